@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QCheckBox>
+
+// A check box with the values 0 (unchecked), 1 (checked) and 2 (grayed).
+// Only code sets 2; a user's click leaves the box checked or unchecked, and a
+// click on a grayed box checks it.
+class ValueCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit ValueCheckBox(const QString& caption, QWidget* parent = nullptr);
+
+    int value() const;
+    // Shows the value; does not raise the click (the window does that).
+    void showValue(int value);
+
+protected:
+    void nextCheckState() override;
+};

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "board.h"
+#include "commands.h"
+#include "data_dir.h"
+#include "port_selection.h"
+#include "stores.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class ValueCheckBox;
+class ValueListModel;
+namespace plot { class PlotWidget; }
+
+// The scope's one window. It owns the controls and the stores and wires each
+// event to its operation; the operations themselves live in link/, plot/,
+// files/ and spectrum/.
+class ScopeWindow : public QWidget,
+                    private files::EntryDisplay,
+                    private files::ValueList,
+                    private boardlink::PortControls {
+    Q_OBJECT
+public:
+    // A modal message with only an OK button; returns once it is dismissed.
+    using MessageSink = std::function<void(const QString&)>;
+
+    ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidget* parent = nullptr);
+    ~ScopeWindow() override;
+
+    void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
+
+    // The load event: opens the board link. Runs once, before the window is shown.
+    void load();
+
+    const Stores& stores() const { return stores_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Handlers of the event table.
+    void start();
+    void startAuto();
+    void tick();
+    void checkClicked(boardlink::Box box);
+    void save();
+    void open();
+    void mute();
+    void clearPlot();
+    void inData();
+    void listEdit();
+    void correlate();
+    void fastTransform();
+
+    // Runs one operation with the window marked busy, and reports a failed file step.
+    void run(const std::function<files::Outcome()>& operation);
+    void report(const files::Outcome& outcome);
+    void unload();
+
+    // files::EntryDisplay
+    void setLabel(const QString& text) override;
+    void setText(const QString& text) override;
+    QString text() const override;
+    // files::ValueList
+    void append(const QStringList& texts) override;
+    void selectFirst() override;
+    // boardlink::PortControls
+    int boxValue(boardlink::Box box) const override;
+    void setBoxValue(boardlink::Box box, int value) override;
+    void showMessage(const std::string& text) override;
+
+    ValueCheckBox* box(boardlink::Box b) const;
+
+    boardlink::Board& board_;
+    files::DataDir dataDir_;
+    Stores stores_;
+    MessageSink message_;
+    bool busy_ = false;
+    bool unloaded_ = false;
+
+    plot::PlotWidget* picture_;
+    QPushButton* startButton_;
+    ValueCheckBox* com4Box_;
+    ValueCheckBox* com3Box_;
+    QPushButton* autoButton_;
+    QLineEdit* text1_;
+    QLabel* label1_;
+    QComboBox* combo1_;
+    ValueListModel* comboList_;
+    QTimer* timer1_;
+    files::Panel panel_;
+};

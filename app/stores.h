@@ -1,0 +1,18 @@
+#pragma once
+
+#include "dynamic_value.h"
+
+#include <array>
+
+// The window's five arrays that carry every number from one command to the
+// next. Fixed size; commands read and write single cells by index.
+inline constexpr int kStoreCells = 1025;  // indices 0..1024
+using DynamicStore = std::array<DynamicValue, kStoreCells>;
+
+struct Stores {
+    DynamicStore AcquiredSamples;  // 0..512: the last acquisition, in arrival order
+    DynamicStore ValueTexts;       // 1..512: texts of the samples at the last "SAVE" or list edit
+    DynamicStore ScaledRe;         // 1..256: real part of the last spectrum / 64
+    DynamicStore ScaledIm;         // 1..256: imaginary part of the last spectrum / 64
+    std::array<double, kStoreCells> Magnitude{};  // 1..256: magnitude of the last spectrum
+};

@@ -1,0 +1,25 @@
+#include "value_list_model.h"
+
+int ValueListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(texts_.size());
+}
+
+QVariant ValueListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= texts_.size())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return texts_.at(index.row());
+    return {};
+}
+
+void ValueListModel::append(const QStringList& texts)
+{
+    if (texts.isEmpty())
+        return;
+    const int first = static_cast<int>(texts_.size());
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(texts.size()) - 1);
+    texts_ += texts;
+    endInsertRows();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data_dir.h"
+#include "stores.h"
+
+#include <QSaveFile>
+#include <QString>
+
+#include <optional>
+
+namespace files {
+
+// A file step that failed, in words for the person at the desk.
+struct FileError {
+    QString message;
+};
+using Outcome = std::optional<FileError>;
+
+// Label1 and Text1: every entry that a command writes or walks is shown in
+// both, and a file receives the text read back from Text1.
+class EntryDisplay {
+public:
+    virtual ~EntryDisplay() = default;
+    virtual void setLabel(const QString& text) = 0;
+    virtual void setText(const QString& text) = 0;
+    virtual QString text() const = 0;
+};
+
+// "17-128": the index, a hyphen, then the value text exactly as given.
+QString EntryLine(int index, const QString& value);
+
+void ShowEntry(EntryDisplay& display, int index, const QString& value);
+
+// ShowEntry for indexes 1..last with the text form of ValueTexts(index).
+void ShowEntries(EntryDisplay& display, int last, const DynamicStore& valueTexts);
+
+// Puts the whole text of a data file into Text1: one character per byte, line
+// ends included.
+Outcome ShowFileText(EntryDisplay& display, const DataDir& dir, const QString& name);
+
+// A data file being written: open, one WriteEntry per entry, close. The new
+// text replaces the old file only when close succeeds, so a failed write
+// leaves the previous file as it was.
+class EntryFile {
+public:
+    EntryFile(const DataDir& dir, const QString& name);
+
+    Outcome open();
+    // ShowEntry, then the text read back from Text1 becomes the next line.
+    void WriteEntry(EntryDisplay& display, int index, const QString& value);
+    Outcome close();
+
+private:
+    FileError failure(const QString& reason) const;
+
+    const DataDir& dir_;
+    QString name_;
+    QSaveFile file_;
+    QByteArray text_;
+};
+
+} // namespace files

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "board.h"
+
+#include <array>
+#include <cstdint>
+
+namespace boardlink {
+
+inline constexpr int kSampleCount = 513;
+using Samples = std::array<std::int16_t, kSampleCount>;
+
+// One exchange with the board: TIMEINIT, byte 1, a 200 ms pause, byte 1 again,
+// then 513 reads, returned in arrival order. Nothing is tested: whatever
+// READBYTE gives becomes a sample.
+Samples Acquire(Board& board);
+
+// What the board expects after each segment of the acquisition trace.
+void SendSegmentBytes(Board& board);
+
+} // namespace boardlink

@@ -1,0 +1,216 @@
+#include "serial_board.h"
+
+#include <cerrno>
+#include <cmath>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace boardlink {
+namespace {
+
+bool speedFor(int baud, speed_t& out)
+{
+    static const struct { int baud; speed_t speed; } table[] = {
+        {300, B300}, {600, B600}, {1200, B1200}, {2400, B2400}, {4800, B4800},
+        {9600, B9600}, {19200, B19200}, {38400, B38400}, {57600, B57600},
+        {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
+    };
+    for (const auto& row : table)
+        if (row.baud == baud) {
+            out = row.speed;
+            return true;
+        }
+    return false;
+}
+
+bool configure(int fd, const PortSettings& s)
+{
+    speed_t speed;
+    if (!speedFor(s.baud, speed))
+        return false;
+    termios tio{};
+    if (tcgetattr(fd, &tio) != 0)
+        return false;
+    cfmakeraw(&tio);
+    cfsetispeed(&tio, speed);
+    cfsetospeed(&tio, speed);
+    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CLOCAL | CREAD;
+    tio.c_cflag |= s.dataBits == 5 ? CS5 : s.dataBits == 6 ? CS6 : s.dataBits == 7 ? CS7 : CS8;
+    if (s.parity != 'N')
+        tio.c_cflag |= PARENB | (s.parity == 'O' ? PARODD : 0);
+    if (s.stopBits == 2)
+        tio.c_cflag |= CSTOPB;
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+    // VMIN 1 with O_NONBLOCK: "nothing yet" is EAGAIN, and a read of 0 means hung up.
+    tio.c_cc[VMIN] = 1;
+    tio.c_cc[VTIME] = 0;
+    return tcsetattr(fd, TCSANOW, &tio) == 0;
+}
+
+bool hungUp(short revents)
+{
+    return (revents & (POLLHUP | POLLERR | POLLNVAL)) && !(revents & POLLIN);
+}
+
+} // namespace
+
+SerialBoard::~SerialBoard()
+{
+    CLOSECOM();
+}
+
+std::int16_t SerialBoard::OPENCOM(const std::string& text)
+{
+    CLOSECOM();  // one port at a time
+    const auto parsed = ParsePortSettings(text);
+    if (!parsed)
+        return 0;
+    speed_t unused;
+    if (!speedFor(parsed->baud, unused))
+        return 0;
+
+    const std::string path = DevicePathFor(parsed->port);
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    // Exclusive use: the lock keeps out every program that asks for one (root
+    // included, whom TIOCEXCL lets through); TIOCEXCL keeps out plain opens.
+    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || !configure(fd, *parsed)) {
+        ::close(fd);
+        return 0;
+    }
+    ioctl(fd, TIOCEXCL);
+    tcflush(fd, TCIOFLUSH);
+
+    fd_ = fd;
+    settings_ = *parsed;
+    starved_ = false;
+    buffer_.clear();
+    next_ = 0;
+    return 1;
+}
+
+void SerialBoard::CLOSECOM()
+{
+    if (fd_ < 0)
+        return;
+    // Drop unsent output so that closing never waits on a board that stopped reading.
+    tcflush(fd_, TCIOFLUSH);
+    ::close(fd_);  // also releases the lock
+    fd_ = -1;
+    buffer_.clear();
+    next_ = 0;
+}
+
+void SerialBoard::lose()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    buffer_.clear();
+    next_ = 0;
+}
+
+void SerialBoard::TIMEINIT()
+{
+    timeBase_ = std::chrono::steady_clock::now();
+    starved_ = false;
+    buffer_.clear();
+    next_ = 0;
+    if (fd_ >= 0)
+        tcflush(fd_, TCIFLUSH);  // a late answer of the last cycle must not shift this one
+}
+
+void SerialBoard::SENDBYTE(std::int16_t value)
+{
+    if (fd_ < 0)
+        return;
+    starved_ = false;
+    const auto byte = static_cast<std::uint8_t>(value & 0xFF);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const ssize_t n = ::write(fd_, &byte, 1);
+        if (n == 1)
+            return;
+        if (n < 0 && errno == EINTR) {
+            --attempt;
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN) {
+            lose();
+            return;
+        }
+        // The output queue is full: give the device a moment, then drop the byte
+        // rather than freeze the window on a board that does not read.
+        pollfd p{fd_, POLLOUT, 0};
+        if (poll(&p, 1, kReadTimeoutMs) > 0 && hungUp(p.revents)) {
+            lose();
+            return;
+        }
+    }
+}
+
+void SerialBoard::DELAY(double milliseconds)
+{
+    if (fd_ < 0 || !(milliseconds > 0))
+        return;
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::min(milliseconds, 60000.0)));
+}
+
+// Reads what the device has into the buffer, waiting up to timeoutMs for the
+// first byte. False when nothing came.
+bool SerialBoard::fill(int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    buffer_.resize(4096);
+    next_ = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+        if (n > 0) {
+            buffer_.resize(static_cast<std::size_t>(n));
+            return true;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            lose();  // a pulled adapter or a closed pseudo-terminal
+            return false;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            break;
+        pollfd p{fd_, POLLIN, 0};
+        const int r = poll(&p, 1, static_cast<int>(left));
+        if (r == 0)
+            break;
+        if (r > 0 && hungUp(p.revents)) {
+            lose();
+            return false;
+        }
+    }
+    buffer_.clear();
+    return false;
+}
+
+std::int16_t SerialBoard::READBYTE()
+{
+    if (next_ < buffer_.size())
+        return buffer_[next_++];
+    if (fd_ < 0)
+        return -1;
+    if (!fill(starved_ ? 0 : kReadTimeoutMs)) {
+        starved_ = true;
+        return -1;
+    }
+    starved_ = false;
+    return buffer_[next_++];
+}
+
+} // namespace boardlink

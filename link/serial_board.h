@@ -1,0 +1,57 @@
+#pragma once
+
+#include "board.h"
+#include "port_settings.h"
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace boardlink {
+
+// The board link on a real serial device (POSIX termios; pseudo-terminals too).
+//
+// - OPENCOM opens the device for exclusive use with exactly the settings of
+//   its text; a text that does not parse, a missing device or a device that
+//   another program holds gives 0.
+// - READBYTE waits up to 100 ms for a byte, else gives -1; after such a time-out
+//   further reads give -1 at once until a byte arrives or a byte is sent, so a
+//   silent board costs one time-out per cycle, not 513.
+// - SENDBYTE hands its byte to the device without waiting for it to drain.
+// - TIMEINIT restarts the time base and drops bytes left from an earlier cycle.
+// - DELAY waits its argument in milliseconds.
+// - With no port open, or once the device has gone away, every routine returns
+//   at once (READBYTE -1); a later OPENCOM can open the device again.
+class SerialBoard : public Board {
+public:
+    static constexpr int kReadTimeoutMs = 100;
+
+    SerialBoard() = default;
+    ~SerialBoard() override;
+    SerialBoard(const SerialBoard&) = delete;
+    SerialBoard& operator=(const SerialBoard&) = delete;
+
+    std::int16_t OPENCOM(const std::string& settings) override;
+    void CLOSECOM() override;
+    void TIMEINIT() override;
+    void SENDBYTE(std::int16_t value) override;
+    void DELAY(double milliseconds) override;
+    std::int16_t READBYTE() override;
+
+    bool isOpen() const { return fd_ >= 0; }
+    // Settings of the open port (meaningful while isOpen()).
+    const PortSettings& settings() const { return settings_; }
+
+private:
+    void lose();  // the device went away: forget it without waiting on it
+    bool fill(int timeoutMs);
+
+    int fd_ = -1;
+    PortSettings settings_;
+    bool starved_ = false;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t next_ = 0;
+    std::chrono::steady_clock::time_point timeBase_ = std::chrono::steady_clock::now();
+};
+
+} // namespace boardlink

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "surface.h"
+
+namespace plot {
+
+// Clears the surface and draws the measurement grid: 20 columns and 10 rows of
+// 25 units, green minor lines, major lines every 125 units.
+void DrawGrid(Surface& surface);
+
+} // namespace plot

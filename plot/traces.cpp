@@ -1,0 +1,46 @@
+#include "traces.h"
+
+#include "grid.h"
+
+#include <cassert>
+
+namespace plot {
+namespace {
+
+void drawChain(Surface& s, std::span<const double> v, int last, float xStep, double base,
+               const std::function<void()>& afterSegment = {})
+{
+    assert(v.size() > static_cast<std::size_t>(last + 1));
+    for (int i = 1; i <= last; ++i) {
+        s.line(xStep * i, static_cast<float>(base - v[i]),
+               xStep * (i + 1), static_cast<float>(base - v[i + 1]));
+        if (afterSegment)
+            afterSegment();
+    }
+}
+
+} // namespace
+
+void RedrawAcquisition(Surface& surface, std::span<const double> samples,
+                       const std::function<void()>& afterSegment)
+{
+    DrawGrid(surface);
+    drawChain(surface, samples, 512, 1, 260, afterSegment);
+}
+
+void DrawValueListTrace(Surface& surface, std::span<const double> values)
+{
+    drawChain(surface, values, 512, 1, 260);
+}
+
+void DrawCentredTrace(Surface& surface, std::span<const double> centred)
+{
+    drawChain(surface, centred, 511, 1, 100);
+}
+
+void DrawSpectrumTrace(Surface& surface, std::span<const double> magnitude)
+{
+    drawChain(surface, magnitude, 256, 2, 250);
+}
+
+} // namespace plot

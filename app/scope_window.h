@@ -25,7 +25,7 @@ namespace plot { class PlotWidget; }
 class ScopeWindow : public QWidget,
                     private files::EntryDisplay,
                     private files::ValueList,
-                    private boardlink::PortControls {
+                    public boardlink::PortControls {
     Q_OBJECT
 public:
     // A modal message with only an OK button; returns once it is dismissed.

@@ -1,0 +1,291 @@
+#include "check_box.h"
+#include "plot_widget.h"
+#include "qt_print.h"
+#include "recording_board.h"
+#include "scope_window.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ScopeWindowTest : public ::testing::Test {
+protected:
+    // Builds and loads the window the way the program does, with the given ports failing.
+    void startWindow(std::map<std::string, std::int16_t> openResult = {})
+    {
+        window.reset();
+        board.calls.clear();
+        board.openResult = std::move(openResult);
+        window = std::make_unique<ScopeWindow>(board, dir.path());
+        window->setMessageSink([this](const QString& m) { messages << m; });
+        window->load();
+    }
+
+    template <typename T = QWidget>
+    T* find(const char* name) const
+    {
+        auto* w = window->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    int value(const char* box) const { return find<ValueCheckBox>(box)->value(); }
+    void click(const char* name) { find<QAbstractButton>(name)->click(); }
+    std::vector<std::string> callsSince(std::size_t from) const
+    {
+        return {board.calls.begin() + static_cast<long>(from), board.calls.end()};
+    }
+
+    QTemporaryDir dir;
+    RecordingBoard board;
+    std::unique_ptr<ScopeWindow> window;
+    QStringList messages;
+};
+
+TEST_F(ScopeWindowTest, ControlsSitWhereTheTablePutsThem)
+{
+    startWindow();
+    EXPECT_EQ(window->windowTitle(), QLatin1String("Korvane Scope"));
+    EXPECT_EQ(window->size(), QSize(696, 418));
+
+    const struct { const char* name; const char* caption; int l, t, w, h; } table[] = {
+        {"Picture1", nullptr, 240, 120, 8175, 4335}, {"Command1", "Start", 240, 4560, 1095, 375},
+        {"Check1", "COM4", 3240, 4680, 855, 255},    {"Check2", "COM3", 4440, 4680, 855, 255},
+        {"Command2", "Auto", 1680, 4560, 975, 375},  {"Text1", nullptr, 6240, 4560, 3855, 495},
+        {"Command3", "OPEN", 360, 5280, 1575, 495},  {"Command4", "SAVE", 2520, 5280, 1575, 495},
+        {"Command5", "MUTE", 4800, 5280, 1455, 495}, {"Command6", "CLR", 6840, 5280, 1095, 495},
+        {"Label1", nullptr, 8520, 240, 1455, 375},   {"Combo1", nullptr, 8520, 960, 1815, 315},
+        {"Command7", "IN-DATA", 8520, 5280, 1215, 495}, {"Command8", "BPF", 8880, 2880, 1215, 615},
+        {"Command9", "BPF-1", 8880, 1800, 1215, 735},
+    };
+    for (const auto& c : table) {
+        QWidget* w = find(c.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->geometry(), QRect(c.l / 15, c.t / 15, c.w / 15, c.h / 15)) << c.name;
+        if (c.caption)
+            EXPECT_EQ(qobject_cast<QAbstractButton*>(w)->text(), QLatin1String(c.caption));
+    }
+
+    // Resizing moves nothing.
+    window->resize(900, 600);
+    EXPECT_EQ(find("Command9")->geometry(), QRect(592, 120, 81, 49));
+
+    // Tab order follows the table.
+    QStringList order;
+    const QStringList named = {"Picture1", "Command1", "Check1", "Check2", "Command2", "Text1", "Command3",
+                               "Command4", "Command5", "Command6", "Label1", "Combo1", "Command7",
+                               "Command8", "Command9"};
+    QWidget* w = find("Picture1");
+    for (int i = 0; i < 60 && order.size() < named.size(); ++i, w = w->nextInFocusChain())
+        if (named.contains(w->objectName()) && !order.contains(w->objectName()))
+            order << w->objectName();
+    EXPECT_EQ(order, named);
+
+    for (const char* name : {"Command8", "Command9"}) {
+        EXPECT_TRUE(find(name)->font().bold());
+        EXPECT_DOUBLE_EQ(find(name)->font().pointSizeF(), 13.5);
+    }
+    EXPECT_TRUE(find("Command7")->font().bold());
+    EXPECT_DOUBLE_EQ(find("Command7")->font().pointSizeF(), 9.75);
+}
+
+TEST_F(ScopeWindowTest, InitialStateWithTheBoardOnCom4)
+{
+    startWindow();
+    EXPECT_EQ(board.calls, std::vector<std::string>{"OPENCOM COM4:38400,N,8,2"});
+    EXPECT_EQ(value("Check1"), 1);
+    EXPECT_EQ(value("Check2"), 0);
+    EXPECT_EQ(find<QLineEdit>("Text1")->text(), QLatin1String("Text1"));
+    EXPECT_EQ(find<QLabel>("Label1")->text(), QLatin1String("Label1"));
+    EXPECT_EQ(find<QComboBox>("Combo1")->currentText(), QLatin1String("Combo1"));
+    EXPECT_EQ(find<QComboBox>("Combo1")->count(), 0);
+    auto* timer = window->findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 500);
+    EXPECT_TRUE(messages.isEmpty());
+    for (int i = 0; i < 1025; ++i)
+        ASSERT_TRUE(window->stores().ValueTexts[i].isEmpty());
+}
+
+TEST_F(ScopeWindowTest, StartupOpening)
+{
+    const struct { int com4, com3; std::vector<std::string> calls; int check1, check2; QStringList messages; } rows[] = {
+        {1, 1, {"OPENCOM COM4:38400,N,8,2"}, 1, 0, {}},
+        {0, 1, {"OPENCOM COM4:38400,N,8,2", "OPENCOM COM3:38400,N,8,2"}, 0, 2, {}},
+        {0, 0, {"OPENCOM COM4:38400,N,8,2", "OPENCOM COM3:38400,N,8,2"}, 0, 2, {"COM Interface Error"}},
+    };
+    for (const auto& row : rows) {
+        board.calls.clear();
+        messages.clear();
+        startWindow({{"COM4", row.com4}, {"COM3", row.com3}});
+        EXPECT_EQ(board.calls, row.calls);
+        EXPECT_EQ(value("Check1"), row.check1);
+        EXPECT_EQ(value("Check2"), row.check2);
+        EXPECT_EQ(messages, row.messages);
+    }
+}
+
+TEST_F(ScopeWindowTest, SwitchingPortsByTheBoxes)
+{
+    const struct { const char* what; bool com4AtStart; const char* clicked; int com3Result;
+                   std::vector<std::string> calls; int check1, check2; QStringList messages; } rows[] = {
+        {"check COM3, it opens", true, "Check2", 1,
+         {"CLOSECOM", "OPENCOM COM3:38400,N,8,1"}, 0, 1, {}},
+        {"check COM3, it fails", true, "Check2", 0,
+         {"CLOSECOM", "OPENCOM COM3:38400,N,8,1"}, 0, 0, {"COM3 not available"}},
+        {"uncheck COM4", true, "Check1", 1, {}, 0, 0, {}},
+        {"grayed COM3 clicked: checks it and switches", false, "Check2", 1,
+         {"CLOSECOM", "OPENCOM COM3:38400,N,8,1"}, 0, 1, {}},
+    };
+    for (const auto& row : rows) {
+        board.calls.clear();
+        messages.clear();
+        startWindow({{"COM4", std::int16_t(row.com4AtStart ? 1 : 0)}});
+        board.openResult["COM3"] = static_cast<std::int16_t>(row.com3Result);
+        const std::size_t before = board.calls.size();
+        click(row.clicked);
+        EXPECT_EQ(callsSince(before), row.calls) << row.what;
+        EXPECT_EQ(value("Check1"), row.check1) << row.what;
+        EXPECT_EQ(value("Check2"), row.check2) << row.what;
+        EXPECT_EQ(messages, row.messages) << row.what;
+    }
+}
+
+TEST_F(ScopeWindowTest, GrayedBoxLeftUncheckedByAClickDoesNothing)
+{
+    startWindow({{"COM4", 0}});
+    auto* box = find<ValueCheckBox>("Check2");
+    box->showValue(2);
+    const std::size_t before = board.calls.size();
+    box->click();  // grayed -> checked, switches
+    box->click();  // checked -> unchecked: nothing happens
+    EXPECT_EQ(callsSince(before), (std::vector<std::string>{"CLOSECOM", "OPENCOM COM3:38400,N,8,1"}));
+    EXPECT_EQ(box->value(), 0);
+}
+
+TEST_F(ScopeWindowTest, ABoxSetFromCodeRunsItsHandlerOnceBeforeReturning)
+{
+    startWindow();
+    const std::size_t before = board.calls.size();
+    static_cast<boardlink::PortControls&>(*window).setBoxValue(boardlink::Box::Com3, 1);
+    EXPECT_EQ(callsSince(before), (std::vector<std::string>{"CLOSECOM", "OPENCOM COM3:38400,N,8,1"}));
+    EXPECT_EQ(value("Check1"), 0);
+}
+
+TEST_F(ScopeWindowTest, StartRunsOneCycleEvenWithNoPortOpen)
+{
+    for (bool portOpens : {true, false}) {
+        board.calls.clear();
+        startWindow({{"COM4", std::int16_t(portOpens)}, {"COM3", 0}});
+        for (int i = 0; i < 513; ++i)
+            board.bytes.push_back(static_cast<std::int16_t>(i % 256));
+        const std::size_t before = board.calls.size();
+        click("Command1");
+        EXPECT_EQ(callsSince(before), RecordingBoard::cycleCalls());
+
+        const Stores& s = window->stores();
+        for (int i = 0; i < 513; ++i)
+            ASSERT_EQ(s.AcquiredSamples[i], DynamicValue(static_cast<std::int16_t>(i % 256))) << i;
+        for (int i = 513; i < 1025; ++i)
+            ASSERT_TRUE(s.AcquiredSamples[i].isEmpty()) << i;
+        EXPECT_TRUE(s.ValueTexts[1].isEmpty());
+        EXPECT_EQ(find<QLineEdit>("Text1")->text(), QLatin1String("Text1"));
+        EXPECT_EQ(find<QLabel>("Label1")->text(), QLatin1String("Label1"));
+    }
+}
+
+TEST_F(ScopeWindowTest, AutoTicksEvery500MsAndASecondPressChangesNothing)
+{
+    startWindow();
+    auto* timer = window->findChild<QTimer*>(QStringLiteral("Timer1"));
+    click("Command2");
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(board.calls.size(), 1u) << "no cycle at the press itself";
+    QTest::qWait(150);
+    const int left = timer->remainingTime();
+    click("Command2");
+    EXPECT_LE(timer->remainingTime(), left) << "the second press did not restart the interval";
+    EXPECT_EQ(timer->interval(), 500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return board.calls.size() > 1; }, 2000));
+    EXPECT_EQ(board.calls[1], "TIMEINIT");
+}
+
+TEST_F(ScopeWindowTest, TicksNeverRunInsideAnotherOperation)
+{
+    startWindow();
+    // A failed "OPEN" (no data files) waits at its message box for longer than a tick.
+    int ticksDuringBox = 0;
+    window->setMessageSink([&](const QString&) {
+        const std::size_t before = board.calls.size();
+        QTest::qWait(1200);
+        ticksDuringBox += static_cast<int>(board.calls.size() - before);
+    });
+    click("Command2");
+    click("Command3");
+    EXPECT_EQ(ticksDuringBox, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return board.calls.size() > 1; }, 2000)) << "ticks go on afterwards";
+}
+
+TEST_F(ScopeWindowTest, ClosingClosesTheLinkOnceAndStopsTheTimer)
+{
+    startWindow({{"COM4", 0}, {"COM3", 0}});
+    click("Command2");
+    window->show();
+    window->close();
+    const std::size_t after = board.calls.size();
+    EXPECT_EQ(board.calls.back(), "CLOSECOM");
+    QTest::qWait(700);
+    EXPECT_EQ(board.calls.size(), after) << "no tick after the window closed";
+    window.reset();
+    EXPECT_EQ(std::count(board.calls.begin(), board.calls.end(), "CLOSECOM"), 1);
+}
+
+TEST_F(ScopeWindowTest, OnlyTheUsersEditsOfCombo1RunTheListEdit)
+{
+    startWindow();
+    auto* combo = find<QComboBox>("Combo1");
+    combo->setEditText(QStringLiteral("typed by code"));
+    click("Command4");  // "SAVE" fills the list from code
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+    EXPECT_EQ(combo->count(), 512);
+    combo->setCurrentIndex(3);
+    EXPECT_EQ(combo->count(), 512);
+    EXPECT_EQ(window->stores().ValueTexts[1].text(), QLatin1String("0"));
+
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("7"));  // one keystroke: one list edit
+    EXPECT_EQ(combo->count(), 1024);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(combo->currentText(), QLatin1String("0"));
+    EXPECT_EQ(window->stores().ValueTexts[1].text(), QLatin1String("0.000"));
+    EXPECT_EQ(combo->itemText(512), QLatin1String("0.000"));
+}
+
+TEST_F(ScopeWindowTest, SaveWritesWhatText1ShowsNotWhatWasTyped)
+{
+    startWindow();
+    for (int i = 0; i < 513; ++i)
+        board.bytes.push_back(static_cast<std::int16_t>(100 + i % 7));
+    click("Command1");
+    find<QLineEdit>("Text1")->setText(QStringLiteral("typed by the user"));
+    click("Command4");
+    QFile f(dir.filePath(QStringLiteral("index.dat")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("1-101\r\n2-102\r\n"));
+    EXPECT_TRUE(bytes.endsWith("511-100\r\n512-101\r\n"));
+    EXPECT_FALSE(bytes.contains("typed"));
+    EXPECT_EQ(find<QLabel>("Label1")->text(), QLatin1String("512-101"));
+    EXPECT_EQ(find<QLineEdit>("Text1")->text(), QLatin1String("512-101"));
+}
+
+} // namespace

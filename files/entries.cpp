@@ -69,7 +69,9 @@ Outcome EntryFile::open()
     if (QFileInfo(path).isDir())
         return failure(QStringLiteral("%1 is a directory").arg(path));
     file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (a full disk) shows in write()'s count:
+    // a buffered QSaveFile can commit a truncated file without noticing.
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failure(QStringLiteral("%1 could not be created (%2)").arg(path, file_.errorString()));
     text_.clear();
     return std::nullopt;

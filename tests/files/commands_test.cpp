@@ -1,0 +1,218 @@
+#include "commands.h"
+#include "fake_panel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray linesOf(std::function<QString(int)> valueText, int last = 512)
+{
+    QByteArray b;
+    for (int i = 1; i <= last; ++i)
+        b += files::EntryLine(i, valueText(i)).toLatin1() + "\r\n";
+    return b;
+}
+
+class FileCommands : public ::testing::Test {
+protected:
+    QByteArray read(const QString& name) const
+    {
+        QFile f(tmp.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(tmp.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void acquire(int (*sample)(int))
+    {
+        for (int i = 0; i <= 512; ++i)
+            stores.AcquiredSamples[i] = DynamicValue(static_cast<std::int16_t>(sample(i)));
+    }
+    QStringList names() const { return QDir(tmp.path()).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir tmp;
+    files::DataDir dir{tmp.path()};
+    Stores stores;
+    FakePanel p;
+};
+
+TEST_F(FileCommands, SaveBeforeAnyStartWritesZeros)
+{
+    ASSERT_FALSE(files::Save(dir, stores, p.panel));
+    const QByteArray expected = linesOf([](int) { return QStringLiteral("0"); });
+    EXPECT_EQ(read(QStringLiteral("index.dat")), expected);
+    EXPECT_EQ(read(QStringLiteral("indexCH2.dat")), expected);
+    EXPECT_TRUE(expected.startsWith("1-0\r\n") && expected.endsWith("512-0\r\n"));
+    EXPECT_EQ(p.list, QStringList(512, QStringLiteral("0")));
+    EXPECT_EQ(p.selected, 0);
+    EXPECT_EQ(p.label, QLatin1String("512-0"));
+    EXPECT_EQ(p.textField, QLatin1String("512-0"));
+    EXPECT_TRUE(p.surface.lines.empty());
+}
+
+TEST_F(FileCommands, SaveTwiceReplacesTheFilesAndDoublesTheList)
+{
+    acquire([](int i) { return i % 200; });
+    ASSERT_FALSE(files::Save(dir, stores, p.panel));
+    acquire([](int i) { return 255 - i % 100; });
+    ASSERT_FALSE(files::Save(dir, stores, p.panel));
+
+    const QByteArray second = linesOf([](int i) { return QString::number(255 - i % 100); });
+    EXPECT_EQ(read(QStringLiteral("index.dat")), second);
+    EXPECT_EQ(read(QStringLiteral("indexCH2.dat")), second);
+    ASSERT_EQ(p.list.size(), 1024);
+    EXPECT_EQ(p.list[0], QLatin1String("1"));  // the first text of the first "SAVE"
+    EXPECT_EQ(p.list[512], QLatin1String("254"));
+    EXPECT_EQ(p.field, QLatin1String("1"));
+    EXPECT_EQ(names(), (QStringList{"index.dat", "indexCH2.dat"}));
+}
+
+TEST_F(FileCommands, ListEditAndSaveTurnTextsBackAndForth)
+{
+    acquire([](int) { return 17; });
+    files::ListEdit(stores, p.panel);
+    EXPECT_EQ(stores.ValueTexts[1].text(), QLatin1String("17.000"));
+    EXPECT_EQ(stores.ValueTexts[512].toNumber(), 17);
+    EXPECT_TRUE(names().isEmpty()) << "the list edit writes no file";
+    EXPECT_EQ(p.label, QLatin1String("Label1"));
+
+    ASSERT_FALSE(files::Save(dir, stores, p.panel));
+    EXPECT_EQ(stores.ValueTexts[1].text(), QLatin1String("17"));
+    EXPECT_EQ(p.list.mid(510, 4), (QStringList{"17.000", "17.000", "17", "17"}));
+
+    files::ListEdit(stores, p.panel);
+    EXPECT_EQ(stores.ValueTexts[300].text(), QLatin1String("17.000"));
+    EXPECT_EQ(p.list.size(), 1536);
+    EXPECT_EQ(p.field, QLatin1String("17.000"));
+    EXPECT_EQ(read(QStringLiteral("index.dat")), linesOf([](int) { return QStringLiteral("17"); }));
+}
+
+TEST_F(FileCommands, OpenShowsFilesOfAnEarlierRunAndLeavesValueTextsEmpty)
+{
+    write(QStringLiteral("index.dat"), "1-5\r\n");
+    write(QStringLiteral("indexCH2.dat"), "1-7\r\n2-8\r\n");
+    ASSERT_FALSE(files::Open(dir, stores, p.panel));
+    EXPECT_EQ(p.textField, QLatin1String("1-7\r\n2-8\r\n"));
+    EXPECT_EQ(p.label, QLatin1String("512-"));
+    EXPECT_TRUE(stores.ValueTexts[1].isEmpty());
+    EXPECT_TRUE(p.surface.lines.empty());
+}
+
+TEST_F(FileCommands, ClearShowsTheOtherCaseNameAndLeavesOnlyTheGrid)
+{
+    acquire([](int i) { return i % 50; });
+    ASSERT_FALSE(files::Save(dir, stores, p.panel));
+    p.label = QStringLiteral("before");
+    p.surface.line(0, 0, 9, 9, std::nullopt);
+    ASSERT_FALSE(files::Clear(dir, p.panel));
+    EXPECT_EQ(p.textField.toLatin1(), read(QStringLiteral("indexCH2.dat")));
+    EXPECT_EQ(p.label, QLatin1String("before"));
+    EXPECT_EQ(p.surface.lines.size(), 38u);
+}
+
+TEST_F(FileCommands, MuteAndInDataDrawAll512SegmentsWhateverTheyWalk)
+{
+    ASSERT_FALSE(files::Save(dir, stores, p.panel));  // both files exist; values all "0"
+    stores.ValueTexts = {};                             // as in a run with no "SAVE" yet
+    for (auto command : {files::Mute, files::InData}) {
+        p.surface = RecordingSurface();
+        ASSERT_FALSE(command(dir, stores, p.panel));
+        EXPECT_EQ(p.surface.clears, 1);
+        ASSERT_EQ(p.surface.lines.size(), 38u + 512u);
+        EXPECT_EQ(p.surface.lines[38], (Line{1, 260, 2, 260, std::nullopt}));  // a flat line at the bottom
+        EXPECT_EQ(p.surface.lines.back(), (Line{512, 260, 513, 260, std::nullopt}));
+    }
+    EXPECT_EQ(p.label, QLatin1String("256-"));
+    EXPECT_EQ(p.textField, QLatin1String("256-"));
+    ASSERT_FALSE(files::Mute(dir, stores, p.panel));
+    EXPECT_EQ(p.label, QLatin1String("512-"));
+}
+
+TEST_F(FileCommands, WritingANameReplacesTheFileOfAnotherCase)
+{
+    write(QStringLiteral("INDEX.DAT"), "old\r\n");
+    write(QStringLiteral("indexch2.dat"), "old\r\n");
+    ASSERT_FALSE(files::Save(dir, stores, p.panel));
+    EXPECT_EQ(names(), (QStringList{"INDEX.DAT", "indexch2.dat"}));
+    EXPECT_EQ(read(QStringLiteral("indexch2.dat")), linesOf([](int) { return QStringLiteral("0"); }));
+}
+
+// Every failing file step: a message naming the file, the command stops, nothing half-written.
+TEST_F(FileCommands, MissingFilesOrDirectoryGiveAMessageAndStop)
+{
+    const files::DataDir missing(tmp.filePath(QStringLiteral("not-there")));
+    auto save = files::Save(missing, stores, p.panel);
+    ASSERT_TRUE(save);
+    EXPECT_TRUE(save->message.contains(QLatin1String("\"index.dat\"")));
+    EXPECT_TRUE(save->message.contains(QLatin1String("does not exist")));
+    EXPECT_TRUE(p.list.isEmpty());
+    EXPECT_TRUE(stores.ValueTexts[1].isEmpty()) << "stopped before anything changed";
+    EXPECT_FALSE(QDir(missing.path()).exists()) << "the data directory is never created";
+
+    const auto open = files::Open(dir, stores, p.panel);
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->message.contains(QLatin1String("\"index.dat\"")));
+    EXPECT_EQ(p.label, QLatin1String("Label1"));
+
+    write(QStringLiteral("index.dat"), "1-1\r\n");
+    const auto open2 = files::Open(dir, stores, p.panel);
+    ASSERT_TRUE(open2) << "indexCh2.dat is missing";
+    EXPECT_TRUE(open2->message.contains(QLatin1String("\"indexCh2.dat\"")));
+
+    const auto clr = files::Clear(dir, p.panel);
+    ASSERT_TRUE(clr);
+    EXPECT_EQ(p.surface.lines.size(), 38u) << "the grid was drawn before the failing step";
+
+    ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("indexCH2.dat")));  // a name that is no file
+    const auto inData = files::InData(dir, stores, p.panel);
+    ASSERT_TRUE(inData);
+    EXPECT_TRUE(inData->message.contains(QLatin1String("directory")));
+    EXPECT_EQ(p.surface.lines.size(), 38u) << "no trace after a failed step";
+}
+
+TEST_F(FileCommands, FailedWriteLeavesThePreviousFileByteForByte)
+{
+    acquire([](int i) { return i % 256; });
+    ASSERT_FALSE(files::Save(dir, stores, p.panel));
+    const QByteArray before = read(QStringLiteral("index.dat"));
+
+    // A full disk: writes beyond 100 bytes fail.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    acquire([](int) { return 99; });
+    const auto failed = files::Save(dir, stores, p.panel);
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->message.contains(QLatin1String("\"index.dat\"")));
+    EXPECT_EQ(read(QStringLiteral("index.dat")), before);
+    EXPECT_EQ(names(), (QStringList{"index.dat", "indexCH2.dat"})) << "no temporary file left behind";
+
+    ASSERT_FALSE(files::Save(dir, stores, p.panel)) << "the next command runs normally";
+    EXPECT_EQ(read(QStringLiteral("index.dat")), linesOf([](int) { return QStringLiteral("99"); }));
+}
+
+TEST_F(FileCommands, DataDirThatIsAFileCannotBeWritten)
+{
+    write(QStringLiteral("plain"), "x");
+    const files::DataDir notADir(tmp.filePath(QStringLiteral("plain")));
+    const auto failed = files::Save(notADir, stores, p.panel);
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->message.contains(QLatin1String("does not exist")));
+}
+
+} // namespace

@@ -1,0 +1,277 @@
+// The serial board link on real pseudo-terminals, with the board simulator
+// on the other side.
+
+#include "acquisition.h"
+#include "serial_board.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string tempPath(const std::string& name)
+{
+    return ::testing::TempDir() + "/korvane-link-" + std::to_string(getpid()) + "-" + name;
+}
+
+// board-sim in a child process; its first line of output is the device path.
+class Simulator {
+public:
+    explicit Simulator(std::vector<std::string> args)
+    {
+        int out[2];
+        if (pipe(out) != 0)
+            throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        args.insert(args.begin(), BOARD_SIM);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, BOARD_SIM, &actions, nullptr, argv.data(), environ) != 0)
+            throw std::runtime_error("spawn");
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n')
+            path_ += c;
+        close(out[0]);
+    }
+    ~Simulator() { stop(); }
+
+    const std::string& path() const { return path_; }
+    void stop()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+    bool exited()
+    {
+        if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_)
+            pid_ = -1;
+        return pid_ < 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string path_;
+};
+
+std::vector<unsigned char> readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Waits (bounded) until the file holds at least n bytes.
+std::vector<unsigned char> waitForBytes(const std::string& path, std::size_t n)
+{
+    std::vector<unsigned char> bytes;
+    for (int i = 0; i < 300 && (bytes = readAll(path)).size() < n; ++i)
+        std::this_thread::sleep_for(10ms);
+    return bytes;
+}
+
+class SerialBoardTest : public ::testing::Test {
+protected:
+    void TearDown() override { unsetenv("ELEXS_COM4"); }
+    void pointCom4At(const std::string& path) { setenv("ELEXS_COM4", path.c_str(), 1); }
+
+    // One "Start" as the window makes it: the samples, then the bytes after each segment.
+    boardlink::Samples cycle(boardlink::Board& board)
+    {
+        const boardlink::Samples s = boardlink::Acquire(board);
+        for (int i = 0; i < 512; ++i)
+            boardlink::SendSegmentBytes(board);
+        return s;
+    }
+};
+
+TEST_F(SerialBoardTest, FullCycleGetsTheRightBytesBothWays)
+{
+    const std::string log = tempPath("log");
+    Simulator sim({"--wave", "ramp", "--log", log});
+    pointCom4At(sim.path());
+    boardlink::SerialBoard board;
+    ASSERT_NE(board.OPENCOM("COM4:38400,N,8,2"), 0);
+
+    for (int round = 0; round < 2; ++round) {
+        const boardlink::Samples s = cycle(board);
+        for (int k = 0; k < 513; ++k)
+            ASSERT_EQ(s[k], k % 256) << "sample " << k << " of round " << round;
+    }
+    std::vector<unsigned char> expected;
+    for (int round = 0; round < 2; ++round) {
+        expected.insert(expected.end(), {1, 1});
+        for (int i = 0; i < 512; ++i)
+            expected.insert(expected.end(), {34, 27});
+    }
+    EXPECT_EQ(waitForBytes(log, expected.size()), expected);
+    board.CLOSECOM();
+    std::remove(log.c_str());
+}
+
+TEST_F(SerialBoardTest, PortRunsWithExactlyTheSettingsOfItsText)
+{
+    Simulator sim({});
+    pointCom4At(sim.path());
+    // (A pseudo-terminal keeps no parity or character size, so only rate and stop bits show here.)
+    for (const auto& [text, stopBits] : {std::pair{"COM4:38400,N,8,2", 2}, std::pair{"COM4:38400,N,8,1", 1},
+                                         std::pair{"COM4:9600,E,7,1", 1}}) {
+        boardlink::SerialBoard board;
+        ASSERT_NE(board.OPENCOM(text), 0) << text;
+        const int fd = open(sim.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);  // root passes TIOCEXCL
+        ASSERT_GE(fd, 0);
+        termios tio{};
+        ASSERT_EQ(tcgetattr(fd, &tio), 0);
+        close(fd);
+        EXPECT_EQ((tio.c_cflag & CSTOPB) != 0, stopBits == 2) << text;
+        EXPECT_EQ(cfgetospeed(&tio), std::string(text).find("9600") != std::string::npos ? B9600 : B38400);
+    }
+}
+
+TEST_F(SerialBoardTest, TextsThatDoNotParseOrMissingDevicesGiveZero)
+{
+    boardlink::SerialBoard board;
+    pointCom4At("/nonexistent/tty");
+    EXPECT_EQ(board.OPENCOM("COM4:38400,N,8,2"), 0);
+    Simulator sim({});
+    pointCom4At(sim.path());
+    EXPECT_EQ(board.OPENCOM("COM4:12345,N,8,2"), 0) << "a rate the device cannot run";
+    EXPECT_EQ(board.OPENCOM("COM4 38400"), 0);
+    EXPECT_FALSE(board.isOpen());
+    const std::string plainFile = tempPath("plain");
+    std::ofstream(plainFile) << "x";
+    pointCom4At(plainFile);
+    EXPECT_EQ(board.OPENCOM("COM4:38400,N,8,2"), 0) << "not a terminal";
+    std::remove(plainFile.c_str());
+}
+
+TEST_F(SerialBoardTest, WithNoPortOpenEveryRoutineReturnsAtOnce)
+{
+    boardlink::SerialBoard board;
+    const auto start = std::chrono::steady_clock::now();
+    const boardlink::Samples s = cycle(board);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "a delay or a read that waited";
+    for (auto v : s)
+        ASSERT_EQ(v, -1);
+    board.CLOSECOM();
+}
+
+TEST_F(SerialBoardTest, SilentBoardCostsOneTimeoutNotOnePerSample)
+{
+    Simulator sim({"--silent"});
+    pointCom4At(sim.path());
+    boardlink::SerialBoard board;
+    ASSERT_NE(board.OPENCOM("COM4:38400,N,8,2"), 0);
+    const auto start = std::chrono::steady_clock::now();
+    const boardlink::Samples s = boardlink::Acquire(board);
+    // 513 time-outs would take 51 s; one takes 0.1 s after the 0.2 s pause.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    for (auto v : s)
+        ASSERT_EQ(v, -1);
+    EXPECT_TRUE(board.isOpen()) << "silence is not a missing device";
+}
+
+TEST_F(SerialBoardTest, ByteAfterATimeoutIsStillRead)
+{
+    // Here the test plays the board itself on a bare pseudo-terminal.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    pointCom4At(ptsname(master));
+    boardlink::SerialBoard board;
+    ASSERT_NE(board.OPENCOM("COM4:38400,N,8,2"), 0);
+
+    const unsigned char stale[] = {9, 9, 9};
+    ASSERT_EQ(write(master, stale, 3), 3);
+    std::this_thread::sleep_for(50ms);
+    board.TIMEINIT();  // a late answer of an earlier cycle is dropped
+    EXPECT_EQ(board.READBYTE(), -1);
+    EXPECT_EQ(board.READBYTE(), -1);  // at once, after the time-out
+
+    const unsigned char late = 42;
+    ASSERT_EQ(write(master, &late, 1), 1);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(board.READBYTE(), 42) << "a byte that arrives ends the time-out";
+    board.SENDBYTE(1);
+    unsigned char got = 0;
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(read(master, &got, 1), 1);
+    EXPECT_EQ(got, 1);
+    board.CLOSECOM();
+    close(master);
+}
+
+TEST_F(SerialBoardTest, BoardThatVanishesMidCycleAndComesBack)
+{
+    const std::string link = tempPath("com4");
+    auto sim = std::make_unique<Simulator>(std::vector<std::string>{"--wave", "ramp", "--pace", "--vanish-after", "100", "--link", link});
+    pointCom4At(link);
+    boardlink::SerialBoard board;
+    ASSERT_NE(board.OPENCOM("COM4:38400,N,8,2"), 0);
+
+    // What arrived before the hang-up comes in order; bytes still in flight when
+    // the terminal hangs up are gone, as on a pulled adapter. The rest is -1.
+    const boardlink::Samples s = cycle(board);
+    int arrived = 0;
+    while (arrived < 513 && s[arrived] == arrived)
+        ++arrived;
+    EXPECT_LE(arrived, 100);
+    EXPECT_GT(arrived, 0);
+    for (int k = arrived; k < 513; ++k)
+        ASSERT_EQ(s[k], -1) << k;
+    for (int i = 0; i < 200 && !sim->exited(); ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(sim->exited());
+    board.READBYTE();  // notices the hang-up
+    EXPECT_FALSE(board.isOpen());
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto v : cycle(board))
+        ASSERT_EQ(v, -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "a gone device costs nothing";
+    EXPECT_EQ(board.OPENCOM("COM4:38400,N,8,1"), 0) << "not back yet";
+
+    sim = std::make_unique<Simulator>(std::vector<std::string>{"--wave", "ramp", "--link", link});
+    ASSERT_NE(board.OPENCOM("COM4:38400,N,8,1"), 0) << "back again";
+    EXPECT_EQ(cycle(board)[200], 200);
+}
+
+TEST_F(SerialBoardTest, PortInUseCannotBeShared)
+{
+    Simulator sim({});
+    pointCom4At(sim.path());
+    boardlink::SerialBoard first, second;
+    ASSERT_NE(first.OPENCOM("COM4:38400,N,8,2"), 0);
+    EXPECT_EQ(second.OPENCOM("COM4:38400,N,8,2"), 0);
+    first.CLOSECOM();
+    EXPECT_NE(second.OPENCOM("COM4:38400,N,8,2"), 0);
+}
+
+} // namespace

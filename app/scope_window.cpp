@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -179,6 +180,7 @@ void ScopeWindow::run(const std::function<files::Outcome()>& operation)
 {
     busy_ = true;
     const files::Outcome outcome = operation();
+    showPendingTexts();
     report(outcome);
     busy_ = false;
 }
@@ -270,19 +272,31 @@ void ScopeWindow::fastTransform()
     run([this] { return spectrum::RunFastTransform(dataDir_, stores_, panel_); });
 }
 
+// An operation may put a thousand texts into Label1 and Text1, and the window
+// repaints only after it anyway: the controls get the last of them when the
+// operation ends. Reading Text1 back inside the operation gives exactly what
+// was put there, as the control itself would.
 void ScopeWindow::setLabel(const QString& text)
 {
-    label1_->setText(text);
+    pendingLabel_ = text;
 }
 
 void ScopeWindow::setText(const QString& text)
 {
-    text1_->setText(text);
+    pendingText_ = text;
 }
 
 QString ScopeWindow::text() const
 {
-    return text1_->text();
+    return pendingText_ ? *pendingText_ : text1_->text();
+}
+
+void ScopeWindow::showPendingTexts()
+{
+    if (pendingLabel_)
+        label1_->setText(*std::exchange(pendingLabel_, std::nullopt));
+    if (pendingText_)
+        text1_->setText(*std::exchange(pendingText_, std::nullopt));
 }
 
 void ScopeWindow::append(const QStringList& texts)

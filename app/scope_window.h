@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -62,6 +63,7 @@ private:
     // Runs one operation with the window marked busy, and reports a failed file step.
     void run(const std::function<files::Outcome()>& operation);
     void report(const files::Outcome& outcome);
+    void showPendingTexts();
     void unload();
 
     // files::EntryDisplay
@@ -82,6 +84,8 @@ private:
     files::DataDir dataDir_;
     Stores stores_;
     MessageSink message_;
+    std::optional<QString> pendingLabel_;
+    std::optional<QString> pendingText_;
     bool busy_ = false;
     bool unloaded_ = false;
 

@@ -106,4 +106,48 @@ TEST(Transforms, ExchangePassPutsEachPositionAtItsNineBitReverse)
     }
 }
 
+// The stage loop exactly as the transform is defined: m outer, positions inner,
+// the twiddle factor advanced by its recurrence after each m.
+void stagesAsWritten(std::array<double, 512>& re, std::array<double, 512>& im)
+{
+    const double P = 3.14159;
+    for (int s = 1; s <= 9; ++s) {
+        const int span = 1 << s, halfSpan = span / 2;
+        double wr = 1, wi = 0;
+        const double cr = std::cos(P / halfSpan), ci = -std::sin(P / halfSpan);
+        for (int m = 1; m <= halfSpan; ++m) {
+            for (int i = m - 1; i <= 511; i += span) {
+                const int p = i + halfSpan;
+                const double tr = re[p] * wr - im[p] * wi;
+                const double ti = re[p] * wi + im[p] * wr;
+                re[p] = re[i] - tr;
+                im[p] = im[i] - ti;
+                re[i] = re[i] + tr;
+                im[i] = im[i] + ti;
+            }
+            const double t = wr;
+            wr = t * cr - wi * ci;
+            wi = t * ci + wi * cr;
+        }
+    }
+}
+
+TEST(Transforms, ButterfliesGiveTheSameBitsAsTheStageLoopAsWritten)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> value(-300, 300);
+    std::array<double, 512> re{}, im{};
+    for (int t = 0; t < 512; ++t) {
+        re[t] = std::round(value(random));
+        im[t] = t % 3 ? 0.0 : value(random);
+    }
+    auto expectedRe = re, expectedIm = im;
+    stagesAsWritten(expectedRe, expectedIm);
+    spectrum::ButterflyStages(re, im);
+    for (int t = 0; t < 512; ++t) {
+        ASSERT_EQ(re[t], expectedRe[t]) << t;  // bit for bit, not nearly
+        ASSERT_EQ(im[t], expectedIm[t]) << t;
+    }
+}
+
 } // namespace

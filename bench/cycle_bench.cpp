@@ -1,0 +1,95 @@
+// One "Start" against the board simulator pacing at the real wire rate: wall
+// time of the cycle against the physical floor of the link, the program's own
+// CPU time per cycle, and the achieved period under "Auto".
+
+#include "scope_window.h"
+#include "serial_board.h"
+#include "timing.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// Notes when each cycle starts.
+class TimedBoard : public boardlink::SerialBoard {
+public:
+    std::vector<double> cycleStarts;
+    void TIMEINIT() override
+    {
+        cycleStarts.push_back(bench::nowMs());
+        SerialBoard::TIMEINIT();
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+
+    QProcess sim;
+    sim.start(QStringLiteral(BOARD_SIM), {QStringLiteral("--pace"), QStringLiteral("--frame-bits"), QStringLiteral("11")});
+    if (!sim.waitForReadyRead(5000)) {
+        std::fprintf(stderr, "board-sim did not start\n");
+        return 1;
+    }
+    const QByteArray device = sim.readLine().trimmed();
+    qputenv("ELEXS_COM4", device);
+
+    TimedBoard board;
+    ScopeWindow window(board, dir.path());
+    window.load();  // COM4:38400,N,8,2 -> 11 bits a byte on the wire
+    window.show();
+    QApplication::processEvents();
+    if (!board.isOpen()) {
+        std::fprintf(stderr, "the port did not open\n");
+        return 1;
+    }
+
+    const double byteMs = 1000.0 * board.settings().frameBits() / board.settings().baud;
+    const double floorMs = 200.0 + (2 + 513) * byteMs;
+    auto* start = window.findChild<QPushButton*>(QStringLiteral("Command1"));
+
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < 21; ++i) {
+        const double w0 = bench::nowMs();
+        const double c0 = bench::cpuMs();
+        start->click();
+        QApplication::processEvents();
+        cpu.push_back(bench::cpuMs() - c0);
+        wall.push_back(bench::nowMs() - w0);
+        QElapsedTimer idle;  // let the board take the 1024 bytes after the trace, as between clicks
+        idle.start();
+        while (idle.elapsed() < 350)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    std::printf("link floor (200 ms + 515 bytes at %.4f ms): %.2f ms\n", byteMs, floorMs);
+    std::printf("Start: median wall %.2f ms (%.2f%% over the floor), median CPU of the program %.3f ms\n",
+                bench::median(wall), 100 * (bench::median(wall) / floorMs - 1), bench::median(cpu));
+
+    board.cycleStarts.clear();
+    window.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    QElapsedTimer run;
+    run.start();
+    while (run.elapsed() < 10500)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::vector<double> periods;
+    for (std::size_t i = 1; i < board.cycleStarts.size(); ++i)
+        periods.push_back(board.cycleStarts[i] - board.cycleStarts[i - 1]);
+    std::printf("Auto: %zu cycles in 10.5 s, period median %.1f ms, min %.1f, max %.1f\n", board.cycleStarts.size(),
+                bench::median(periods), *std::min_element(periods.begin(), periods.end()),
+                *std::max_element(periods.begin(), periods.end()));
+    window.close();
+    sim.terminate();
+    sim.waitForFinished();
+    return 0;
+}

@@ -11,11 +11,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 
 namespace {
 
+// Notes when each cycle starts.
 // Notes when each cycle starts.
 class TimedBoard : public boardlink::SerialBoard {
 public:
@@ -59,22 +61,29 @@ int main(int argc, char** argv)
     const double floorMs = 200.0 + (2 + 513) * byteMs;
     auto* start = window.findChild<QPushButton*>(QStringLiteral("Command1"));
 
-    std::vector<double> wall, cpu;
-    for (int i = 0; i < 21; ++i) {
+    std::vector<double> wall, cpu, clickCpu;
+    double user = 0, system = 0;
+    const int clicks = 21;
+    for (int i = 0; i < clicks; ++i) {
         const double w0 = bench::nowMs();
         const double c0 = bench::cpuMs();
+        const auto [u0, s0] = bench::userSystemMs();
         start->click();
+        clickCpu.push_back(bench::cpuMs() - c0);
         QApplication::processEvents();
         cpu.push_back(bench::cpuMs() - c0);
         wall.push_back(bench::nowMs() - w0);
-        QElapsedTimer idle;  // let the board take the 1024 bytes after the trace, as between clicks
-        idle.start();
-        while (idle.elapsed() < 350)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        const auto [u1, s1] = bench::userSystemMs();
+        user += u1 - u0;
+        system += s1 - s0;
+        QThread::msleep(350);  // let the board take the 1024 bytes after the trace, as between clicks
     }
     std::printf("link floor (200 ms + 515 bytes at %.4f ms): %.2f ms\n", byteMs, floorMs);
     std::printf("Start: median wall %.2f ms (%.2f%% over the floor), median CPU of the program %.3f ms\n",
                 bench::median(wall), 100 * (bench::median(wall) / floorMs - 1), bench::median(cpu));
+    std::printf("  the handler alone %.3f ms, the repaint after it %.3f ms (medians)\n", bench::median(clickCpu),
+                bench::median(cpu) - bench::median(clickCpu));
+    std::printf("  user %.3f ms, system %.3f ms a cycle (means)\n", user / clicks, system / clicks);
 
     board.cycleStarts.clear();
     window.findChild<QPushButton*>(QStringLiteral("Command2"))->click();

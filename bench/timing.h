@@ -6,7 +6,10 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/resource.h>
 
 // Small helpers for the timing programs: medians of repeated runs, CPU time, resident memory.
 namespace bench {
@@ -21,6 +24,15 @@ inline double cpuMs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// User and system CPU time of the whole process so far, in ms.
+inline std::pair<double, double> userSystemMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return {ms(u.ru_utime), ms(u.ru_stime)};
 }
 
 inline double median(std::vector<double> v)

@@ -174,6 +174,7 @@ bool SerialBoard::fill(int timeoutMs)
         const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
         if (n > 0) {
             buffer_.resize(static_cast<std::size_t>(n));
+            gatherMore();
             return true;
         }
         if (n < 0 && errno == EINTR)
@@ -197,6 +198,22 @@ bool SerialBoard::fill(int timeoutMs)
     }
     buffer_.clear();
     return false;
+}
+
+// Bytes trickle in at the wire rate. Rather than wake up for each one, let a
+// few more arrive, as a UART's receive FIFO does: this costs at most a few
+// byte times once per answer and saves hundreds of wake-ups per cycle.
+void SerialBoard::gatherMore()
+{
+    const std::size_t have = buffer_.size();
+    if (have >= kGatherBytes)
+        return;
+    const double byteSeconds = static_cast<double>(settings_.frameBits()) / settings_.baud;
+    std::this_thread::sleep_for(std::chrono::duration<double>(byteSeconds * static_cast<double>(kGatherBytes - have)));
+    buffer_.resize(4096);
+    const ssize_t more = ::read(fd_, buffer_.data() + have, buffer_.size() - have);
+    buffer_.resize(have + static_cast<std::size_t>(std::max<ssize_t>(more, 0)));
+    // An error or a hang-up shows again at the next read, once these bytes are used.
 }
 
 std::int16_t SerialBoard::READBYTE()

@@ -25,6 +25,7 @@ namespace boardlink {
 class SerialBoard : public Board {
 public:
     static constexpr int kReadTimeoutMs = 100;
+    static constexpr std::size_t kGatherBytes = 8;  // bytes let in together when they trickle
 
     SerialBoard() = default;
     ~SerialBoard() override;
@@ -45,6 +46,7 @@ public:
 private:
     void lose();  // the device went away: forget it without waiting on it
     bool fill(int timeoutMs);
+    void gatherMore();
 
     int fd_ = -1;
     PortSettings settings_;

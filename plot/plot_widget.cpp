@@ -17,6 +17,7 @@ PlotWidget::PlotWidget(QWidget* parent) : QFrame(parent)
 
 void PlotWidget::ensureImage()
 {
+    // (Lines still pending are in user units and land correctly in any new image.)
     const qreal dpr = devicePixelRatioF();
     const QSize size = contentsRect().size() * dpr;
     if (image_.size() == size && image_.devicePixelRatio() == dpr)
@@ -33,6 +34,7 @@ void PlotWidget::ensureImage()
 
 void PlotWidget::clear()
 {
+    pending_.clear();
     ensureImage();
     image_.fill(Qt::white);
     update();
@@ -40,7 +42,21 @@ void PlotWidget::clear()
 
 void PlotWidget::line(float x1, float y1, float x2, float y2, std::optional<Rgb> colour)
 {
+    pending_.push_back({x1, y1, x2, y2, colour});
+    update();
+}
+
+const QImage& PlotWidget::image()
+{
+    paintPending();
+    return image_;
+}
+
+void PlotWidget::paintPending()
+{
     ensureImage();
+    if (pending_.empty())
+        return;
     const qreal dpr = image_.devicePixelRatio();
     // Place the end points on whole device pixels ourselves: painting in device
     // pixels keeps lines crisp and makes the pixel each line lands on predictable.
@@ -48,25 +64,30 @@ void PlotWidget::line(float x1, float y1, float x2, float y2, std::optional<Rgb>
         const double v = std::floor(units * unitSize * dpr + 0.5);
         return static_cast<int>(std::clamp(v, -1e6, 1e6));
     };
-    const QPoint a(px(x1, kUnitX), px(y1, kUnitY));
-    const QPoint b(px(x2, kUnitX), px(y2, kUnitY));
-
     image_.setDevicePixelRatio(1.0);
     {
         QPainter p(&image_);
-        QPen pen(colour ? QColor::fromRgb(*colour) : QColor(Qt::black));
+        QPen pen;
         pen.setWidth(std::max(1, static_cast<int>(std::lround(dpr))));
         pen.setCapStyle(Qt::SquareCap);
-        p.setPen(pen);
-        p.drawLine(a, b);
+        std::optional<QRgb> current;
+        for (const PendingLine& l : pending_) {
+            const QRgb colour = l.colour ? (*l.colour | 0xFF000000u) : 0xFF000000u;
+            if (current != colour) {
+                pen.setColor(QColor::fromRgb(colour));
+                p.setPen(pen);
+                current = colour;
+            }
+            p.drawLine(QPoint(px(l.x1, kUnitX), px(l.y1, kUnitY)), QPoint(px(l.x2, kUnitX), px(l.y2, kUnitY)));
+        }
     }
     image_.setDevicePixelRatio(dpr);
-    update();
+    pending_.clear();
 }
 
 void PlotWidget::paintEvent(QPaintEvent* event)
 {
-    ensureImage();
+    paintPending();
     QPainter p(this);
     p.drawImage(contentsRect().topLeft(), image_);
     p.end();

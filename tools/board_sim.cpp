@@ -42,6 +42,7 @@ struct Options {
     bool silent = false;
     int vanishAfter = -1;      // exit after sending this many bytes of an answer
     std::string log;           // every received byte, raw
+    std::string stamps;        // one line per answer: its start in seconds (monotonic clock)
     unsigned seed = 1;
 };
 
@@ -53,7 +54,7 @@ void usage()
         "usage: board-sim [--link PATH] [--wave sine|constant|ramp|file] [--value N]\n"
         "                 [--amplitude A] [--cycles C] [--noise N] [--file VALUES]\n"
         "                 [--pace] [--baud B] [--frame-bits F] [--silent]\n"
-        "                 [--vanish-after N] [--log FILE] [--seed S]\n");
+        "                 [--vanish-after N] [--log FILE] [--stamps FILE] [--seed S]\n");
 }
 
 bool parse(int argc, char** argv, Options& o)
@@ -77,6 +78,7 @@ bool parse(int argc, char** argv, Options& o)
         else if (a == "--frame-bits") o.frameBits = std::atoi(v);
         else if (a == "--vanish-after") o.vanishAfter = std::atoi(v);
         else if (a == "--log") o.log = v;
+        else if (a == "--stamps") o.stamps = v;
         else if (a == "--seed") o.seed = static_cast<unsigned>(std::atoi(v));
         else return false;
     }
@@ -192,6 +194,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     FILE* log = o.log.empty() ? nullptr : std::fopen(o.log.c_str(), "wb");
+    FILE* stamps = o.stamps.empty() ? nullptr : std::fopen(o.stamps.c_str(), "a");
     Waveform wave(o);
     const long long frameNs = 1000000000LL * o.frameBits / o.baud;
     timespec wireFree{};  // when the incoming wire has delivered the last byte
@@ -235,6 +238,12 @@ int main(int argc, char** argv)
             ones = 0;
             if (o.silent)
                 continue;
+            if (stamps) {
+                timespec now;
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::fprintf(stamps, "%.6f\n", now.tv_sec + now.tv_nsec / 1e9);
+                std::fflush(stamps);
+            }
             const auto samples = wave.next();
             const bool vanish = o.vanishAfter >= 0 && o.vanishAfter < kSamples;
             const std::size_t count = vanish ? static_cast<std::size_t>(o.vanishAfter) : samples.size();
@@ -257,6 +266,8 @@ int main(int argc, char** argv)
 
     if (log)
         std::fclose(log);
+    if (stamps)
+        std::fclose(stamps);
     if (!o.link.empty())
         removeLink(slave, o.link);
     close(slaveFd);

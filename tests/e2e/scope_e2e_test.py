@@ -1,0 +1,233 @@
+"""End to end: the built korvane-scope under a real X server, the board
+simulator on a pseudo-terminal, real clicks, and checks from outside: the bytes
+the board received, the files, the pixels of the window, the message boxes."""
+
+import math
+import os
+import shutil
+import sys
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+import scope_driver as sd  # noqa: E402
+
+SCOPE = os.environ["KORVANE_SCOPE_E2E"]
+SIM = os.environ["KORVANE_BOARD_SIM"]
+DATA = os.environ["KORVANE_E2E_DATA_DIR"]
+
+BLACK, GREEN, WHITE = (0, 0, 0), (0, 255, 0), (255, 255, 255)
+
+
+def waveform():
+    """What the board answers: a sine of four periods around midscale."""
+    return [round(133 + 60 * math.sin(2 * math.pi * 4 * k / 513)) for k in range(513)]
+
+
+def read_lines(name):
+    with open(os.path.join(DATA, name), "rb") as f:
+        data = f.read()
+    assert data.endswith(b"\r\n"), name
+    return data[:-2].decode("latin-1").split("\r\n")
+
+
+def values_of(name):
+    lines = read_lines(name)
+    out = []
+    for n, line in enumerate(lines, 1):
+        prefix = f"{n}-"
+        assert line.startswith(prefix), line
+        out.append(line[len(prefix):])
+    return out
+
+
+def correlation(v):
+    """The correlation of the "BPF" button, in its own order of operations."""
+    PI = 3.14159265
+    re, im = [0.0] * 257, [0.0] * 257
+    for j in range(257):
+        for i in range(1, 513):
+            a = ((2 * PI) * j) * i / 512
+            re[j] = re[j] + v[i] * math.cos(a)
+            im[j] = im[j] - v[i] * math.sin(a)
+    return re, im
+
+
+def fast_transform(v):
+    """The radix-2 transform of "BPF-1": position 0 holds value 512."""
+    P = 3.14159
+    re = [float(v[512])] + [float(v[i]) for i in range(1, 512)]
+    im = [0.0] * 512
+    j = 256
+    for i in range(1, 511):
+        if i < j:
+            re[i], re[j] = re[j], re[i]
+            im[i], im[j] = im[j], im[i]
+        k = 256
+        while not k > j:
+            j -= k
+            k //= 2
+        j += k
+    for s in range(1, 10):
+        span = 2 ** s
+        half = span // 2
+        wr, wi = 1.0, 0.0
+        cr, ci = math.cos(P / half), -math.sin(P / half)
+        for m in range(1, half + 1):
+            for i in range(m - 1, 512, span):
+                p = i + half
+                tr = re[p] * wr - im[p] * wi
+                ti = re[p] * wi + im[p] * wr
+                re[p] = re[i] - tr
+                im[p] = im[i] - ti
+                re[i] = re[i] + tr
+                im[i] = im[i] + ti
+            wr, wi = wr * cr - wi * ci, wr * ci + wi * cr
+    return re[:257], im[:257]
+
+
+class ScopeEndToEnd(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.display = sd.Display()
+        cls.work = sd.temp_path("")
+        cls.values_file = os.path.join(cls.work, "values.txt")
+        cls.samples = waveform()
+        with open(cls.values_file, "w") as f:
+            f.write(" ".join(map(str, cls.samples)))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def setUp(self):
+        shutil.rmtree(DATA, ignore_errors=True)
+        os.makedirs(DATA)
+        self.link = os.path.join(self.work, "com4")
+        self.log = os.path.join(self.work, f"received-{self._testMethodName}")
+        self.sim = sd.Simulator(SIM, self.link, "--wave", "file", "--file", self.values_file, log=self.log)
+        self.scope = None
+
+    def tearDown(self):
+        if self.scope:
+            self.scope.close()
+        self.sim.stop()
+
+    def start_scope(self, env=None):
+        env = {"ELEXS_COM4": self.link, "ELEXS_COM3": "/nonexistent/com3", **(env or {})}
+        self.scope = sd.Scope(self.display, SCOPE, env)
+        return self.scope
+
+    def received(self):
+        with open(self.log, "rb") as f:
+            return list(f.read())
+
+    def shot(self):
+        return self.display.pixels(self.display.screenshot(os.path.join(self.work, "shot.png")))
+
+    def at(self, image, x_units, y_units):
+        ox, oy = self.scope.origin()
+        x, y = sd.plot_pixel(x_units, y_units)
+        return image(ox + x, oy + y)
+
+    def test_start_save_and_both_spectra(self):
+        scope = self.start_scope()
+        v = self.samples
+        before = self.shot()
+        self.assertEqual(self.at(before, 125, 20), WHITE, "the surface starts empty")
+
+        # "Start": 1, 1 to the board, 513 samples back, then 34/27 after each of 512 segments.
+        scope.click("Start")
+        expected = [1, 1] + [34, 27] * 512
+        self.assertTrue(sd.wait_for(lambda: len(self.received()) >= len(expected)))
+        time.sleep(0.3)
+        self.assertEqual(self.received(), expected)
+        image = self.shot()
+        self.assertEqual(self.at(image, 125, 20), BLACK, "major vertical")
+        self.assertEqual(self.at(image, 25, 20), GREEN, "minor vertical")
+        self.assertEqual(self.at(image, 12, 20), WHITE)
+        self.assertEqual(self.at(image, 12, 260), BLACK, "bottom line")
+        self.assertEqual(self.at(image, 526, 200), WHITE, "right of the grid")
+        traced = [i for i in range(3, 510, 7) if i % 125 and 260 - v[i] not in (10, 135, 260)]
+        for i in traced:
+            self.assertEqual(self.at(image, i, 260 - v[i]), BLACK, f"trace at sample {i}")
+
+        # "SAVE": both files hold the samples line for line.
+        scope.click("SAVE")
+        lines = [f"{i}-{v[i]}" for i in range(1, 513)]
+        self.assertTrue(sd.wait_for(lambda: os.path.exists(os.path.join(DATA, "indexCH2.dat"))))
+        self.assertEqual(read_lines("index.dat"), lines)
+        self.assertEqual(read_lines("indexCH2.dat"), lines)
+
+        # "BPF": X.dat less 133, then the correlation's spectrum.
+        spectrum = os.path.join(DATA, "SPEKTR-M.dat")
+        scope.click("BPF")
+        self.assertTrue(sd.wait_for(lambda: os.path.exists(spectrum)))
+        self.assertEqual(values_of("X.dat"), [str(v[n] - 133) for n in range(1, 257)])
+        self.check_spectrum(*correlation(v))
+        time.sleep(0.3)
+        image = self.shot()
+        for i in traced:
+            self.assertEqual(self.at(image, i, 233 - v[i]), BLACK, f"centred trace at {i}")
+        self.assertEqual(self.at(image, 2 * 100, 250 - float(values_of("SPEKTR-M.dat")[99])), BLACK)
+
+        # "BPF-1": the same spectrum by the fast transform; X.dat holds the plain values.
+        stamp = os.stat(spectrum).st_mtime_ns
+        scope.click("BPF-1")
+        self.assertTrue(sd.wait_for(lambda: os.stat(spectrum).st_mtime_ns != stamp))
+        time.sleep(0.2)
+        self.assertEqual(values_of("X.dat"), [str(v[n]) for n in range(1, 257)])
+        self.check_spectrum(*fast_transform(v))
+        self.assertTrue(scope.alive())
+
+    def check_spectrum(self, re, im):
+        got_re = [float(t) for t in values_of("indexREX.dat")]
+        got_im = [float(t) for t in values_of("indexIMX.dat")]
+        got_m = [float(t) for t in values_of("SPEKTR-M.dat")]
+        self.assertEqual(len(got_m), 256)
+        for k in range(1, 257):
+            self.assertAlmostEqual(got_re[k - 1], re[k], delta=1e-9 * (1 + abs(re[k])))
+            self.assertAlmostEqual(got_im[k - 1], im[k], delta=1e-9 * (1 + abs(im[k])))
+            m = math.sqrt((re[k] / 64) ** 2 + (im[k] / 64) ** 2)
+            self.assertAlmostEqual(got_m[k - 1], m, delta=1e-9 * (1 + m))
+
+    def test_no_port_shows_the_message_first_then_the_window(self):
+        self.scope = sd.Scope(self.display, SCOPE,
+                              {"ELEXS_COM4": "/nonexistent/com4", "ELEXS_COM3": "/nonexistent/com3"},
+                              wait_window=False)
+        self.assertIsNotNone(self.scope.dismiss_message(), "\"COM Interface Error\" was shown")
+        self.scope.find_window()
+        self.scope.click("Start")  # still runs a cycle, with nothing open
+        time.sleep(0.5)
+        self.assertTrue(self.scope.alive())
+        self.assertEqual(self.received(), [], "nothing reached the board")
+
+    def test_faults_leave_the_window_working(self):
+        scope = self.start_scope()
+        # "OPEN" before any "SAVE": a message, not a crash.
+        scope.click("OPEN")
+        self.assertIsNotNone(scope.dismiss_message())
+        self.assertTrue(scope.alive())
+
+        # The board vanishes during "Auto": no crash, and the window still answers.
+        scope.click("Auto")
+        self.assertTrue(sd.wait_for(lambda: len(self.received()) >= 2 + 1024, 5))
+        self.sim.stop()
+        time.sleep(1.5)
+        self.assertTrue(scope.alive())
+        scope.click("SAVE")
+        self.assertTrue(sd.wait_for(lambda: os.path.exists(os.path.join(DATA, "indexCH2.dat")), 5),
+                        "a command still runs promptly with the board gone")
+
+        # It comes back; checking COM4 again opens it (the box was checked: uncheck, check).
+        self.sim = sd.Simulator(SIM, self.link, "--wave", "file", "--file", self.values_file, log=self.log)
+        scope.click("COM4")
+        scope.click("COM4")
+        self.assertTrue(sd.wait_for(lambda: len(self.received()) >= 2 + 1024, 5), "Auto cycles reach it again")
+        self.assertTrue(scope.alive())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

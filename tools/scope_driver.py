@@ -1,0 +1,175 @@
+"""Drives the real Korvane Scope executable as a person would: a virtual X
+server, the board simulator on a pseudo-terminal, clicks with real X input
+events at the controls' places, screenshots read back as pixels.
+
+Used by the end-to-end test, the README screenshot and the soak run."""
+
+import os
+import signal
+import subprocess
+import tempfile
+import time
+
+# Centres of the controls in window pixels (the control table in twips / 15).
+CONTROLS = {
+    "Start": (52, 316), "Auto": (144, 316), "COM4": (223, 320), "COM3": (303, 320),
+    "OPEN": (76, 368), "SAVE": (220, 368), "MUTE": (368, 368), "CLR": (492, 368),
+    "IN-DATA": (608, 368), "BPF": (632, 212), "BPF-1": (632, 144), "Text1": (544, 320),
+}
+# Picture1's inner area: left 16 + 2 px border, top 8 + 2 px border.
+PLOT_ORIGIN = (18, 10)
+UNIT_X = 15.23952 / 15.0
+
+
+def plot_pixel(x_units, y_units):
+    """Window pixel of a point of the plot's user scale, at 96 dpi."""
+    return (PLOT_ORIGIN[0] + int(x_units * UNIT_X + 0.5), PLOT_ORIGIN[1] + int(y_units + 0.5))
+
+
+def wait_for(condition, timeout=10.0, step=0.05):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(step)
+    return condition()
+
+
+class Display:
+    """A private Xvfb server."""
+
+    def __init__(self, size="1024x768x24"):
+        for n in range(90, 190):
+            if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                break
+        self.name = f":{n}"
+        self.proc = subprocess.Popen(["Xvfb", self.name, "-screen", "0", size, "-nolisten", "tcp"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{n}"), 10):
+            raise RuntimeError("Xvfb did not start")
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("QT_QPA_PLATFORM", None)
+
+    def run(self, *args, check=True):
+        return subprocess.run(list(args), env=self.env, check=check, capture_output=True, text=True).stdout
+
+    def windows(self, name="Korvane Scope"):
+        out = self.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$", check=False)
+        return [w for w in out.split()]
+
+    def screenshot(self, path):
+        self.run("import", "-window", "root", path)
+        return path
+
+    def pixels(self, png):
+        """The screenshot as rows of (r, g, b)."""
+        ppm = subprocess.run(["convert", png, "ppm:-"], check=True, capture_output=True).stdout
+        parts = ppm.split(maxsplit=4)
+        width, height = int(parts[1]), int(parts[2])
+        data = parts[4]
+        return Image(width, height, data)
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+class Image:
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    def __call__(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+
+class Simulator:
+    """board-sim in the background, reachable through a fixed symbolic link."""
+
+    def __init__(self, exe, link, *options, log=None, stamps=None):
+        args = [exe, "--link", link, *options]
+        if log:
+            args += ["--log", log]
+        if stamps:
+            args += ["--stamps", stamps]
+        self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, text=True)
+        self.path = self.proc.stdout.readline().strip()
+        self.link = link
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            self.proc.wait()
+
+
+class Scope:
+    """The scope's process and its main window on a display."""
+
+    def __init__(self, display, exe, env=None, wait_window=True):
+        self.display = display
+        self.proc = subprocess.Popen([exe], env=dict(display.env, **(env or {})),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.window = None
+        if wait_window:
+            self.find_window()
+
+    def find_window(self, timeout=15):
+        found = wait_for(lambda: [w for w in self.display.windows() if self.geometry(w)[2:] == (696, 418)], timeout)
+        if not found:
+            raise RuntimeError("the scope's window did not show")
+        self.window = found[0]
+        return self.window
+
+    def geometry(self, window):
+        out = self.display.run("xdotool", "getwindowgeometry", "--shell", window, check=False)
+        values = dict(line.split("=") for line in out.split() if "=" in line)
+        if not values:
+            return (0, 0, 0, 0)
+        return (int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"]))
+
+    def origin(self):
+        x, y, _, _ = self.geometry(self.window)
+        return x, y
+
+    def click(self, control):
+        x, y = CONTROLS[control]
+        self.display.run("xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1")
+
+    def message_boxes(self):
+        return [w for w in self.display.windows() if w != self.window]
+
+    def dismiss_message(self, timeout=10):
+        """Waits for a message box, dismisses it with the Return key, returns its window id."""
+        boxes = wait_for(self.message_boxes, timeout)
+        if not boxes:
+            return None
+        box = boxes[0]
+        # With no window manager, focus the box ourselves, then press the key as a user would.
+        self.display.run("xdotool", "windowfocus", "--sync", box, check=False)
+        self.display.run("xdotool", "key", "Return")
+        wait_for(lambda: box not in self.display.windows(), timeout)
+        return box
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def resident_kb(self):
+        with open(f"/proc/{self.proc.pid}/status") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        return 0
+
+    def close(self):
+        if self.alive():
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+def temp_path(name):
+    return os.path.join(tempfile.mkdtemp(prefix="korvane-"), name)

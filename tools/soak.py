@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Soak run: "Auto" against the board simulator (paced at the wire rate) for
+ten minutes, with "SAVE", "BPF" and "BPF-1" every few seconds and the board
+vanishing and coming back now and then. Reports the cycles run, resident
+memory at the start and the end, and every gap between cycles longer than one
+cycle while the board was there.
+
+    tools/soak.py [--build build] [--minutes 10]
+"""
+
+import argparse
+import os
+import shutil
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scope_driver as sd  # noqa: E402
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=os.path.join(root, "build"))
+    parser.add_argument("--minutes", type=float, default=10)
+    parser.add_argument("--commands-every", type=float, default=4.0, help="seconds between SAVE/BPF/BPF-1 rounds")
+    parser.add_argument("--vanish-every", type=float, default=90.0, help="seconds between board outages")
+    args = parser.parse_args()
+
+    data = os.path.join(args.build, "e2e-data")
+    shutil.rmtree(data, ignore_errors=True)
+    os.makedirs(data)
+    sim_exe = os.path.join(args.build, "bin", "board-sim")
+    link = sd.temp_path("com4")
+    stamps = link + ".stamps"
+
+    display = sd.Display()
+    sim = sd.Simulator(sim_exe, link, "--pace", stamps=stamps)
+    scope = sd.Scope(display, os.path.join(args.build, "bin", "korvane-scope-e2e"), {"ELEXS_COM4": link})
+    outages = []  # (from, to) on the monotonic clock, while the board was gone
+    saves = 0
+    try:
+        scope.click("Auto")
+        time.sleep(5)
+        rss_start = scope.resident_kb()
+        start = time.monotonic()
+        end = start + args.minutes * 60
+        next_commands = start
+        next_vanish = start + args.vanish_every
+        while time.monotonic() < end and scope.alive():
+            now = time.monotonic()
+            if now >= next_vanish:
+                gone = time.monotonic()
+                sim.stop()
+                time.sleep(5)
+                sim = sd.Simulator(sim_exe, link, "--pace", stamps=stamps)
+                scope.click("COM4")  # checked: unchecks, nothing happens
+                scope.click("COM4")  # checks it again: the port reopens
+                outages.append((gone, time.monotonic() + 1))
+                next_vanish += args.vanish_every
+            elif now >= next_commands:
+                for command in ("SAVE", "BPF", "BPF-1"):
+                    scope.click(command)
+                    time.sleep(0.7)
+                saves += 1
+                next_commands += args.commands_every
+            else:
+                time.sleep(0.1)
+        alive = scope.alive()
+        rss_end = scope.resident_kb() if alive else 0
+        elapsed = time.monotonic() - start
+    finally:
+        scope.close()
+        sim.stop()
+        display.close()
+
+    with open(stamps) as f:
+        cycle_starts = [float(line) for line in f if line.strip()]
+    cycle_starts = [t for t in cycle_starts if t >= start]
+    stalls = []
+    for a, b in zip(cycle_starts, cycle_starts[1:]):
+        if b - a > 1.0 and not any(lo <= b and a <= hi for lo, hi in outages):
+            stalls.append((a - start, b - a))
+    entries = saves * 512
+    print(f"ran {elapsed:.0f} s, process alive at the end: {alive}")
+    print(f"cycles answered by the board: {len(cycle_starts)} "
+          f"({len(cycle_starts) / max(elapsed - 5 * len(outages), 1):.2f} a second while it was there)")
+    print(f"board outages: {len(outages)}; SAVE/BPF/BPF-1 rounds: {saves} (Combo1 grew by {entries} entries)")
+    print(f"resident memory: {rss_start / 1024:.1f} MB at the start, {rss_end / 1024:.1f} MB at the end "
+          f"(+{(rss_end - rss_start) / 1024:.1f} MB, {1024 * (rss_end - rss_start) / max(entries, 1):.0f} bytes per list entry)")
+    print(f"gaps between cycles longer than 1 s while the board was there: {len(stalls)}")
+    for at, gap in stalls[:10]:
+        print(f"  at {at:.1f} s: {gap * 1000:.0f} ms")
+    return 0 if alive and not stalls else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

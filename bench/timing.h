@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -13,6 +14,13 @@
 
 // Small helpers for the timing programs: medians of repeated runs, CPU time, resident memory.
 namespace bench {
+
+// The timing programs need no real display.
+inline void useOffscreenPlatformUnlessSet()
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
 
 inline double nowMs()
 {

@@ -1,5 +1,6 @@
 #include "transforms.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -153,12 +154,8 @@ Spectrum FastTransform(std::span<const std::int16_t> values)
     ButterflyStages(re, im);
 
     Spectrum out;
-    for (int k = 1; k <= kBins; ++k) {
-        out.re[k] = re[k];
-        out.im[k] = im[k];
-    }
-    out.re[0] = re[0];
-    out.im[0] = im[0];
+    std::copy_n(re.begin(), kBins + 1, out.re.begin());
+    std::copy_n(im.begin(), kBins + 1, out.im.begin());
     return out;
 }
 

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -62,6 +63,11 @@ int main(int argc, char** argv)
 
     click("Command1");
     click("Command4");
+    if (argc > 2 && std::string(argv[1]) == "--repeat") {  // for a profiler: one button, many times
+        for (int i = 0; i < 2000; ++i)
+            click(argv[2]);
+        return 0;
+    }
     const double listEditShort = bench::medianMs(runs, listEdit);
 
     const double before = bench::residentMb();

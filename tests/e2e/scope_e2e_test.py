@@ -197,7 +197,8 @@ class ScopeEndToEnd(unittest.TestCase):
         self.scope = sd.Scope(self.display, SCOPE,
                               {"ELEXS_COM4": "/nonexistent/com4", "ELEXS_COM3": "/nonexistent/com3"},
                               wait_window=False)
-        self.assertIsNotNone(self.scope.dismiss_message(), "\"COM Interface Error\" was shown")
+        self.assertIsNotNone(self.scope.dismiss_message(),
+                             f"\"COM Interface Error\" was shown (process alive: {self.scope.alive()})")
         self.scope.find_window()
         self.scope.click("Start")  # still runs a cycle, with nothing open
         time.sleep(0.5)

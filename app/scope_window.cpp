@@ -222,6 +222,8 @@ void ScopeWindow::tick()
 
 void ScopeWindow::checkClicked(boardlink::Box b)
 {
+    // A switch can wait at its message box, and it sets the boxes (running this
+    // again) from inside itself: only the outermost run marks the window free.
     const bool outer = !busy_;
     busy_ = true;
     boardlink::SwitchPort(board_, *this, b);

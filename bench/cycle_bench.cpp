@@ -7,11 +7,12 @@
 #include "timing.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -86,10 +87,9 @@ int main(int argc, char** argv)
 
     board.cycleStarts.clear();
     window.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
-    QElapsedTimer run;
-    run.start();
-    while (run.elapsed() < 10500)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QEventLoop run;  // the event loop as the program runs it, idle between ticks
+    QTimer::singleShot(10500, &run, &QEventLoop::quit);
+    run.exec();
     std::vector<double> periods;
     for (std::size_t i = 1; i < board.cycleStarts.size(); ++i)
         periods.push_back(board.cycleStarts[i] - board.cycleStarts[i - 1]);

@@ -44,7 +44,9 @@ class Display:
             if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
                 break
         self.name = f":{n}"
-        self.proc = subprocess.Popen(["Xvfb", self.name, "-screen", "0", size, "-nolisten", "tcp"],
+        # -noreset: by default the server resets whenever its last client leaves, and a program that
+        # connects during the reset fails to start.
+        self.proc = subprocess.Popen(["Xvfb", self.name, "-screen", "0", size, "-nolisten", "tcp", "-noreset"],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if not wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{n}"), 10):
             raise RuntimeError("Xvfb did not start")

@@ -133,6 +133,7 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
     combo1_->setEditText(QStringLiteral("Combo1"));
 
     timer1_->setInterval(500);
+    timer1_->setTimerType(Qt::PreciseTimer);
 
     connect(startButton_, &QPushButton::clicked, this, [this] { start(); });
     connect(autoButton_, &QPushButton::clicked, this, [this] { startAuto(); });
@@ -201,6 +202,7 @@ void ScopeWindow::start()
         for (int i = 0; i < boardlink::kSampleCount; ++i)
             values[i] = samples[i];
         plot::RedrawAcquisition(*picture_, values, [this] { boardlink::SendSegmentBytes(board_); });
+        board_.flush();
         return std::nullopt;
     });
 }

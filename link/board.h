@@ -18,6 +18,10 @@ public:
     virtual void DELAY(double milliseconds) = 0;
     // The next byte from the board (0..255), or -1 when none came in time.
     virtual std::int16_t READBYTE() = 0;
+
+    // Not one of the routines: the caller is done for now, so bytes a link keeps
+    // back must go to the board.
+    virtual void flush() {}
 };
 
 } // namespace boardlink

@@ -92,6 +92,7 @@ std::int16_t SerialBoard::OPENCOM(const std::string& text)
     fd_ = fd;
     settings_ = *parsed;
     starved_ = false;
+    sendStalled_ = false;
     buffer_.clear();
     next_ = 0;
     return 1;
@@ -101,25 +102,35 @@ void SerialBoard::CLOSECOM()
 {
     if (fd_ < 0)
         return;
+    flush();
     // Drop unsent output so that closing never waits on a board that stopped reading.
     tcflush(fd_, TCIOFLUSH);
-    ::close(fd_);  // also releases the lock
-    fd_ = -1;
-    buffer_.clear();
-    next_ = 0;
+    release();
 }
 
 void SerialBoard::lose()
 {
+    out_.clear();
     if (fd_ >= 0)
-        ::close(fd_);
+        release();
+}
+
+// The kernel keeps TIOCEXCL on the terminal for as long as anyone holds it (the
+// simulator, a getty), and would then refuse this user's own next open with
+// EBUSY: clear it before letting go. The flock goes with the descriptor.
+void SerialBoard::release()
+{
+    ioctl(fd_, TIOCNXCL);
+    ::close(fd_);  // also releases the lock
     fd_ = -1;
     buffer_.clear();
     next_ = 0;
+    out_.clear();
 }
 
 void SerialBoard::TIMEINIT()
 {
+    flush();
     timeBase_ = std::chrono::steady_clock::now();
     starved_ = false;
     buffer_.clear();
@@ -133,31 +144,50 @@ void SerialBoard::SENDBYTE(std::int16_t value)
     if (fd_ < 0)
         return;
     starved_ = false;
-    const auto byte = static_cast<std::uint8_t>(value & 0xFF);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const ssize_t n = ::write(fd_, &byte, 1);
-        if (n == 1)
-            return;
-        if (n < 0 && errno == EINTR) {
-            --attempt;
+    // Kept back and written in one call before anything that waits or reads, or
+    // when the caller is done (flush): a thousand one-byte writes cost the
+    // program and the board a wake-up each.
+    out_.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    if (out_.size() >= kSendBatch)
+        flush();
+}
+
+void SerialBoard::flush()
+{
+    std::size_t done = 0;
+    while (fd_ >= 0 && done < out_.size()) {
+        const ssize_t n = ::write(fd_, out_.data() + done, out_.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            sendStalled_ = false;
             continue;
         }
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0 && errno != EAGAIN) {
             lose();
             return;
         }
-        // The output queue is full: give the device a moment, then drop the byte
-        // rather than freeze the window on a board that does not read.
+        // The output queue is full. Wait for room once; after that, drop bytes at
+        // once until the queue takes one again or the board sends: a board that
+        // stopped reading then costs one time-out, not one per byte.
+        if (sendStalled_)
+            break;
         pollfd p{fd_, POLLOUT, 0};
-        if (poll(&p, 1, kReadTimeoutMs) > 0 && hungUp(p.revents)) {
+        const int r = poll(&p, 1, kReadTimeoutMs);
+        if (r > 0 && hungUp(p.revents)) {
             lose();
             return;
         }
+        if (r <= 0)
+            sendStalled_ = true;
     }
+    out_.clear();
 }
 
 void SerialBoard::DELAY(double milliseconds)
 {
+    flush();
     if (fd_ < 0 || !(milliseconds > 0))
         return;
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::min(milliseconds, 60000.0)));
@@ -173,6 +203,7 @@ bool SerialBoard::fill(int timeoutMs)
     for (;;) {
         const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
         if (n > 0) {
+            sendStalled_ = false;  // the board is alive again
             buffer_.resize(static_cast<std::size_t>(n));
             gatherMore();
             return true;
@@ -220,6 +251,8 @@ std::int16_t SerialBoard::READBYTE()
 {
     if (next_ < buffer_.size())
         return buffer_[next_++];
+    if (!out_.empty())
+        flush();
     if (fd_ < 0)
         return -1;
     if (!fill(starved_ ? 0 : kReadTimeoutMs)) {

@@ -17,7 +17,10 @@ namespace boardlink {
 // - READBYTE waits up to 100 ms for a byte, else gives -1; after such a time-out
 //   further reads give -1 at once until a byte arrives or a byte is sent, so a
 //   silent board costs one time-out per cycle, not 513.
-// - SENDBYTE hands its byte to the device without waiting for it to drain.
+// - SENDBYTE hands its byte to the device without waiting for it to drain. Bytes
+//   are written together before anything that waits or reads, and at flush().
+//   When the output queue stays full for 100 ms (a board that stopped reading),
+//   bytes are dropped at once until it takes one again or the board sends.
 // - TIMEINIT restarts the time base and drops bytes left from an earlier cycle.
 // - DELAY waits its argument in milliseconds.
 // - With no port open, or once the device has gone away, every routine returns
@@ -26,6 +29,7 @@ class SerialBoard : public Board {
 public:
     static constexpr int kReadTimeoutMs = 100;
     static constexpr std::size_t kGatherBytes = 8;  // bytes let in together when they trickle
+    static constexpr std::size_t kSendBatch = 4096; // bytes kept back at most before they are written
 
     SerialBoard() = default;
     ~SerialBoard() override;
@@ -38,19 +42,23 @@ public:
     void SENDBYTE(std::int16_t value) override;
     void DELAY(double milliseconds) override;
     std::int16_t READBYTE() override;
+    void flush() override;
 
     bool isOpen() const { return fd_ >= 0; }
     // Settings of the open port (meaningful while isOpen()).
     const PortSettings& settings() const { return settings_; }
 
 private:
-    void lose();  // the device went away: forget it without waiting on it
+    void lose();     // the device went away: forget it without waiting on it
+    void release();  // gives the device back for anyone's next open
     bool fill(int timeoutMs);
     void gatherMore();
 
     int fd_ = -1;
     PortSettings settings_;
     bool starved_ = false;
+    bool sendStalled_ = false;
+    std::vector<std::uint8_t> out_;
     std::vector<std::uint8_t> buffer_;
     std::size_t next_ = 0;
     std::chrono::steady_clock::time_point timeBase_ = std::chrono::steady_clock::now();

@@ -3,6 +3,7 @@
 
 #include "acquisition.h"
 #include "serial_board.h"
+#include "simulator.h"
 
 #include <gtest/gtest.h>
 
@@ -15,71 +16,15 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
 
-std::string tempPath(const std::string& name)
-{
-    return ::testing::TempDir() + "/korvane-link-" + std::to_string(getpid()) + "-" + name;
-}
-
-// board-sim in a child process; its first line of output is the device path.
-class Simulator {
-public:
-    explicit Simulator(std::vector<std::string> args)
-    {
-        int out[2];
-        if (pipe(out) != 0)
-            throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        args.insert(args.begin(), BOARD_SIM);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, BOARD_SIM, &actions, nullptr, argv.data(), environ) != 0)
-            throw std::runtime_error("spawn");
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            path_ += c;
-        close(out[0]);
-    }
-    ~Simulator() { stop(); }
-
-    const std::string& path() const { return path_; }
-    void stop()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-    bool exited()
-    {
-        if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_)
-            pid_ = -1;
-        return pid_ < 0;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string path_;
-};
 
 std::vector<unsigned char> readAll(const std::string& path)
 {
@@ -101,12 +46,14 @@ protected:
     void TearDown() override { unsetenv("ELEXS_COM4"); }
     void pointCom4At(const std::string& path) { setenv("ELEXS_COM4", path.c_str(), 1); }
 
-    // One "Start" as the window makes it: the samples, then the bytes after each segment.
+    // One "Start" as the window makes it: the samples, then the bytes after each
+    // segment, handed over when the handler is done.
     boardlink::Samples cycle(boardlink::Board& board)
     {
         const boardlink::Samples s = boardlink::Acquire(board);
         for (int i = 0; i < 512; ++i)
             boardlink::SendSegmentBytes(board);
+        board.flush();
         return s;
     }
 };
@@ -142,10 +89,11 @@ TEST_F(SerialBoardTest, PortRunsWithExactlyTheSettingsOfItsText)
     // (A pseudo-terminal keeps no parity or character size, so only rate and stop bits show here.)
     for (const auto& [text, stopBits] : {std::pair{"COM4:38400,N,8,2", 2}, std::pair{"COM4:38400,N,8,1", 1},
                                          std::pair{"COM4:9600,E,7,1", 1}}) {
+        // Opened before the board takes the port for itself: nobody else may open it after.
+        const int fd = open(sim.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
         boardlink::SerialBoard board;
         ASSERT_NE(board.OPENCOM(text), 0) << text;
-        const int fd = open(sim.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);  // root passes TIOCEXCL
-        ASSERT_GE(fd, 0);
         termios tio{};
         ASSERT_EQ(tcgetattr(fd, &tio), 0);
         close(fd);
@@ -220,6 +168,7 @@ TEST_F(SerialBoardTest, ByteAfterATimeoutIsStillRead)
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(board.READBYTE(), 42) << "a byte that arrives ends the time-out";
     board.SENDBYTE(1);
+    board.flush();
     unsigned char got = 0;
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(read(master, &got, 1), 1);
@@ -261,6 +210,63 @@ TEST_F(SerialBoardTest, BoardThatVanishesMidCycleAndComesBack)
     sim = std::make_unique<Simulator>(std::vector<std::string>{"--wave", "ramp", "--link", link});
     ASSERT_NE(board.OPENCOM("COM4:38400,N,8,1"), 0) << "back again";
     EXPECT_EQ(cycle(board)[200], 200);
+}
+
+TEST_F(SerialBoardTest, ClosingGivesThePortBackForTheNextOpen)
+{
+    // The simulator holds the terminal all along, as a getty or a second
+    // program would: the exclusive mark must not outlive the scope's own hold.
+    Simulator sim({"--wave", "ramp"});
+    pointCom4At(sim.path());
+    boardlink::SerialBoard board;
+    ASSERT_NE(board.OPENCOM("COM4:38400,N,8,2"), 0);
+    board.CLOSECOM();
+    const int fd = open(sim.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0) << "an ordinary user is refused here while the mark stays";
+    int exclusive = -1;
+    ASSERT_EQ(ioctl(fd, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0) << "root walks through the mark; look at it directly";
+    close(fd);
+
+    // Close, open, as a check box does.
+    ASSERT_NE(board.OPENCOM("COM4:38400,N,8,1"), 0);
+    board.CLOSECOM();
+    ASSERT_NE(board.OPENCOM("COM4:38400,N,8,1"), 0);
+    EXPECT_EQ(cycle(board)[300], 300 % 256);
+}
+
+TEST_F(SerialBoardTest, BoardThatStopsReadingCostsOneTimeout)
+{
+    Simulator sim({"--wave", "constant", "--value", "77"});
+    pointCom4At(sim.path());
+    boardlink::SerialBoard board;
+    ASSERT_NE(board.OPENCOM("COM4:38400,N,8,2"), 0);
+    ASSERT_EQ(cycle(board)[0], 77);
+
+    // The board hangs while it holds the line: nothing drains the output queue.
+    sim.pause();
+    const auto fillStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < 1 << 20; ++i)
+        board.SENDBYTE(34);
+    board.flush();
+    EXPECT_LT(std::chrono::steady_clock::now() - fillStart, 2s) << "a million bytes to a full queue";
+
+    // A byte each waiting 100 ms made a cycle last 205 s; now one time-out for
+    // the sends and one for the reads.
+    const auto start = std::chrono::steady_clock::now();
+    const boardlink::Samples stalled = cycle(board);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_EQ(stalled[0], -1);
+    EXPECT_TRUE(board.isOpen());
+
+    // Back again: once it has worked off what was queued, the cycles are whole.
+    sim.resume();
+    std::this_thread::sleep_for(500ms);
+    for (int round = 0; round < 2; ++round) {
+        const boardlink::Samples s = cycle(board);
+        for (int k = 0; k < 513; ++k)
+            ASSERT_EQ(s[k], 77) << "sample " << k << " of round " << round;
+    }
 }
 
 TEST_F(SerialBoardTest, PortInUseCannotBeShared)

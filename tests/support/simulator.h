@@ -1,0 +1,74 @@
+#pragma once
+
+// board-sim in a child process, for tests that need the board on a
+// pseudo-terminal. Its first line of output is the device path.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+inline std::string tempPath(const std::string& name)
+{
+    return ::testing::TempDir() + "/korvane-test-" + std::to_string(getpid()) + "-" + name;
+}
+
+class Simulator {
+public:
+    explicit Simulator(std::vector<std::string> args)
+    {
+        int out[2];
+        if (pipe(out) != 0)
+            throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        args.insert(args.begin(), BOARD_SIM);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, BOARD_SIM, &actions, nullptr, argv.data(), environ) != 0)
+            throw std::runtime_error("spawn");
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n')
+            path_ += c;
+        close(out[0]);
+    }
+    ~Simulator() { stop(); }
+
+    const std::string& path() const { return path_; }
+    void stop()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            kill(pid_, SIGCONT);  // a paused one must wake to end
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+    void pause() { kill(pid_, SIGSTOP); }
+    void resume() { kill(pid_, SIGCONT); }
+    bool exited()
+    {
+        if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_)
+            pid_ = -1;
+        return pid_ < 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string path_;
+};
+

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <random>
 #include <string>
@@ -40,9 +41,10 @@ struct Options {
     int baud = 38400;
     int frameBits = 11;        // 8N2: start, 8 data, 2 stop
     bool silent = false;
-    int vanishAfter = -1;      // exit after sending this many bytes of an answer
+    int vanishAfter = -1;      // exit after sending this many bytes of answers
     std::string log;           // every received byte, raw
     std::string stamps;        // one line per answer: its start in seconds (monotonic clock)
+    std::string answers;       // one line per answer: its 513 samples
     unsigned seed = 1;
 };
 
@@ -54,7 +56,8 @@ void usage()
         "usage: board-sim [--link PATH] [--wave sine|constant|ramp|file] [--value N]\n"
         "                 [--amplitude A] [--cycles C] [--noise N] [--file VALUES]\n"
         "                 [--pace] [--baud B] [--frame-bits F] [--silent]\n"
-        "                 [--vanish-after N] [--log FILE] [--stamps FILE] [--seed S]\n");
+        "                 [--vanish-after N] [--log FILE] [--stamps FILE]\n"
+        "                 [--answers FILE] [--seed S]\n");
 }
 
 bool parse(int argc, char** argv, Options& o)
@@ -79,6 +82,7 @@ bool parse(int argc, char** argv, Options& o)
         else if (a == "--vanish-after") o.vanishAfter = std::atoi(v);
         else if (a == "--log") o.log = v;
         else if (a == "--stamps") o.stamps = v;
+        else if (a == "--answers") o.answers = v;
         else if (a == "--seed") o.seed = static_cast<unsigned>(std::atoi(v));
         else return false;
     }
@@ -126,18 +130,11 @@ private:
     std::vector<int> values_;
 };
 
-timespec addNs(timespec t, long long ns)
+long long nowNs()
 {
-    ns += t.tv_nsec;
-    t.tv_sec += ns / 1000000000LL;
-    t.tv_nsec = ns % 1000000000LL;
-    return t;
-}
-
-void sleepUntil(const timespec& t)
-{
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR && !stop) {
-    }
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
 void makeLink(const std::string& target, const std::string& link)
@@ -195,41 +192,64 @@ int main(int argc, char** argv)
 
     FILE* log = o.log.empty() ? nullptr : std::fopen(o.log.c_str(), "wb");
     FILE* stamps = o.stamps.empty() ? nullptr : std::fopen(o.stamps.c_str(), "a");
+    FILE* answers = o.answers.empty() ? nullptr : std::fopen(o.answers.c_str(), "a");
     Waveform wave(o);
-    const long long frameNs = 1000000000LL * o.frameBits / o.baud;
-    timespec wireFree{};  // when the incoming wire has delivered the last byte
-    clock_gettime(CLOCK_MONOTONIC, &wireFree);
+    const long long frameNs = o.pace ? 1000000000LL * o.frameBits / o.baud : 0;
+
+    // Each direction of the wire runs on its own absolute schedule, as a UART's
+    // shift register does: byte k of a burst is due at the burst's start plus
+    // k frame times, whenever this process happens to wake up. A late wake-up
+    // delivers what fell due meanwhile at once; it never pushes later bytes back.
+    struct Timed {
+        long long due;
+        unsigned char byte;
+    };
+    std::deque<Timed> incoming;  // bytes on their way to the board
+    std::deque<Timed> outgoing;  // the board's answer on its way to the scope
+    long long rxFree = 0;        // when the incoming wire has delivered its last byte
+    long long txFree = 0;
     int ones = 0;
     int status = 0;
+    long long sent = 0;          // bytes of answers handed to the wire
 
     while (!stop) {
+        long long now = nowNs();
+        long long next = -1;
+        if (!incoming.empty())
+            next = incoming.front().due;
+        if (!outgoing.empty() && (next < 0 || outgoing.front().due < next))
+            next = outgoing.front().due;
+        // ppoll waits to the nanosecond: until a byte comes in or the next one falls due.
         pollfd p{master, POLLIN, 0};
-        if (poll(&p, 1, 200) <= 0)
-            continue;
-        unsigned char in[512];
-        const ssize_t n = read(master, in, sizeof in);
-        if (n <= 0) {
-            if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EIO)) {
+        const long long wait = next < 0 ? 200000000LL : std::max(0LL, next - now);
+        const timespec timeout{static_cast<time_t>(wait / 1000000000LL), static_cast<long>(wait % 1000000000LL)};
+        if (ppoll(&p, 1, &timeout, nullptr) < 0)
+            p.revents = 0;
+        if (p.revents & POLLIN) {
+            unsigned char in[4096];
+            const ssize_t n = read(master, in, sizeof in);
+            const long long arrived = nowNs();
+            if (n > 0) {
+                if (log) {
+                    std::fwrite(in, 1, static_cast<std::size_t>(n), log);
+                    std::fflush(log);
+                }
+                for (ssize_t i = 0; i < n; ++i) {
+                    rxFree = std::max(arrived, rxFree) + frameNs;  // a byte is there once its last stop bit is
+                    incoming.push_back({rxFree, in[i]});
+                }
+            } else if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EIO)) {
                 usleep(1000);  // EIO: no one holds the slave right now
-                continue;
+            } else {
+                break;
             }
-            break;
         }
-        if (log) {
-            std::fwrite(in, 1, static_cast<std::size_t>(n), log);
-            std::fflush(log);
-        }
-        for (ssize_t i = 0; i < n && !stop; ++i) {
-            if (o.pace) {
-                // The byte reaches the board one frame after the wire is free.
-                timespec now;
-                clock_gettime(CLOCK_MONOTONIC, &now);
-                const timespec& from = (now.tv_sec > wireFree.tv_sec ||
-                                        (now.tv_sec == wireFree.tv_sec && now.tv_nsec > wireFree.tv_nsec)) ? now : wireFree;
-                wireFree = addNs(from, frameNs);
-                sleepUntil(wireFree);
-            }
-            if (in[i] != 1) {
+
+        now = nowNs();
+        while (!incoming.empty() && incoming.front().due <= now && !stop) {
+            const Timed t = incoming.front();
+            incoming.pop_front();
+            if (t.byte != 1) {
                 ones = 0;
                 continue;
             }
@@ -238,36 +258,46 @@ int main(int argc, char** argv)
             ones = 0;
             if (o.silent)
                 continue;
+            const auto samples = wave.next();
             if (stamps) {
-                timespec now;
-                clock_gettime(CLOCK_MONOTONIC, &now);
-                std::fprintf(stamps, "%.6f\n", now.tv_sec + now.tv_nsec / 1e9);
+                std::fprintf(stamps, "%.6f\n", t.due / 1e9);
                 std::fflush(stamps);
             }
-            const auto samples = wave.next();
-            const bool vanish = o.vanishAfter >= 0 && o.vanishAfter < kSamples;
-            const std::size_t count = vanish ? static_cast<std::size_t>(o.vanishAfter) : samples.size();
-            if (o.pace) {
-                timespec slot;
-                clock_gettime(CLOCK_MONOTONIC, &slot);
-                for (std::size_t k = 0; k < count && !stop; ++k) {
-                    slot = addNs(slot, frameNs);  // a byte is there once its last stop bit is
-                    sleepUntil(slot);
-                    if (write(master, &samples[k], 1) != 1)
-                        status = 1;
-                }
-            } else if (count > 0 && write(master, samples.data(), count) != static_cast<ssize_t>(count)) {
-                status = 1;
+            if (answers) {
+                for (std::size_t k = 0; k < samples.size(); ++k)
+                    std::fprintf(answers, k ? " %d" : "%d", samples[k]);
+                std::fputc('\n', answers);
+                std::fflush(answers);
             }
-            if (vanish)
-                stop = 1;
+            // The answer starts when the second 1 has arrived (or when the
+            // outgoing wire is free), and runs on from there.
+            txFree = std::max(t.due, txFree);
+            for (unsigned char b : samples) {
+                txFree += frameNs;
+                outgoing.push_back({txFree, b});
+            }
         }
+
+        std::vector<unsigned char> due;
+        while (!outgoing.empty() && outgoing.front().due <= now) {
+            if (o.vanishAfter >= 0 && sent == o.vanishAfter) {
+                stop = 1;
+                break;
+            }
+            due.push_back(outgoing.front().byte);
+            outgoing.pop_front();
+            ++sent;
+        }
+        if (!due.empty() && write(master, due.data(), due.size()) != static_cast<ssize_t>(due.size()))
+            status = 1;
     }
 
     if (log)
         std::fclose(log);
     if (stamps)
         std::fclose(stamps);
+    if (answers)
+        std::fclose(answers);
     if (!o.link.empty())
         removeLink(slave, o.link);
     close(slaveFd);

@@ -8,9 +8,9 @@ against the board simulator, on a virtual X server.
 
 import argparse
 import os
-import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -24,15 +24,13 @@ def main():
     parser.add_argument("--out", default=os.path.join(root, "docs", "screenshot.png"))
     args = parser.parse_args()
 
-    scope_exe = os.path.join(args.build, "bin", "korvane-scope-e2e")  # its data directory is inside the build tree
-    data = os.path.join(args.build, "e2e-data")
-    shutil.rmtree(data, ignore_errors=True)
-    os.makedirs(data)
+    scope_exe = os.path.join(args.build, "bin", "korvane-scope")
+    data = tempfile.mkdtemp(prefix="korvane-screenshot-")
 
     display = sd.Display()
     link = sd.temp_path("com4")
     sim = sd.Simulator(os.path.join(args.build, "bin", "board-sim"), link, "--pace")
-    scope = sd.Scope(display, scope_exe, {"ELEXS_COM4": link})
+    scope = sd.Scope(display, scope_exe, {"ELEXS_COM4": link}, args=["--data-dir", data])
     try:
         scope.click("Start")
         time.sleep(1.0)

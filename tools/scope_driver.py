@@ -108,9 +108,9 @@ class Simulator:
 class Scope:
     """The scope's process and its main window on a display."""
 
-    def __init__(self, display, exe, env=None, wait_window=True):
+    def __init__(self, display, exe, env=None, wait_window=True, args=()):
         self.display = display
-        self.proc = subprocess.Popen([exe], env=dict(display.env, **(env or {})),
+        self.proc = subprocess.Popen([exe, *args], env=dict(display.env, **(env or {})),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.window = None
         if wait_window:

@@ -6,6 +6,7 @@ import math
 import os
 import shutil
 import sys
+import tempfile
 import time
 import unittest
 
@@ -13,9 +14,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import scope_driver as sd  # noqa: E402
 
-SCOPE = os.environ["KORVANE_SCOPE_E2E"]
+SCOPE = os.environ["KORVANE_SCOPE"]
 SIM = os.environ["KORVANE_BOARD_SIM"]
-DATA = os.environ["KORVANE_E2E_DATA_DIR"]
+DATA = os.path.join(tempfile.mkdtemp(prefix="korvane-e2e-"), "data")
 
 BLACK, GREEN, WHITE = (0, 0, 0), (0, 255, 0), (255, 255, 255)
 
@@ -117,7 +118,7 @@ class ScopeEndToEnd(unittest.TestCase):
 
     def start_scope(self, env=None):
         env = {"ELEXS_COM4": self.link, "ELEXS_COM3": "/nonexistent/com3", **(env or {})}
-        self.scope = sd.Scope(self.display, SCOPE, env)
+        self.scope = sd.Scope(self.display, SCOPE, env, args=["--data-dir", DATA])
         return self.scope
 
     def received(self):
@@ -196,7 +197,7 @@ class ScopeEndToEnd(unittest.TestCase):
     def test_no_port_shows_the_message_first_then_the_window(self):
         self.scope = sd.Scope(self.display, SCOPE,
                               {"ELEXS_COM4": "/nonexistent/com4", "ELEXS_COM3": "/nonexistent/com3"},
-                              wait_window=False)
+                              wait_window=False, args=["--data-dir", DATA])
         self.assertIsNotNone(self.scope.dismiss_message(),
                              f"\"COM Interface Error\" was shown (process alive: {self.scope.alive()})")
         self.scope.find_window()
@@ -204,6 +205,22 @@ class ScopeEndToEnd(unittest.TestCase):
         time.sleep(0.5)
         self.assertTrue(self.scope.alive())
         self.assertEqual(self.received(), [], "nothing reached the board")
+
+    def test_checking_the_open_port_again_reopens_it(self):
+        # COM4 is open from the start; unchecking and checking it closes it and
+        # opens it again (1 stop bit). An ordinary user must get it back too.
+        scope = self.start_scope()
+        scope.click("COM4")
+        scope.click("COM4")
+        time.sleep(0.3)
+        self.assertEqual(scope.message_boxes(), [], "no \"COM4 not available\"")
+        scope.click("Start")
+        self.assertTrue(sd.wait_for(lambda: len(self.received()) >= 2 + 1024, 5), "the cycle reached the board")
+        scope.click("SAVE")
+        self.assertTrue(sd.wait_for(lambda: os.path.exists(os.path.join(DATA, "indexCH2.dat")), 5))
+        time.sleep(0.2)
+        self.assertEqual(read_lines("index.dat"), [f"{i}-{self.samples[i]}" for i in range(1, 513)],
+                         "the samples came from the reopened port")
 
     def test_faults_leave_the_window_working(self):
         scope = self.start_scope()

@@ -1,0 +1,89 @@
+// The real window and the real serial link against the board simulator paced
+// at the wire rate: what the user sees under "Auto" is every frame the board
+// sent, whole.
+
+#include "scope_window.h"
+#include "serial_board.h"
+#include "simulator.h"
+
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Keeps the samples the window holds as each new cycle begins: the frame the
+// last cycle left in the store.
+class FrameTakingBoard : public boardlink::SerialBoard {
+public:
+    const ScopeWindow* window = nullptr;
+    std::vector<std::vector<int>> frames;
+
+    void TIMEINIT() override
+    {
+        if (window && cycles++ > 0)
+            frames.push_back(acquired());
+        SerialBoard::TIMEINIT();
+    }
+    std::vector<int> acquired() const
+    {
+        std::vector<int> f;
+        for (int i = 0; i < 513; ++i)
+            f.push_back(window->stores().AcquiredSamples[i].toInt16());
+        return f;
+    }
+
+private:
+    int cycles = 0;
+};
+
+std::vector<std::vector<int>> answersSent(const std::string& path)
+{
+    std::vector<std::vector<int>> answers;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream values(line);
+        std::vector<int> a;
+        for (int v; values >> v;)
+            a.push_back(v);
+        answers.push_back(a);
+    }
+    return answers;
+}
+
+TEST(ScopeOnSimulator, EveryFrameUnderAutoIsTheBoardsAnswerWhole)
+{
+    const std::string answers = tempPath("answers");
+    std::remove(answers.c_str());
+    Simulator sim({"--pace", "--wave", "sine", "--noise", "3", "--answers", answers});
+    setenv("ELEXS_COM4", sim.path().c_str(), 1);
+
+    QTemporaryDir dir;
+    FrameTakingBoard board;
+    ScopeWindow window(board, dir.path());
+    board.window = &window;
+    window.load();
+    ASSERT_TRUE(board.isOpen());
+    window.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+
+    QEventLoop loop;
+    QTimer::singleShot(6300, &loop, &QEventLoop::quit);  // ticks at 0.5 s .. 6 s: 12 cycles
+    loop.exec();
+    window.close();
+    unsetenv("ELEXS_COM4");
+
+    const auto sent = answersSent(answers);
+    ASSERT_GE(board.frames.size(), 10u);
+    ASSERT_GE(sent.size(), board.frames.size());
+    for (std::size_t f = 0; f < board.frames.size(); ++f)
+        ASSERT_EQ(board.frames[f], sent[f]) << "frame " << f << " is not the board's answer " << f;
+    std::remove(answers.c_str());
+}
+
+} // namespace

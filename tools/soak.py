@@ -1,21 +1,36 @@
 #!/usr/bin/env python3
 """Soak run: "Auto" against the board simulator (paced at the wire rate) for
 ten minutes, with "SAVE", "BPF" and "BPF-1" every few seconds and the board
-vanishing and coming back now and then. Reports the cycles run, resident
-memory at the start and the end, and every gap between cycles longer than one
-cycle while the board was there.
+vanishing and coming back now and then. Every "SAVE" is a look at the frame
+on screen: its 512 samples are compared with the answers the simulator sent,
+and a frame that is not one of them whole (flat, cut short, shifted) counts as
+bad. Reports cycles, bad frames, outages, resident memory at the start and the
+end, and every gap between cycles longer than one second while the board was
+there.
 
     tools/soak.py [--build build] [--minutes 10]
 """
 
 import argparse
 import os
-import shutil
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import scope_driver as sd  # noqa: E402
+
+
+def saved_samples(data):
+    """The samples 1..512 of index.dat, as the numbers its lines hold."""
+    with open(os.path.join(data, "index.dat"), "rb") as f:
+        lines = f.read().decode("latin-1").split("\r\n")[:-1]
+    return [int(line.split("-", 1)[1]) for line in lines]
+
+
+def sent_answers(path):
+    with open(path) as f:
+        return [tuple(int(v) for v in line.split()[1:513]) for line in f if line.strip()]
 
 
 def main():
@@ -27,18 +42,20 @@ def main():
     parser.add_argument("--vanish-every", type=float, default=90.0, help="seconds between board outages")
     args = parser.parse_args()
 
-    data = os.path.join(args.build, "e2e-data")
-    shutil.rmtree(data, ignore_errors=True)
-    os.makedirs(data)
+    data = tempfile.mkdtemp(prefix="korvane-soak-")
     sim_exe = os.path.join(args.build, "bin", "board-sim")
     link = sd.temp_path("com4")
     stamps = link + ".stamps"
+    answers = link + ".answers"
+    sim_args = ("--pace", "--answers", answers)
 
     display = sd.Display()
-    sim = sd.Simulator(sim_exe, link, "--pace", stamps=stamps)
-    scope = sd.Scope(display, os.path.join(args.build, "bin", "korvane-scope-e2e"), {"ELEXS_COM4": link})
+    sim = sd.Simulator(sim_exe, link, *sim_args, stamps=stamps)
+    scope = sd.Scope(display, os.path.join(args.build, "bin", "korvane-scope"), {"ELEXS_COM4": link},
+                     args=["--data-dir", data])
     outages = []  # (from, to) on the monotonic clock, while the board was gone
-    saves = 0
+    rounds = 0
+    looked, bad = 0, []
     try:
         scope.click("Auto")
         time.sleep(5)
@@ -53,16 +70,22 @@ def main():
                 gone = time.monotonic()
                 sim.stop()
                 time.sleep(5)
-                sim = sd.Simulator(sim_exe, link, "--pace", stamps=stamps)
+                sim = sd.Simulator(sim_exe, link, *sim_args, stamps=stamps)
                 scope.click("COM4")  # checked: unchecks, nothing happens
                 scope.click("COM4")  # checks it again: the port reopens
-                outages.append((gone, time.monotonic() + 1))
+                outages.append((gone, time.monotonic() + 1.5))
                 next_vanish += args.vanish_every
             elif now >= next_commands:
                 for command in ("SAVE", "BPF", "BPF-1"):
+                    clicked = time.monotonic()
                     scope.click(command)
                     time.sleep(0.7)
-                saves += 1
+                    if command == "SAVE" and not any(lo <= clicked <= hi for lo, hi in outages):
+                        frame = tuple(saved_samples(data))
+                        looked += 1
+                        if frame not in set(sent_answers(answers)):
+                            bad.append((clicked - start, frame))
+                rounds += 1
                 next_commands += args.commands_every
             else:
                 time.sleep(0.1)
@@ -81,17 +104,20 @@ def main():
     for a, b in zip(cycle_starts, cycle_starts[1:]):
         if b - a > 1.0 and not any(lo <= b and a <= hi for lo, hi in outages):
             stalls.append((a - start, b - a))
-    entries = saves * 512
+    entries = rounds * 512
     print(f"ran {elapsed:.0f} s, process alive at the end: {alive}")
     print(f"cycles answered by the board: {len(cycle_starts)} "
           f"({len(cycle_starts) / max(elapsed - 5 * len(outages), 1):.2f} a second while it was there)")
-    print(f"board outages: {len(outages)}; SAVE/BPF/BPF-1 rounds: {saves} (Combo1 grew by {entries} entries)")
+    print(f"frames looked at (each SAVE while the board was there): {looked}, bad frames: {len(bad)}")
+    for at, frame in bad[:5]:
+        print(f"  at {at:.1f} s: {sum(1 for v in frame if v == -1)} of 512 samples missing")
+    print(f"board outages: {len(outages)}; SAVE/BPF/BPF-1 rounds: {rounds} (Combo1 grew by {entries} entries)")
     print(f"resident memory: {rss_start / 1024:.1f} MB at the start, {rss_end / 1024:.1f} MB at the end "
           f"(+{(rss_end - rss_start) / 1024:.1f} MB, {1024 * (rss_end - rss_start) / max(entries, 1):.0f} bytes per list entry)")
     print(f"gaps between cycles longer than 1 s while the board was there: {len(stalls)}")
     for at, gap in stalls[:10]:
         print(f"  at {at:.1f} s: {gap * 1000:.0f} ms")
-    return 0 if alive and not stalls else 1
+    return 0 if alive and not stalls and not bad and looked else 1
 
 
 if __name__ == "__main__":

@@ -63,7 +63,7 @@ int main(int argc, char** argv)
 
     std::vector<double> wall, cpu, clickCpu;
     double user = 0, system = 0;
-    const int clicks = 21;
+    const int clicks = 41;
     for (int i = 0; i < clicks; ++i) {
         const double w0 = bench::nowMs();
         const double c0 = bench::cpuMs();
@@ -79,8 +79,9 @@ int main(int argc, char** argv)
         QThread::msleep(350);  // let the board take the 1024 bytes after the trace, as between clicks
     }
     std::printf("link floor (200 ms + 515 bytes at %.4f ms): %.2f ms\n", byteMs, floorMs);
-    std::printf("Start: median wall %.2f ms (%.2f%% over the floor), median CPU of the program %.3f ms\n",
-                bench::median(wall), 100 * (bench::median(wall) / floorMs - 1), bench::median(cpu));
+    std::printf("Start: median wall %.2f ms (%.2f%% over the floor), median CPU of the program %.3f ms (least %.3f)\n",
+                bench::median(wall), 100 * (bench::median(wall) / floorMs - 1), bench::median(cpu),
+                *std::min_element(cpu.begin(), cpu.end()));
     std::printf("  the handler alone %.3f ms, the repaint after it %.3f ms (medians)\n", bench::median(clickCpu),
                 bench::median(cpu) - bench::median(clickCpu));
     std::printf("  user %.3f ms, system %.3f ms a cycle (means)\n", user / clicks, system / clicks);

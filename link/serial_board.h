@@ -28,7 +28,7 @@ namespace boardlink {
 class SerialBoard : public Board {
 public:
     static constexpr int kReadTimeoutMs = 100;
-    static constexpr std::size_t kGatherBytes = 8;  // bytes let in together when they trickle
+    static constexpr std::size_t kGatherBytes = 16; // bytes let in together when they trickle (4.6 ms at 38400 baud)
     static constexpr std::size_t kSendBatch = 4096; // bytes kept back at most before they are written
 
     SerialBoard() = default;

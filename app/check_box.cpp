@@ -1,4 +1,6 @@
-#include "check_box.h"
+#include "app/check_box.h"
+
+namespace app {
 
 ValueCheckBox::ValueCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent)
 {
@@ -24,3 +26,5 @@ void ValueCheckBox::nextCheckState()
 {
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
+
+} // namespace app

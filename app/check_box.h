@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 
+namespace app {
+
 // A check box with the values 0 (unchecked), 1 (checked) and 2 (grayed).
 // Only code sets 2; a user's click leaves the box checked or unchecked, and a
 // click on a grayed box checks it.
@@ -17,3 +19,5 @@ public:
 protected:
     void nextCheckState() override;
 };
+
+} // namespace app

@@ -1,11 +1,13 @@
-#include "scope_window.h"
+#include "app/scope_window.h"
 
-#include "acquisition.h"
-#include "check_box.h"
-#include "plot_widget.h"
-#include "spectrum_commands.h"
-#include "traces.h"
-#include "value_list_model.h"
+#include "app/controls.h"
+#include "files/commands.h"
+#include "link/acquisition.h"
+#include "app/check_box.h"
+#include "plot/widget.h"
+#include "spectrum/commands.h"
+#include "plot/traces.h"
+#include "app/value_list_model.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,23 +21,8 @@
 #include <limits>
 #include <utility>
 
+namespace app {
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-// Positions and sizes of the control table are in twips.
-void place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QFont boldFont(qreal points)
 {
@@ -58,62 +45,52 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
     : QWidget(parent),
       board_(board),
       dataDir_(dataDir),
-      picture_(new plot::PlotWidget(this)),
-      startButton_(button(this, "Command1", QStringLiteral("Start"))),
-      com4Box_(new ValueCheckBox(QStringLiteral("COM4"), this)),
-      com3Box_(new ValueCheckBox(QStringLiteral("COM3"), this)),
-      autoButton_(button(this, "Command2", QStringLiteral("Auto"))),
-      text1_(new QLineEdit(QStringLiteral("Text1"), this)),
-      label1_(new QLabel(QStringLiteral("Label1"), this)),
-      combo1_(new QComboBox(this)),
       comboList_(new ValueListModel(this)),
-      timer1_(new QTimer(this)),
-      panel_{*this, *this, *picture_}
+      timer1_(new QTimer(this))
 {
     message_ = [this](const QString& text) { modalMessage(isVisible() ? this : nullptr, text); };
 
     setWindowTitle(QStringLiteral("Korvane Scope"));
-    resize(10440 / kTwipsPerPixel, 6270 / kTwipsPerPixel);
+    resize(kWindowWidth / kTwipsPerPixel, kWindowHeight / kTwipsPerPixel);
 
-    picture_->setObjectName(QStringLiteral("Picture1"));
-    com4Box_->setObjectName(QStringLiteral("Check1"));
-    com3Box_->setObjectName(QStringLiteral("Check2"));
-    text1_->setObjectName(QStringLiteral("Text1"));
-    label1_->setObjectName(QStringLiteral("Label1"));
-    combo1_->setObjectName(QStringLiteral("Combo1"));
+    // Every control from the table, in tab order. No layouts: resizing the
+    // window moves nothing.
+    QWidget* previous = nullptr;
+    for (const Control& c : kControls) {
+        const QString caption = QString::fromLatin1(c.caption ? c.caption : "");
+        QWidget* w = nullptr;
+        switch (c.kind) {
+        case ControlKind::Surface:
+            w = picture_ = new plot::PlotWidget(this);
+            break;
+        case ControlKind::Button: {
+            auto* b = new QPushButton(caption, this);
+            b->setAutoDefault(false);
+            w = b;
+            break;
+        }
+        case ControlKind::CheckBox:
+            w = (c.name == std::string_view("Check1") ? com4Box_ : com3Box_) = new ValueCheckBox(caption, this);
+            break;
+        case ControlKind::TextField:
+            w = text1_ = new QLineEdit(caption, this);
+            break;
+        case ControlKind::Label:
+            w = label1_ = new QLabel(caption, this);
+            break;
+        case ControlKind::ComboBox:
+            w = combo1_ = new QComboBox(this);
+            break;
+        }
+        w->setObjectName(QLatin1String(c.name));
+        w->setGeometry(PixelRect(c));
+        if (c.boldPoints > 0)
+            w->setFont(boldFont(c.boldPoints));
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
     timer1_->setObjectName(QStringLiteral("Timer1"));
-
-    auto* open = button(this, "Command3", QStringLiteral("OPEN"));
-    auto* save = button(this, "Command4", QStringLiteral("SAVE"));
-    auto* mute = button(this, "Command5", QStringLiteral("MUTE"));
-    auto* clr = button(this, "Command6", QStringLiteral("CLR"));
-    auto* inData = button(this, "Command7", QStringLiteral("IN-DATA"));
-    auto* bpf = button(this, "Command8", QStringLiteral("BPF"));
-    auto* bpfFast = button(this, "Command9", QStringLiteral("BPF-1"));
-    inData->setFont(boldFont(9.75));
-    bpf->setFont(boldFont(13.5));
-    bpfFast->setFont(boldFont(13.5));
-
-    place(picture_, 240, 120, 8175, 4335);
-    place(startButton_, 240, 4560, 1095, 375);
-    place(com4Box_, 3240, 4680, 855, 255);
-    place(com3Box_, 4440, 4680, 855, 255);
-    place(autoButton_, 1680, 4560, 975, 375);
-    place(text1_, 6240, 4560, 3855, 495);
-    place(open, 360, 5280, 1575, 495);
-    place(save, 2520, 5280, 1575, 495);
-    place(mute, 4800, 5280, 1455, 495);
-    place(clr, 6840, 5280, 1095, 495);
-    place(label1_, 8520, 240, 1455, 375);
-    place(combo1_, 8520, 960, 1815, 315);
-    place(inData, 8520, 5280, 1215, 495);
-    place(bpf, 8880, 2880, 1215, 615);
-    place(bpfFast, 8880, 1800, 1215, 735);
-
-    QWidget* tabOrder[] = {picture_, startButton_, com4Box_, com3Box_, autoButton_, text1_, open, save,
-                           mute, clr, label1_, combo1_, inData, bpf, bpfFast};
-    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
-        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     com4Box_->showValue(1);
     com3Box_->showValue(0);
@@ -135,18 +112,19 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
     timer1_->setInterval(500);
     timer1_->setTimerType(Qt::PreciseTimer);
 
-    connect(startButton_, &QPushButton::clicked, this, [this] { start(); });
-    connect(autoButton_, &QPushButton::clicked, this, [this] { startAuto(); });
+    const std::pair<const char*, void (ScopeWindow::*)()> clicks[] = {
+        {"Command1", &ScopeWindow::start},      {"Command2", &ScopeWindow::startAuto},
+        {"Command3", &ScopeWindow::open},       {"Command4", &ScopeWindow::save},
+        {"Command5", &ScopeWindow::mute},       {"Command6", &ScopeWindow::clearPlot},
+        {"Command7", &ScopeWindow::inData},     {"Command8", &ScopeWindow::correlate},
+        {"Command9", &ScopeWindow::fastTransform},
+    };
+    for (const auto& [name, handler] : clicks)
+        connect(findChild<QPushButton*>(QLatin1String(name)), &QPushButton::clicked, this,
+                [this, handler = handler] { (this->*handler)(); });
     connect(timer1_, &QTimer::timeout, this, [this] { tick(); });
     connect(com4Box_, &QCheckBox::clicked, this, [this] { checkClicked(boardlink::Box::Com4); });
     connect(com3Box_, &QCheckBox::clicked, this, [this] { checkClicked(boardlink::Box::Com3); });
-    connect(save, &QPushButton::clicked, this, [this] { this->save(); });
-    connect(open, &QPushButton::clicked, this, [this] { this->open(); });
-    connect(mute, &QPushButton::clicked, this, [this] { this->mute(); });
-    connect(clr, &QPushButton::clicked, this, [this] { clearPlot(); });
-    connect(inData, &QPushButton::clicked, this, [this] { this->inData(); });
-    connect(bpf, &QPushButton::clicked, this, [this] { correlate(); });
-    connect(bpfFast, &QPushButton::clicked, this, [this] { fastTransform(); });
     // textEdited comes only from the user's edits, never from text set by code
     // or from choosing an entry of the list.
     connect(combo1_->lineEdit(), &QLineEdit::textEdited, this, [this] { listEdit(); });
@@ -177,33 +155,33 @@ void ScopeWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void ScopeWindow::run(const std::function<files::Outcome()>& operation)
+void ScopeWindow::run(const std::function<panel::Outcome()>& operation)
 {
     busy_ = true;
-    const files::Outcome outcome = operation();
+    const panel::Outcome outcome = operation();
     showPendingTexts();
     report(outcome);
     busy_ = false;
 }
 
-void ScopeWindow::report(const files::Outcome& outcome)
+void ScopeWindow::report(const panel::Outcome& outcome)
 {
-    if (outcome)
-        message_(outcome->message);
+    if (!outcome.ok())
+        message_(outcome.message());
 }
 
 void ScopeWindow::start()
 {
-    run([this]() -> files::Outcome {
+    run([this] {
         const boardlink::Samples samples = boardlink::Acquire(board_);
-        for (int i = 0; i < boardlink::kSampleCount; ++i)
-            stores_.AcquiredSamples[i] = DynamicValue(samples[i]);
-        std::array<double, boardlink::kSampleCount + 1> values{};  // cell 513 is never written: 0
-        for (int i = 0; i < boardlink::kSampleCount; ++i)
-            values[i] = samples[i];
-        plot::RedrawAcquisition(*picture_, values, [this] { boardlink::SendSegmentBytes(board_); });
+        std::array<double, values::kSamples + 1> drawn{};  // cell 513 is never written: 0
+        for (int i = 0; i < values::kSamples; ++i) {
+            stores_.AcquiredSamples[i] = values::DynamicValue(samples[i]);
+            drawn[i] = samples[i];
+        }
+        plot::RedrawAcquisition(*picture_, drawn, [this] { boardlink::SendSegmentBytes(board_); });
         board_.flush();
-        return std::nullopt;
+        return panel::Outcome::Done();
     });
 }
 
@@ -235,45 +213,45 @@ void ScopeWindow::checkClicked(boardlink::Box b)
 
 void ScopeWindow::save()
 {
-    run([this] { return files::Save(dataDir_, stores_, panel_); });
+    run([this] { return files::Save(dataDir_, stores_, *this, *this); });
 }
 
 void ScopeWindow::open()
 {
-    run([this] { return files::Open(dataDir_, stores_, panel_); });
+    run([this] { return files::Open(dataDir_, stores_, *this); });
 }
 
 void ScopeWindow::mute()
 {
-    run([this] { return files::Mute(dataDir_, stores_, panel_); });
+    run([this] { return files::Mute(dataDir_, stores_, *this, *picture_); });
 }
 
 void ScopeWindow::clearPlot()
 {
-    run([this] { return files::Clear(dataDir_, panel_); });
+    run([this] { return files::Clear(dataDir_, *this, *picture_); });
 }
 
 void ScopeWindow::inData()
 {
-    run([this] { return files::InData(dataDir_, stores_, panel_); });
+    run([this] { return files::InData(dataDir_, stores_, *this, *picture_); });
 }
 
 void ScopeWindow::listEdit()
 {
-    run([this]() -> files::Outcome {
-        files::ListEdit(stores_, panel_);
-        return std::nullopt;
+    run([this] {
+        files::ListEdit(stores_, *this);
+        return panel::Outcome::Done();
     });
 }
 
 void ScopeWindow::correlate()
 {
-    run([this] { return spectrum::RunCorrelation(dataDir_, stores_, panel_); });
+    run([this] { return spectrum::RunCorrelation(dataDir_, stores_, *this, *picture_); });
 }
 
 void ScopeWindow::fastTransform()
 {
-    run([this] { return spectrum::RunFastTransform(dataDir_, stores_, panel_); });
+    run([this] { return spectrum::RunFastTransform(dataDir_, stores_, *this, *picture_); });
 }
 
 // An operation may put a thousand texts into Label1 and Text1, and the window
@@ -335,3 +313,5 @@ void ScopeWindow::showMessage(const std::string& text)
 {
     message_(QString::fromStdString(text));
 }
+
+} // namespace app

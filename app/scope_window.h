@@ -1,10 +1,11 @@
 #pragma once
 
-#include "board.h"
-#include "commands.h"
-#include "data_dir.h"
-#include "port_selection.h"
-#include "stores.h"
+#include "files/data_dir.h"
+#include "link/board.h"
+#include "link/port_selection.h"
+#include "panel/outcome.h"
+#include "panel/panel.h"
+#include "values/stores.h"
 
 #include <QWidget>
 
@@ -16,16 +17,19 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+namespace plot { class PlotWidget; }
+
+namespace app {
+
 class ValueCheckBox;
 class ValueListModel;
-namespace plot { class PlotWidget; }
 
 // The scope's one window. It owns the controls and the stores and wires each
 // event to its operation; the operations themselves live in link/, plot/,
 // files/ and spectrum/.
 class ScopeWindow : public QWidget,
-                    private files::EntryDisplay,
-                    private files::ValueList,
+                    private panel::EntryDisplay,
+                    private panel::ValueList,
                     public boardlink::PortControls {
     Q_OBJECT
 public:
@@ -40,7 +44,7 @@ public:
     // The load event: opens the board link. Runs once, before the window is shown.
     void load();
 
-    const Stores& stores() const { return stores_; }
+    const values::Stores& stores() const { return stores_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -61,16 +65,16 @@ private:
     void fastTransform();
 
     // Runs one operation with the window marked busy, and reports a failed file step.
-    void run(const std::function<files::Outcome()>& operation);
-    void report(const files::Outcome& outcome);
+    void run(const std::function<panel::Outcome()>& operation);
+    void report(const panel::Outcome& outcome);
     void showPendingTexts();
     void unload();
 
-    // files::EntryDisplay
+    // panel::EntryDisplay
     void setLabel(const QString& text) override;
     void setText(const QString& text) override;
     QString text() const override;
-    // files::ValueList
+    // panel::ValueList
     void append(const QStringList& texts) override;
     void selectFirst() override;
     // boardlink::PortControls
@@ -82,22 +86,21 @@ private:
 
     boardlink::Board& board_;
     files::DataDir dataDir_;
-    Stores stores_;
+    values::Stores stores_;
     MessageSink message_;
     std::optional<QString> pendingLabel_;
     std::optional<QString> pendingText_;
     bool busy_ = false;
     bool unloaded_ = false;
 
-    plot::PlotWidget* picture_;
-    QPushButton* startButton_;
-    ValueCheckBox* com4Box_;
-    ValueCheckBox* com3Box_;
-    QPushButton* autoButton_;
-    QLineEdit* text1_;
-    QLabel* label1_;
-    QComboBox* combo1_;
+    plot::PlotWidget* picture_ = nullptr;
+    ValueCheckBox* com4Box_ = nullptr;
+    ValueCheckBox* com3Box_ = nullptr;
+    QLineEdit* text1_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QComboBox* combo1_ = nullptr;
     ValueListModel* comboList_;
     QTimer* timer1_;
-    files::Panel panel_;
 };
+
+} // namespace app

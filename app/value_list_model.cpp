@@ -1,4 +1,6 @@
-#include "value_list_model.h"
+#include "app/value_list_model.h"
+
+namespace app {
 
 int ValueListModel::rowCount(const QModelIndex& parent) const
 {
@@ -23,3 +25,5 @@ void ValueListModel::append(const QStringList& texts)
     texts_ += texts;
     endInsertRows();
 }
+
+} // namespace app

@@ -3,6 +3,8 @@
 #include <QAbstractListModel>
 #include <QStringList>
 
+namespace app {
+
 // The list behind Combo1. It only grows, by 512 texts at a time, and may come
 // to hold hundreds of thousands of texts: a bare string list keeps that small
 // and lets a batch go in with one model update.
@@ -20,3 +22,5 @@ public:
 private:
     QStringList texts_;
 };
+
+} // namespace app

@@ -2,9 +2,9 @@
 // list of Combo1 already holding about 100,000 entries: median time from the
 // click to the repainted window, and the memory the long list takes.
 
-#include "board.h"
-#include "scope_window.h"
-#include "timing.h"
+#include "link/board.h"
+#include "app/scope_window.h"
+#include "bench/timing.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +17,8 @@
 #include <string>
 
 namespace {
+
+using app::ScopeWindow;
 
 // A board that answers a sine without any serial device.
 class SineBoard : public boardlink::Board {

@@ -2,9 +2,9 @@
 // time of the cycle against the physical floor of the link, the program's own
 // CPU time per cycle, and the achieved period under "Auto".
 
-#include "scope_window.h"
-#include "serial_board.h"
-#include "timing.h"
+#include "app/scope_window.h"
+#include "link/serial_board.h"
+#include "bench/timing.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -17,6 +17,8 @@
 #include <cstdio>
 
 namespace {
+
+using app::ScopeWindow;
 
 // Notes when each cycle starts.
 // Notes when each cycle starts.

@@ -1,6 +1,6 @@
 // The two transforms alone, against FFTW on the same 512 points.
 
-#include "transforms.h"
+#include "spectrum/transforms.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>

@@ -1,17 +1,18 @@
-#include "commands.h"
+#include "files/commands.h"
 
-#include "grid.h"
-#include "traces.h"
+#include "plot/grid.h"
+#include "plot/traces.h"
 
 #include <array>
 
 namespace files {
 namespace {
 
-constexpr int kEntries = 512;
+using values::DynamicValue;
+using values::kEntries;
 
 // ValueTexts 0..513 as numbers: the value-list trace reads cell 513, which is always empty.
-std::array<double, kEntries + 2> numbers(const DynamicStore& valueTexts)
+std::array<double, kEntries + 2> numbers(const values::DynamicStore& valueTexts)
 {
     std::array<double, kEntries + 2> v{};
     for (int i = 0; i < static_cast<int>(v.size()); ++i)
@@ -33,81 +34,81 @@ QStringList refillValueTexts(Stores& stores, Form form)
     return texts;
 }
 
-Outcome writeValueTexts(EntryFile& file, const Stores& stores, Panel& panel)
+Outcome writeValueTexts(EntryFile& file, const Stores& stores, EntryDisplay& display)
 {
     for (int i = 1; i <= kEntries; ++i)
-        file.WriteEntry(panel.display, i, stores.ValueTexts[i].text());
+        file.WriteEntry(display, i, stores.ValueTexts[i].text());
     return file.close();
 }
 
 // Shows a file, then walks ValueTexts 1..last.
-Outcome showAndWalk(const DataDir& dir, const QString& name, int last, const Stores& stores, Panel& panel)
+Outcome showAndWalk(const DataDir& dir, const QString& name, int last, const Stores& stores, EntryDisplay& display)
 {
-    if (auto failed = ShowFileText(panel.display, dir, name))
-        return failed;
-    ShowEntries(panel.display, last, stores.ValueTexts);
-    return std::nullopt;
+    if (auto shown = ShowFileText(display, dir, name); !shown.ok())
+        return shown;
+    ShowEntries(display, last, stores.ValueTexts);
+    return Outcome::Done();
 }
 
 // "MUTE" and "IN-DATA": the same steps on another file and walk length.
-Outcome gridWalkAndTrace(const DataDir& dir, const QString& name, int last, const Stores& stores, Panel& panel)
+Outcome gridWalkAndTrace(const DataDir& dir, const QString& name, int last, const Stores& stores,
+                         EntryDisplay& display, plot::Surface& surface)
 {
-    plot::DrawGrid(panel.surface);
-    if (auto failed = showAndWalk(dir, name, last, stores, panel))
-        return failed;
-    const auto values = numbers(stores.ValueTexts);
-    plot::DrawValueListTrace(panel.surface, values);
-    return std::nullopt;
+    plot::DrawGrid(surface);
+    if (auto walked = showAndWalk(dir, name, last, stores, display); !walked.ok())
+        return walked;
+    plot::DrawValueListTrace(surface, numbers(stores.ValueTexts));
+    return Outcome::Done();
 }
 
 } // namespace
 
-Outcome Save(const DataDir& dir, Stores& stores, Panel& panel)
+Outcome Save(const DataDir& dir, Stores& stores, EntryDisplay& display, ValueList& list)
 {
     EntryFile index(dir, QStringLiteral("index.dat"));
-    if (auto failed = index.open())
-        return failed;
+    if (auto opened = index.open(); !opened.ok())
+        return opened;
     // The list gets all 512 texts in one batch: appending one by one would cost
     // a model update per entry on a list that may hold a hundred thousand.
-    panel.list.append(refillValueTexts(stores, wholeText));
-    const Outcome indexWritten = writeValueTexts(index, stores, panel);
-    panel.list.selectFirst();
-    if (indexWritten)
+    list.append(refillValueTexts(stores, values::wholeText));
+    const Outcome indexWritten = writeValueTexts(index, stores, display);
+    list.selectFirst();
+    if (!indexWritten.ok())
         return indexWritten;
 
     EntryFile channel2(dir, QStringLiteral("indexCH2.dat"));
-    if (auto failed = channel2.open())
-        return failed;
-    return writeValueTexts(channel2, stores, panel);
+    if (auto opened = channel2.open(); !opened.ok())
+        return opened;
+    return writeValueTexts(channel2, stores, display);
 }
 
-Outcome Open(const DataDir& dir, const Stores& stores, Panel& panel)
+Outcome Open(const DataDir& dir, const Stores& stores, EntryDisplay& display)
 {
-    if (auto failed = showAndWalk(dir, QStringLiteral("index.dat"), kEntries, stores, panel))
-        return failed;
-    return ShowFileText(panel.display, dir, QStringLiteral("indexCh2.dat"));
+    if (auto walked = showAndWalk(dir, QStringLiteral("index.dat"), kEntries, stores, display); !walked.ok())
+        return walked;
+    return ShowFileText(display, dir, QStringLiteral("indexCh2.dat"));
 }
 
-Outcome Mute(const DataDir& dir, const Stores& stores, Panel& panel)
+Outcome Mute(const DataDir& dir, const Stores& stores, EntryDisplay& display, plot::Surface& surface)
 {
-    return gridWalkAndTrace(dir, QStringLiteral("index.dat"), kEntries, stores, panel);
+    return gridWalkAndTrace(dir, QStringLiteral("index.dat"), kEntries, stores, display, surface);
 }
 
-Outcome Clear(const DataDir& dir, Panel& panel)
+Outcome Clear(const DataDir& dir, EntryDisplay& display, plot::Surface& surface)
 {
-    plot::DrawGrid(panel.surface);
-    return ShowFileText(panel.display, dir, QStringLiteral("indexCh2.dat"));
+    plot::DrawGrid(surface);
+    return ShowFileText(display, dir, QStringLiteral("indexCh2.dat"));
 }
 
-Outcome InData(const DataDir& dir, const Stores& stores, Panel& panel)
+Outcome InData(const DataDir& dir, const Stores& stores, EntryDisplay& display, plot::Surface& surface)
 {
-    return gridWalkAndTrace(dir, QStringLiteral("indexCH2.dat"), kEntries / 2, stores, panel);
+    return gridWalkAndTrace(dir, QStringLiteral("indexCH2.dat"), kEntries / 2, stores, display, surface);
 }
 
-void ListEdit(Stores& stores, Panel& panel)
+void ListEdit(Stores& stores, ValueList& list)
 {
-    panel.list.append(refillValueTexts(stores, thousandthsText));
-    panel.list.selectFirst();
+    list.append(refillValueTexts(stores, values::thousandthsText));
+    list.selectFirst();
 }
 
 } // namespace files

@@ -1,46 +1,32 @@
 #pragma once
 
-#include "data_dir.h"
-#include "entries.h"
-#include "stores.h"
-#include "surface.h"
-
-#include <QStringList>
+#include "files/data_dir.h"
+#include "files/entries.h"
+#include "panel/panel.h"
+#include "plot/surface.h"
+#include "values/stores.h"
 
 namespace files {
 
-// The list of Combo1: texts kept in the order appended.
-class ValueList {
-public:
-    virtual ~ValueList() = default;
-    virtual void append(const QStringList& texts) = 0;
-    // Selects entry 0 and shows its text in the field, without raising the list edit.
-    virtual void selectFirst() = 0;
-};
-
-// What the file commands touch on the window.
-struct Panel {
-    EntryDisplay& display;
-    ValueList& list;
-    plot::Surface& surface;
-};
+using panel::ValueList;
+using values::Stores;
 
 // Each command runs to its end, or stops at the first file step that fails
 // and says why; what it did before that step stays done.
 
 // "SAVE": ValueTexts 1..512 become the "##0" texts of the samples, go to
 // "index.dat" and "indexCH2.dat" and to the end of the list.
-Outcome Save(const DataDir& dir, Stores& stores, Panel& panel);
+Outcome Save(const DataDir& dir, Stores& stores, EntryDisplay& display, ValueList& list);
 // "OPEN": "index.dat" shown, ValueTexts walked, then "indexCh2.dat" shown.
-Outcome Open(const DataDir& dir, const Stores& stores, Panel& panel);
+Outcome Open(const DataDir& dir, const Stores& stores, EntryDisplay& display);
 // "MUTE": grid, "index.dat" shown, ValueTexts walked, value-list trace.
-Outcome Mute(const DataDir& dir, const Stores& stores, Panel& panel);
+Outcome Mute(const DataDir& dir, const Stores& stores, EntryDisplay& display, plot::Surface& surface);
 // "CLR": grid, then "indexCh2.dat" shown.
-Outcome Clear(const DataDir& dir, Panel& panel);
+Outcome Clear(const DataDir& dir, EntryDisplay& display, plot::Surface& surface);
 // "IN-DATA": grid, "indexCH2.dat" shown, ValueTexts 1..256 walked, value-list trace.
-Outcome InData(const DataDir& dir, const Stores& stores, Panel& panel);
+Outcome InData(const DataDir& dir, const Stores& stores, EntryDisplay& display, plot::Surface& surface);
 // The list edit: ValueTexts 1..512 become the "##0.000" texts of the samples
 // and go to the end of the list. Writes no file.
-void ListEdit(Stores& stores, Panel& panel);
+void ListEdit(Stores& stores, ValueList& list);
 
 } // namespace files

@@ -1,4 +1,4 @@
-#include "data_dir.h"
+#include "files/data_dir.h"
 
 #include <QDir>
 #include <QFileInfo>

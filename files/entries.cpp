@@ -1,4 +1,4 @@
-#include "entries.h"
+#include "files/entries.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +25,7 @@ void ShowEntry(EntryDisplay& display, int index, const QString& value)
     display.setText(line);
 }
 
-void ShowEntries(EntryDisplay& display, int last, const DynamicStore& valueTexts)
+void ShowEntries(EntryDisplay& display, int last, const values::DynamicStore& valueTexts)
 {
     for (int i = 1; i <= last; ++i)
         ShowEntry(display, i, valueTexts[i].text());
@@ -34,7 +34,7 @@ void ShowEntries(EntryDisplay& display, int last, const DynamicStore& valueTexts
 Outcome ShowFileText(EntryDisplay& display, const DataDir& dir, const QString& name)
 {
     auto failure = [&](const QString& reason) {
-        return FileError{QStringLiteral("Could not read \"%1\": %2.").arg(name, reason)};
+        return Outcome::Failed(QStringLiteral("Could not read \"%1\": %2.").arg(name, reason));
     };
     if (!dir.exists())
         return failure(missingDirectory(dir));
@@ -51,14 +51,14 @@ Outcome ShowFileText(EntryDisplay& display, const DataDir& dir, const QString& n
         return failure(QStringLiteral("%1 could not be read (%2)").arg(path, file.errorString()));
     // The data files are 8-bit text: one character per byte, whatever the bytes are.
     display.setText(QString::fromLatin1(bytes));
-    return std::nullopt;
+    return Outcome::Done();
 }
 
 EntryFile::EntryFile(const DataDir& dir, const QString& name) : dir_(dir), name_(name) {}
 
-FileError EntryFile::failure(const QString& reason) const
+Outcome EntryFile::failure(const QString& reason) const
 {
-    return FileError{QStringLiteral("Could not write \"%1\": %2. The file was left as it was.").arg(name_, reason)};
+    return Outcome::Failed(QStringLiteral("Could not write \"%1\": %2. The file was left as it was.").arg(name_, reason));
 }
 
 Outcome EntryFile::open()
@@ -74,7 +74,7 @@ Outcome EntryFile::open()
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failure(QStringLiteral("%1 could not be created (%2)").arg(path, file_.errorString()));
     text_.clear();
-    return std::nullopt;
+    return Outcome::Done();
 }
 
 void EntryFile::WriteEntry(EntryDisplay& display, int index, const QString& value)
@@ -92,7 +92,7 @@ Outcome EntryFile::close()
         file_.cancelWriting();
         return failure(QStringLiteral("%1 could not be written in full (%2)").arg(file_.fileName(), reason));
     }
-    return std::nullopt;
+    return Outcome::Done();
 }
 
 } // namespace files

@@ -1,30 +1,18 @@
 #pragma once
 
-#include "data_dir.h"
-#include "stores.h"
+#include "files/data_dir.h"
+#include "panel/outcome.h"
+#include "panel/panel.h"
+#include "values/stores.h"
 
 #include <QSaveFile>
 #include <QString>
 
-#include <optional>
 
 namespace files {
 
-// A file step that failed, in words for the person at the desk.
-struct FileError {
-    QString message;
-};
-using Outcome = std::optional<FileError>;
-
-// Label1 and Text1: every entry that a command writes or walks is shown in
-// both, and a file receives the text read back from Text1.
-class EntryDisplay {
-public:
-    virtual ~EntryDisplay() = default;
-    virtual void setLabel(const QString& text) = 0;
-    virtual void setText(const QString& text) = 0;
-    virtual QString text() const = 0;
-};
+using panel::EntryDisplay;
+using panel::Outcome;
 
 // "17-128": the index, a hyphen, then the value text exactly as given.
 QString EntryLine(int index, const QString& value);
@@ -32,7 +20,7 @@ QString EntryLine(int index, const QString& value);
 void ShowEntry(EntryDisplay& display, int index, const QString& value);
 
 // ShowEntry for indexes 1..last with the text form of ValueTexts(index).
-void ShowEntries(EntryDisplay& display, int last, const DynamicStore& valueTexts);
+void ShowEntries(EntryDisplay& display, int last, const values::DynamicStore& valueTexts);
 
 // Puts the whole text of a data file into Text1: one character per byte, line
 // ends included.
@@ -51,7 +39,7 @@ public:
     Outcome close();
 
 private:
-    FileError failure(const QString& reason) const;
+    Outcome failure(const QString& reason) const;
 
     const DataDir& dir_;
     QString name_;

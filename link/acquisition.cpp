@@ -1,4 +1,4 @@
-#include "acquisition.h"
+#include "link/acquisition.h"
 
 namespace boardlink {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "board.h"
+#include "link/board.h"
+#include "values/record.h"
 
 #include <array>
 #include <cstdint>
 
 namespace boardlink {
 
-inline constexpr int kSampleCount = 513;
-using Samples = std::array<std::int16_t, kSampleCount>;
+using Samples = std::array<std::int16_t, values::kSamples>;
 
 // One exchange with the board: TIMEINIT, byte 1, a 200 ms pause, byte 1 again,
 // then 513 reads, returned in arrival order. Nothing is tested: whatever

@@ -1,4 +1,4 @@
-#include "port_selection.h"
+#include "link/port_selection.h"
 
 namespace boardlink {
 

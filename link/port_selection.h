@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board.h"
+#include "link/board.h"
 
 #include <string>
 

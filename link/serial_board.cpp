@@ -1,4 +1,4 @@
-#include "serial_board.h"
+#include "link/serial_board.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "board.h"
-#include "port_settings.h"
+#include "link/board.h"
+#include "link/port_settings.h"
 
 #include <chrono>
 #include <cstdint>

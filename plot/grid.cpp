@@ -1,4 +1,4 @@
-#include "grid.h"
+#include "plot/grid.h"
 
 namespace plot {
 

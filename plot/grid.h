@@ -1,6 +1,6 @@
 #pragma once
 
-#include "surface.h"
+#include "plot/surface.h"
 
 namespace plot {
 

@@ -1,11 +1,15 @@
-#include "traces.h"
+#include "plot/traces.h"
 
-#include "grid.h"
+#include "plot/grid.h"
+#include "values/record.h"
 
 #include <cassert>
 
 namespace plot {
 namespace {
+
+using values::kBins;
+using values::kEntries;
 
 void drawChain(Surface& s, std::span<const double> v, int last, float xStep, double base,
                const std::function<void()>& afterSegment = {})
@@ -25,22 +29,22 @@ void RedrawAcquisition(Surface& surface, std::span<const double> samples,
                        const std::function<void()>& afterSegment)
 {
     DrawGrid(surface);
-    drawChain(surface, samples, 512, 1, 260, afterSegment);
+    drawChain(surface, samples, kEntries, 1, 260, afterSegment);
 }
 
 void DrawValueListTrace(Surface& surface, std::span<const double> values)
 {
-    drawChain(surface, values, 512, 1, 260);
+    drawChain(surface, values, kEntries, 1, 260);
 }
 
 void DrawCentredTrace(Surface& surface, std::span<const double> centred)
 {
-    drawChain(surface, centred, 511, 1, 100);
+    drawChain(surface, centred, kEntries - 1, 1, 100);
 }
 
 void DrawSpectrumTrace(Surface& surface, std::span<const double> magnitude)
 {
-    drawChain(surface, magnitude, 256, 2, 250);
+    drawChain(surface, magnitude, kBins, 2, 250);
 }
 
 } // namespace plot

@@ -1,12 +1,16 @@
-#include "outputs.h"
+#include "spectrum/outputs.h"
 
-#include "traces.h"
-#include "transforms.h"
+#include "files/entries.h"
+#include "plot/traces.h"
+#include "values/record.h"
 
 #include <cmath>
 
 namespace spectrum {
 namespace {
+
+using panel::Outcome;
+using values::kBins;
 
 template <typename TextOf>
 QStringList binTexts(TextOf textOf)
@@ -20,46 +24,49 @@ QStringList binTexts(TextOf textOf)
 
 } // namespace
 
-files::Outcome WriteResultFile(const files::DataDir& dir, files::EntryDisplay& display,
-                               const QString& name, const QStringList& texts)
+Outcome WriteResultFile(const files::DataDir& dir, panel::EntryDisplay& display, const QString& name,
+                        const QStringList& texts)
 {
     files::EntryFile file(dir, name);
-    if (auto failed = file.open())
-        return failed;
+    if (auto opened = file.open(); !opened.ok())
+        return opened;
     for (int n = 1; n <= kBins; ++n)
         file.WriteEntry(display, n, texts[n - 1]);
     return file.close();
 }
 
-void ComputeMagnitude(Stores& stores, std::span<const double> re, std::span<const double> im)
+void ComputeMagnitude(values::Stores& stores, std::span<const double> re, std::span<const double> im)
 {
     for (int n = 1; n <= kBins; ++n) {
         const double scaledRe = re[n] / 64;
         const double scaledIm = im[n] / 64;
-        stores.ScaledRe[n] = DynamicValue(scaledRe);
-        stores.ScaledIm[n] = DynamicValue(scaledIm);
+        stores.ScaledRe[n] = values::DynamicValue(scaledRe);
+        stores.ScaledIm[n] = values::DynamicValue(scaledIm);
         const double r = scaledRe * scaledRe;
         const double s = scaledIm * scaledIm;
         stores.Magnitude[n] = std::sqrt(r + s);
     }
 }
 
-files::Outcome WriteSpectrumOutputs(const files::DataDir& dir, Stores& stores, files::Panel& panel,
-                                    std::span<const double> re, std::span<const double> im)
+Outcome WriteSpectrumOutputs(const files::DataDir& dir, values::Stores& stores, panel::EntryDisplay& display,
+                             plot::Surface& surface, std::span<const double> re, std::span<const double> im)
 {
-    auto& display = panel.display;
-    if (auto failed = WriteResultFile(dir, display, QStringLiteral("indexREX.dat"),
-                                      binTexts([&](int n) { return doubleText(re[n]); })))
-        return failed;
-    if (auto failed = WriteResultFile(dir, display, QStringLiteral("indexIMX.dat"),
-                                      binTexts([&](int n) { return doubleText(im[n]); })))
-        return failed;
+    using values::doubleText;
+    if (auto written = WriteResultFile(dir, display, QStringLiteral("indexREX.dat"),
+                                       binTexts([&](int n) { return doubleText(re[n]); }));
+        !written.ok())
+        return written;
+    if (auto written = WriteResultFile(dir, display, QStringLiteral("indexIMX.dat"),
+                                       binTexts([&](int n) { return doubleText(im[n]); }));
+        !written.ok())
+        return written;
     ComputeMagnitude(stores, re, im);
-    if (auto failed = WriteResultFile(dir, display, QStringLiteral("SPEKTR-M.dat"),
-                                      binTexts([&](int n) { return doubleText(stores.Magnitude[n]); })))
-        return failed;
-    plot::DrawSpectrumTrace(panel.surface, stores.Magnitude);
-    return std::nullopt;
+    if (auto written = WriteResultFile(dir, display, QStringLiteral("SPEKTR-M.dat"),
+                                       binTexts([&](int n) { return doubleText(stores.Magnitude[n]); }));
+        !written.ok())
+        return written;
+    plot::DrawSpectrumTrace(surface, stores.Magnitude);
+    return Outcome::Done();
 }
 
 } // namespace spectrum

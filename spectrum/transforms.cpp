@@ -1,4 +1,4 @@
-#include "transforms.h"
+#include "spectrum/transforms.h"
 
 #include <algorithm>
 #include <cassert>

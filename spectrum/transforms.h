@@ -1,13 +1,15 @@
 #pragma once
 
+#include "values/record.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
 
 namespace spectrum {
 
-inline constexpr int kPoints = 512;
-inline constexpr int kBins = 256;
+inline constexpr int kPoints = values::kEntries;  // one position per entry
+using values::kBins;
 
 // Real and imaginary part per bin; bins 1..256 are the spectrum.
 struct Spectrum {

@@ -6,6 +6,8 @@
 // logged. It can pace its output at the wire rate, stay silent, or vanish part
 // way through an answer, to try the scope's handling of faults.
 
+#include "values/record.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -27,7 +29,7 @@
 
 namespace {
 
-constexpr int kSamples = 513;
+using values::kSamples;
 
 struct Options {
     std::string link;          // a symlink to the slave side, replaced atomically

@@ -4,26 +4,34 @@ events at the controls' places, screenshots read back as pixels.
 
 Used by the end-to-end test, the README screenshot and the soak run."""
 
+import json
 import os
 import signal
 import subprocess
 import tempfile
 import time
 
-# Centres of the controls in window pixels (the control table in twips / 15).
-CONTROLS = {
-    "Start": (52, 316), "Auto": (144, 316), "COM4": (223, 320), "COM3": (303, 320),
-    "OPEN": (76, 368), "SAVE": (220, 368), "MUTE": (368, 368), "CLR": (492, 368),
-    "IN-DATA": (608, 368), "BPF": (632, 212), "BPF-1": (632, 144), "Text1": (544, 320),
-}
-# Picture1's inner area: left 16 + 2 px border, top 8 + 2 px border.
-PLOT_ORIGIN = (18, 10)
-UNIT_X = 15.23952 / 15.0
+class Layout:
+    """The window's controls as the program itself places them (--dump-controls):
+    no copy of the control table lives here."""
 
+    def __init__(self, exe):
+        dump = json.loads(subprocess.run([exe, "--dump-controls"], check=True, capture_output=True, text=True).stdout)
+        self.size = (dump["width"], dump["height"])
+        self.centres = {}
+        for c in dump["controls"]:
+            r = c["rect"]
+            centre = (r["x"] + r["width"] // 2, r["y"] + r["height"] // 2)
+            self.centres[c["name"]] = centre
+            if "caption" in c:
+                self.centres.setdefault(c["caption"], centre)
+            if "inner" in c:
+                self.plot_origin = (c["inner"]["x"], c["inner"]["y"])
+                self.unit_x = c["unit_x"]
 
-def plot_pixel(x_units, y_units):
-    """Window pixel of a point of the plot's user scale, at 96 dpi."""
-    return (PLOT_ORIGIN[0] + int(x_units * UNIT_X + 0.5), PLOT_ORIGIN[1] + int(y_units + 0.5))
+    def plot_pixel(self, x_units, y_units):
+        """Window pixel of a point of the plot's user scale, at 96 dpi."""
+        return (self.plot_origin[0] + int(x_units * self.unit_x + 0.5), self.plot_origin[1] + int(y_units + 0.5))
 
 
 def wait_for(condition, timeout=10.0, step=0.05):
@@ -110,6 +118,7 @@ class Scope:
 
     def __init__(self, display, exe, env=None, wait_window=True, args=()):
         self.display = display
+        self.layout = Layout(exe)
         self.proc = subprocess.Popen([exe, *args], env=dict(display.env, **(env or {})),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.window = None
@@ -117,7 +126,8 @@ class Scope:
             self.find_window()
 
     def find_window(self, timeout=15):
-        found = wait_for(lambda: [w for w in self.display.windows() if self.geometry(w)[2:] == (696, 418)], timeout)
+        found = wait_for(lambda: [w for w in self.display.windows() if self.geometry(w)[2:] == self.layout.size],
+                         timeout)
         if not found:
             raise RuntimeError("the scope's window did not show")
         self.window = found[0]
@@ -135,7 +145,8 @@ class Scope:
         return x, y
 
     def click(self, control):
-        x, y = CONTROLS[control]
+        """Clicks a control, named by its caption ("Start") or its name ("Check1")."""
+        x, y = self.layout.centres[control]
         self.display.run("xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1")
 
     def message_boxes(self):

@@ -2,9 +2,9 @@
 // at the wire rate: what the user sees under "Auto" is every frame the board
 // sent, whole.
 
-#include "scope_window.h"
-#include "serial_board.h"
-#include "simulator.h"
+#include "app/scope_window.h"
+#include "link/serial_board.h"
+#include "tests/support/simulator.h"
 
 #include <QEventLoop>
 #include <QPushButton>
@@ -17,6 +17,8 @@
 #include <sstream>
 
 namespace {
+
+using app::ScopeWindow;
 
 // Keeps the samples the window holds as each new cycle begins: the frame the
 // last cycle left in the store.

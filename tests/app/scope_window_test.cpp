@@ -1,10 +1,14 @@
-#include "check_box.h"
-#include "plot_widget.h"
-#include "qt_print.h"
-#include "recording_board.h"
-#include "scope_window.h"
+#include "app/check_box.h"
+#include "app/controls.h"
+#include "plot/widget.h"
+#include "tests/support/qt_print.h"
+#include "tests/support/recording_board.h"
+#include "app/scope_window.h"
 
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +21,11 @@
 #include <memory>
 
 namespace {
+
+using app::ScopeWindow;
+using app::ValueCheckBox;
+using values::DynamicValue;
+using values::Stores;
 
 class ScopeWindowTest : public ::testing::Test {
 protected:
@@ -57,22 +66,20 @@ TEST_F(ScopeWindowTest, ControlsSitWhereTheTablePutsThem)
     EXPECT_EQ(window->windowTitle(), QLatin1String("Korvane Scope"));
     EXPECT_EQ(window->size(), QSize(696, 418));
 
-    const struct { const char* name; const char* caption; int l, t, w, h; } table[] = {
-        {"Picture1", nullptr, 240, 120, 8175, 4335}, {"Command1", "Start", 240, 4560, 1095, 375},
-        {"Check1", "COM4", 3240, 4680, 855, 255},    {"Check2", "COM3", 4440, 4680, 855, 255},
-        {"Command2", "Auto", 1680, 4560, 975, 375},  {"Text1", nullptr, 6240, 4560, 3855, 495},
-        {"Command3", "OPEN", 360, 5280, 1575, 495},  {"Command4", "SAVE", 2520, 5280, 1575, 495},
-        {"Command5", "MUTE", 4800, 5280, 1455, 495}, {"Command6", "CLR", 6840, 5280, 1095, 495},
-        {"Label1", nullptr, 8520, 240, 1455, 375},   {"Combo1", nullptr, 8520, 960, 1815, 315},
-        {"Command7", "IN-DATA", 8520, 5280, 1215, 495}, {"Command8", "BPF", 8880, 2880, 1215, 615},
-        {"Command9", "BPF-1", 8880, 1800, 1215, 735},
-    };
-    for (const auto& c : table) {
+    QStringList tabOrder;
+    for (const app::Control& c : app::kControls) {
+        SCOPED_TRACE(c.name);
         QWidget* w = find(c.name);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->geometry(), QRect(c.l / 15, c.t / 15, c.w / 15, c.h / 15)) << c.name;
-        if (c.caption)
-            EXPECT_EQ(qobject_cast<QAbstractButton*>(w)->text(), QLatin1String(c.caption));
+        EXPECT_EQ(w->geometry(), QRect(c.left / 15, c.top / 15, c.width / 15, c.height / 15));
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            EXPECT_EQ(b->text(), QLatin1String(c.caption));
+        }
+        EXPECT_EQ(w->font().bold(), c.boldPoints > 0);
+        if (c.boldPoints > 0) {
+            EXPECT_DOUBLE_EQ(w->font().pointSizeF(), c.boldPoints);
+        }
+        tabOrder << QLatin1String(c.name);
     }
 
     // Resizing moves nothing.
@@ -81,21 +88,29 @@ TEST_F(ScopeWindowTest, ControlsSitWhereTheTablePutsThem)
 
     // Tab order follows the table.
     QStringList order;
-    const QStringList named = {"Picture1", "Command1", "Check1", "Check2", "Command2", "Text1", "Command3",
-                               "Command4", "Command5", "Command6", "Label1", "Combo1", "Command7",
-                               "Command8", "Command9"};
     QWidget* w = find("Picture1");
-    for (int i = 0; i < 60 && order.size() < named.size(); ++i, w = w->nextInFocusChain())
-        if (named.contains(w->objectName()) && !order.contains(w->objectName()))
+    for (int i = 0; i < 60 && order.size() < tabOrder.size(); ++i, w = w->nextInFocusChain())
+        if (tabOrder.contains(w->objectName()) && !order.contains(w->objectName()))
             order << w->objectName();
-    EXPECT_EQ(order, named);
+    EXPECT_EQ(order, tabOrder);
+}
 
-    for (const char* name : {"Command8", "Command9"}) {
-        EXPECT_TRUE(find(name)->font().bold());
-        EXPECT_DOUBLE_EQ(find(name)->font().pointSizeF(), 13.5);
-    }
-    EXPECT_TRUE(find("Command7")->font().bold());
-    EXPECT_DOUBLE_EQ(find("Command7")->font().pointSizeF(), 9.75);
+TEST(ControlTable, DumpedForScriptsAsTheWindowPlacesThem)
+{
+    const QJsonObject dump = QJsonDocument::fromJson(app::ControlsJson()).object();
+    EXPECT_EQ(dump.value("width").toInt(), 696);
+    EXPECT_EQ(dump.value("height").toInt(), 418);
+    const QJsonArray controls = dump.value("controls").toArray();
+    ASSERT_EQ(controls.size(), static_cast<int>(app::kControls.size()));
+    const QJsonObject start = controls.at(1).toObject();
+    EXPECT_EQ(start.value("name").toString(), QLatin1String("Command1"));
+    EXPECT_EQ(start.value("caption").toString(), QLatin1String("Start"));
+    const QJsonObject r = start.value("rect").toObject();
+    EXPECT_EQ(QRect(r.value("x").toInt(), r.value("y").toInt(), r.value("width").toInt(), r.value("height").toInt()),
+              QRect(16, 304, 73, 25));
+    const QJsonObject inner = controls.at(0).toObject().value("inner").toObject();
+    EXPECT_EQ(inner.value("x").toInt(), 18) << "Picture1's drawing area starts inside its border";
+    EXPECT_EQ(inner.value("y").toInt(), 10);
 }
 
 TEST_F(ScopeWindowTest, InitialStateWithTheBoardOnCom4)
@@ -119,12 +134,15 @@ TEST_F(ScopeWindowTest, InitialStateWithTheBoardOnCom4)
 
 TEST_F(ScopeWindowTest, StartupOpening)
 {
-    const struct { int com4, com3; std::vector<std::string> calls; int check1, check2; QStringList messages; } rows[] = {
-        {1, 1, {"OPENCOM COM4:38400,N,8,2"}, 1, 0, {}},
-        {0, 1, {"OPENCOM COM4:38400,N,8,2", "OPENCOM COM3:38400,N,8,2"}, 0, 2, {}},
-        {0, 0, {"OPENCOM COM4:38400,N,8,2", "OPENCOM COM3:38400,N,8,2"}, 0, 2, {"COM Interface Error"}},
+    const struct { const char* name; int com4, com3; std::vector<std::string> calls; int check1, check2;
+                   QStringList messages; } rows[] = {
+        {"COM4 opens", 1, 1, {"OPENCOM COM4:38400,N,8,2"}, 1, 0, {}},
+        {"COM3 opens", 0, 1, {"OPENCOM COM4:38400,N,8,2", "OPENCOM COM3:38400,N,8,2"}, 0, 2, {}},
+        {"neither opens", 0, 0, {"OPENCOM COM4:38400,N,8,2", "OPENCOM COM3:38400,N,8,2"}, 0, 2,
+         {"COM Interface Error"}},
     };
     for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
         board.calls.clear();
         messages.clear();
         startWindow({{"COM4", row.com4}, {"COM3", row.com3}});

@@ -130,7 +130,7 @@ class ScopeEndToEnd(unittest.TestCase):
 
     def at(self, image, x_units, y_units):
         ox, oy = self.scope.origin()
-        x, y = sd.plot_pixel(x_units, y_units)
+        x, y = self.scope.layout.plot_pixel(x_units, y_units)
         return image(ox + x, oy + y)
 
     def test_start_save_and_both_spectra(self):

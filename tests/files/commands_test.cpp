@@ -1,5 +1,5 @@
-#include "commands.h"
-#include "fake_panel.h"
+#include "files/commands.h"
+#include "tests/support/fake_panel.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,9 @@
 #include <sys/resource.h>
 
 namespace {
+
+using values::DynamicValue;
+using values::Stores;
 
 QByteArray linesOf(std::function<QString(int)> valueText, int last = 512)
 {
@@ -48,7 +51,7 @@ protected:
 
 TEST_F(FileCommands, SaveBeforeAnyStartWritesZeros)
 {
-    ASSERT_FALSE(files::Save(dir, stores, p.panel));
+    ASSERT_TRUE(files::Save(dir, stores, p, p).ok());
     const QByteArray expected = linesOf([](int) { return QStringLiteral("0"); });
     EXPECT_EQ(read(QStringLiteral("index.dat")), expected);
     EXPECT_EQ(read(QStringLiteral("indexCH2.dat")), expected);
@@ -63,9 +66,9 @@ TEST_F(FileCommands, SaveBeforeAnyStartWritesZeros)
 TEST_F(FileCommands, SaveTwiceReplacesTheFilesAndDoublesTheList)
 {
     acquire([](int i) { return i % 200; });
-    ASSERT_FALSE(files::Save(dir, stores, p.panel));
+    ASSERT_TRUE(files::Save(dir, stores, p, p).ok());
     acquire([](int i) { return 255 - i % 100; });
-    ASSERT_FALSE(files::Save(dir, stores, p.panel));
+    ASSERT_TRUE(files::Save(dir, stores, p, p).ok());
 
     const QByteArray second = linesOf([](int i) { return QString::number(255 - i % 100); });
     EXPECT_EQ(read(QStringLiteral("index.dat")), second);
@@ -80,17 +83,17 @@ TEST_F(FileCommands, SaveTwiceReplacesTheFilesAndDoublesTheList)
 TEST_F(FileCommands, ListEditAndSaveTurnTextsBackAndForth)
 {
     acquire([](int) { return 17; });
-    files::ListEdit(stores, p.panel);
+    files::ListEdit(stores, p);
     EXPECT_EQ(stores.ValueTexts[1].text(), QLatin1String("17.000"));
     EXPECT_EQ(stores.ValueTexts[512].toNumber(), 17);
     EXPECT_TRUE(names().isEmpty()) << "the list edit writes no file";
     EXPECT_EQ(p.label, QLatin1String("Label1"));
 
-    ASSERT_FALSE(files::Save(dir, stores, p.panel));
+    ASSERT_TRUE(files::Save(dir, stores, p, p).ok());
     EXPECT_EQ(stores.ValueTexts[1].text(), QLatin1String("17"));
     EXPECT_EQ(p.list.mid(510, 4), (QStringList{"17.000", "17.000", "17", "17"}));
 
-    files::ListEdit(stores, p.panel);
+    files::ListEdit(stores, p);
     EXPECT_EQ(stores.ValueTexts[300].text(), QLatin1String("17.000"));
     EXPECT_EQ(p.list.size(), 1536);
     EXPECT_EQ(p.field, QLatin1String("17.000"));
@@ -101,7 +104,7 @@ TEST_F(FileCommands, OpenShowsFilesOfAnEarlierRunAndLeavesValueTextsEmpty)
 {
     write(QStringLiteral("index.dat"), "1-5\r\n");
     write(QStringLiteral("indexCH2.dat"), "1-7\r\n2-8\r\n");
-    ASSERT_FALSE(files::Open(dir, stores, p.panel));
+    ASSERT_TRUE(files::Open(dir, stores, p).ok());
     EXPECT_EQ(p.textField, QLatin1String("1-7\r\n2-8\r\n"));
     EXPECT_EQ(p.label, QLatin1String("512-"));
     EXPECT_TRUE(stores.ValueTexts[1].isEmpty());
@@ -111,10 +114,10 @@ TEST_F(FileCommands, OpenShowsFilesOfAnEarlierRunAndLeavesValueTextsEmpty)
 TEST_F(FileCommands, ClearShowsTheOtherCaseNameAndLeavesOnlyTheGrid)
 {
     acquire([](int i) { return i % 50; });
-    ASSERT_FALSE(files::Save(dir, stores, p.panel));
+    ASSERT_TRUE(files::Save(dir, stores, p, p).ok());
     p.label = QStringLiteral("before");
     p.surface.line(0, 0, 9, 9, std::nullopt);
-    ASSERT_FALSE(files::Clear(dir, p.panel));
+    ASSERT_TRUE(files::Clear(dir, p, p.surface).ok());
     EXPECT_EQ(p.textField.toLatin1(), read(QStringLiteral("indexCH2.dat")));
     EXPECT_EQ(p.label, QLatin1String("before"));
     EXPECT_EQ(p.surface.lines.size(), 38u);
@@ -122,11 +125,12 @@ TEST_F(FileCommands, ClearShowsTheOtherCaseNameAndLeavesOnlyTheGrid)
 
 TEST_F(FileCommands, MuteAndInDataDrawAll512SegmentsWhateverTheyWalk)
 {
-    ASSERT_FALSE(files::Save(dir, stores, p.panel));  // both files exist; values all "0"
+    ASSERT_TRUE(files::Save(dir, stores, p, p).ok());  // both files exist; values all "0"
     stores.ValueTexts = {};                             // as in a run with no "SAVE" yet
-    for (auto command : {files::Mute, files::InData}) {
+    for (const auto& [name, command] : {std::pair{"MUTE", &files::Mute}, std::pair{"IN-DATA", &files::InData}}) {
+        SCOPED_TRACE(name);
         p.surface = RecordingSurface();
-        ASSERT_FALSE(command(dir, stores, p.panel));
+        ASSERT_TRUE(command(dir, stores, p, p.surface).ok());
         EXPECT_EQ(p.surface.clears, 1);
         ASSERT_EQ(p.surface.lines.size(), 38u + 512u);
         EXPECT_EQ(p.surface.lines[38], (Line{1, 260, 2, 260, std::nullopt}));  // a flat line at the bottom
@@ -134,7 +138,7 @@ TEST_F(FileCommands, MuteAndInDataDrawAll512SegmentsWhateverTheyWalk)
     }
     EXPECT_EQ(p.label, QLatin1String("256-"));
     EXPECT_EQ(p.textField, QLatin1String("256-"));
-    ASSERT_FALSE(files::Mute(dir, stores, p.panel));
+    ASSERT_TRUE(files::Mute(dir, stores, p, p.surface).ok());
     EXPECT_EQ(p.label, QLatin1String("512-"));
 }
 
@@ -142,7 +146,7 @@ TEST_F(FileCommands, WritingANameReplacesTheFileOfAnotherCase)
 {
     write(QStringLiteral("INDEX.DAT"), "old\r\n");
     write(QStringLiteral("indexch2.dat"), "old\r\n");
-    ASSERT_FALSE(files::Save(dir, stores, p.panel));
+    ASSERT_TRUE(files::Save(dir, stores, p, p).ok());
     EXPECT_EQ(names(), (QStringList{"INDEX.DAT", "indexch2.dat"}));
     EXPECT_EQ(read(QStringLiteral("indexch2.dat")), linesOf([](int) { return QStringLiteral("0"); }));
 }
@@ -151,39 +155,39 @@ TEST_F(FileCommands, WritingANameReplacesTheFileOfAnotherCase)
 TEST_F(FileCommands, MissingFilesOrDirectoryGiveAMessageAndStop)
 {
     const files::DataDir missing(tmp.filePath(QStringLiteral("not-there")));
-    auto save = files::Save(missing, stores, p.panel);
-    ASSERT_TRUE(save);
-    EXPECT_TRUE(save->message.contains(QLatin1String("\"index.dat\"")));
-    EXPECT_TRUE(save->message.contains(QLatin1String("does not exist")));
+    auto save = files::Save(missing, stores, p, p);
+    ASSERT_FALSE(save.ok());
+    EXPECT_TRUE(save.message().contains(QLatin1String("\"index.dat\"")));
+    EXPECT_TRUE(save.message().contains(QLatin1String("does not exist")));
     EXPECT_TRUE(p.list.isEmpty());
     EXPECT_TRUE(stores.ValueTexts[1].isEmpty()) << "stopped before anything changed";
     EXPECT_FALSE(QDir(missing.path()).exists()) << "the data directory is never created";
 
-    const auto open = files::Open(dir, stores, p.panel);
-    ASSERT_TRUE(open);
-    EXPECT_TRUE(open->message.contains(QLatin1String("\"index.dat\"")));
+    const auto open = files::Open(dir, stores, p);
+    ASSERT_FALSE(open.ok());
+    EXPECT_TRUE(open.message().contains(QLatin1String("\"index.dat\"")));
     EXPECT_EQ(p.label, QLatin1String("Label1"));
 
     write(QStringLiteral("index.dat"), "1-1\r\n");
-    const auto open2 = files::Open(dir, stores, p.panel);
-    ASSERT_TRUE(open2) << "indexCh2.dat is missing";
-    EXPECT_TRUE(open2->message.contains(QLatin1String("\"indexCh2.dat\"")));
+    const auto open2 = files::Open(dir, stores, p);
+    ASSERT_FALSE(open2.ok()) << "indexCh2.dat is missing";
+    EXPECT_TRUE(open2.message().contains(QLatin1String("\"indexCh2.dat\"")));
 
-    const auto clr = files::Clear(dir, p.panel);
-    ASSERT_TRUE(clr);
+    const auto clr = files::Clear(dir, p, p.surface);
+    ASSERT_FALSE(clr.ok());
     EXPECT_EQ(p.surface.lines.size(), 38u) << "the grid was drawn before the failing step";
 
     ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("indexCH2.dat")));  // a name that is no file
-    const auto inData = files::InData(dir, stores, p.panel);
-    ASSERT_TRUE(inData);
-    EXPECT_TRUE(inData->message.contains(QLatin1String("directory")));
+    const auto inData = files::InData(dir, stores, p, p.surface);
+    ASSERT_FALSE(inData.ok());
+    EXPECT_TRUE(inData.message().contains(QLatin1String("directory")));
     EXPECT_EQ(p.surface.lines.size(), 38u) << "no trace after a failed step";
 }
 
 TEST_F(FileCommands, FailedWriteLeavesThePreviousFileByteForByte)
 {
     acquire([](int i) { return i % 256; });
-    ASSERT_FALSE(files::Save(dir, stores, p.panel));
+    ASSERT_TRUE(files::Save(dir, stores, p, p).ok());
     const QByteArray before = read(QStringLiteral("index.dat"));
 
     // A full disk: writes beyond 100 bytes fail.
@@ -194,15 +198,15 @@ TEST_F(FileCommands, FailedWriteLeavesThePreviousFileByteForByte)
     small.rlim_cur = 100;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     acquire([](int) { return 99; });
-    const auto failed = files::Save(dir, stores, p.panel);
+    const auto failed = files::Save(dir, stores, p, p);
     setrlimit(RLIMIT_FSIZE, &old);
 
-    ASSERT_TRUE(failed);
-    EXPECT_TRUE(failed->message.contains(QLatin1String("\"index.dat\"")));
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.message().contains(QLatin1String("\"index.dat\"")));
     EXPECT_EQ(read(QStringLiteral("index.dat")), before);
     EXPECT_EQ(names(), (QStringList{"index.dat", "indexCH2.dat"})) << "no temporary file left behind";
 
-    ASSERT_FALSE(files::Save(dir, stores, p.panel)) << "the next command runs normally";
+    ASSERT_TRUE(files::Save(dir, stores, p, p).ok()) << "the next command runs normally";
     EXPECT_EQ(read(QStringLiteral("index.dat")), linesOf([](int) { return QStringLiteral("99"); }));
 }
 
@@ -210,9 +214,9 @@ TEST_F(FileCommands, DataDirThatIsAFileCannotBeWritten)
 {
     write(QStringLiteral("plain"), "x");
     const files::DataDir notADir(tmp.filePath(QStringLiteral("plain")));
-    const auto failed = files::Save(notADir, stores, p.panel);
-    ASSERT_TRUE(failed);
-    EXPECT_TRUE(failed->message.contains(QLatin1String("does not exist")));
+    const auto failed = files::Save(notADir, stores, p, p);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.message().contains(QLatin1String("does not exist")));
 }
 
 } // namespace

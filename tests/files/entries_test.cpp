@@ -1,6 +1,6 @@
-#include "data_dir.h"
-#include "entries.h"
-#include "fake_panel.h"
+#include "files/data_dir.h"
+#include "files/entries.h"
+#include "tests/support/fake_panel.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using values::DynamicValue;
+using values::Stores;
 
 TEST(EntryLine, JoinsIndexHyphenAndValueText)
 {
@@ -40,7 +43,7 @@ TEST(ShowFileText, PutsEveryByteIntoText1AndLeavesLabel1)
     f.close();
 
     FakePanel p;
-    EXPECT_FALSE(files::ShowFileText(p, files::DataDir(tmp.path()), QStringLiteral("INDEX.dat")));
+    EXPECT_TRUE(files::ShowFileText(p, files::DataDir(tmp.path()), QStringLiteral("INDEX.dat")).ok());
     EXPECT_EQ(p.textField.size(), bytes.size());
     EXPECT_EQ(p.textField.toLatin1(), bytes);
     EXPECT_EQ(p.label, QLatin1String("Label1"));
@@ -52,11 +55,11 @@ TEST(EntryFile, WritesWhatText1ShowsWithCrLfAfterEveryLine)
     const files::DataDir dir(tmp.path());
     FakePanel p;
     files::EntryFile file(dir, QStringLiteral("X.dat"));
-    ASSERT_FALSE(file.open());
+    ASSERT_TRUE(file.open().ok());
     file.WriteEntry(p, 1, QStringLiteral("0"));
     file.WriteEntry(p, 2, QString());
     file.WriteEntry(p, 3, QStringLiteral("-3"));
-    ASSERT_FALSE(file.close());
+    ASSERT_TRUE(file.close().ok());
     QFile f(tmp.filePath(QStringLiteral("X.dat")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("1-0\r\n2-\r\n3--3\r\n"));

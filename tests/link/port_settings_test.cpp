@@ -1,6 +1,6 @@
-#include "acquisition.h"
-#include "port_settings.h"
-#include "recording_board.h"
+#include "link/acquisition.h"
+#include "link/port_settings.h"
+#include "tests/support/recording_board.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The serial board link on real pseudo-terminals, with the board simulator
 // on the other side.
 
-#include "acquisition.h"
-#include "serial_board.h"
-#include "simulator.h"
+#include "link/acquisition.h"
+#include "link/serial_board.h"
+#include "tests/support/simulator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "grid.h"
-#include "recording_surface.h"
+#include "plot/grid.h"
+#include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "recording_surface.h"
-#include "traces.h"
+#include "tests/support/recording_surface.h"
+#include "plot/traces.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "reference.h"
-#include "transforms.h"
+#include "tests/spectrum/reference.h"
+#include "spectrum/transforms.h"
 
 #include <gtest/gtest.h>
 
@@ -67,12 +67,16 @@ TEST(Transforms, BothAgreeWithTheReferenceAndWithEachOther)
 TEST(Transforms, ImpulseGivesUnitMagnitudeWithNegativeImaginaryPart)
 {
     const auto v = make([](int i) { return i == 1 ? 64.0 : 0.0; });
-    for (const auto& s : {spectrum::Correlate(v), spectrum::FastTransform(integers(v))})
+    for (const auto& [name, s] : {std::pair{"BPF", spectrum::Correlate(v)},
+                                  std::pair{"BPF-1", spectrum::FastTransform(integers(v))}}) {
+        SCOPED_TRACE(name);
         for (int k = 1; k <= 256; ++k) {
             EXPECT_NEAR(std::hypot(s.re[k], s.im[k]) / 64, 1.0, 1e-5) << k;
-            if (k < 256)
+            if (k < 256) {
                 EXPECT_LT(s.im[k], 0) << k;
+            }
         }
+    }
 }
 
 TEST(Transforms, ConstantInputHasNothingOutsideBinZero)

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "commands.h"
-#include "qt_print.h"
-#include "recording_surface.h"
-
-// Label1, Text1, the list of Combo1 and Picture1 as plain data.
-class FakePanel : public files::EntryDisplay, public files::ValueList {
+#include "panel/panel.h"
+#include "tests/support/qt_print.h"
+#include "tests/support/recording_surface.h"
+class FakePanel : public panel::EntryDisplay, public panel::ValueList {
 public:
     QString label = QStringLiteral("Label1");
     QString textField = QStringLiteral("Text1");
@@ -13,7 +11,6 @@ public:
     int selected = -1;
     QString field = QStringLiteral("Combo1");
     RecordingSurface surface;
-    files::Panel panel{*this, *this, surface};
 
     void setLabel(const QString& t) override { label = t; }
     void setText(const QString& t) override { textField = t; }

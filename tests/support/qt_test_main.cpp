@@ -1,13 +1,21 @@
+// A widget test gets a QApplication (on the offscreen platform: tests never
+// need a real display); a test of a library without widgets, which cannot see
+// their headers, gets a QCoreApplication.
+#if __has_include(<QApplication>)
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
 
 #include <gtest/gtest.h>
 
-// Tests never need a real display.
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

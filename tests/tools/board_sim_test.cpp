@@ -1,7 +1,7 @@
 // The board simulator is a measuring instrument: its wire must keep the
 // schedule of a real one, whatever the scheduler does to the process.
 
-#include "simulator.h"
+#include "tests/support/simulator.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <variant>
 
+namespace values {
+
 // The value most numbers of the scope pass through: empty, a 16-bit integer,
 // a double or a text. Conversions always use "." as the decimal separator,
 // whatever the user's locale, so files written on one desk read the same on
@@ -47,3 +49,5 @@ QString wholeText(double v);         // the "##0" form
 QString thousandthsText(double v);   // the "##0.000" form
 double readNumber(const QString& s); // a text read as a decimal number, 0 when it is none
 std::int16_t toInt16(double v);      // nearest integer, held to the 16-bit range
+
+} // namespace values

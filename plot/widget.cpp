@@ -1,4 +1,4 @@
-#include "plot_widget.h"
+#include "plot/widget.h"
 
 #include <QPaintEvent>
 #include <QPainter>

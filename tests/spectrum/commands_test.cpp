@@ -1,7 +1,7 @@
-#include "fake_panel.h"
-#include "outputs.h"
-#include "reference.h"
-#include "spectrum_commands.h"
+#include "tests/support/fake_panel.h"
+#include "spectrum/outputs.h"
+#include "tests/spectrum/reference.h"
+#include "spectrum/commands.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +11,15 @@
 
 namespace {
 
-using Command = files::Outcome (*)(const files::DataDir&, Stores&, files::Panel&);
+using values::DynamicValue;
+using values::Stores;
+using values::doubleText;
+using values::thousandthsText;
+using values::wholeText;
+
+using Command = panel::Outcome (*)(const files::DataDir&, Stores&, panel::EntryDisplay&, plot::Surface&);
+const std::pair<const char*, Command> kCommands[] = {{"BPF", spectrum::RunCorrelation},
+                                                     {"BPF-1", spectrum::RunFastTransform}};
 
 class SpectrumCommands : public ::testing::Test {
 protected:
@@ -58,15 +66,16 @@ protected:
 
 TEST_F(SpectrumCommands, AllEntriesEmpty)
 {
-    for (Command command : {spectrum::RunCorrelation, spectrum::RunFastTransform}) {
-        ASSERT_FALSE(command(dir, stores, p.panel));
+    for (const auto& [name, command] : kCommands) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(command(dir, stores, p, p.surface).ok());
         for (const char* file : {"indexREX.dat", "indexIMX.dat", "SPEKTR-M.dat"})
             EXPECT_EQ(values(QLatin1String(file)), QStringList(256, QStringLiteral("0"))) << file;
         for (int n = 1; n <= 256; ++n)
             ASSERT_EQ(stores.Magnitude[n], 0.0);
     }
     EXPECT_EQ(values(QStringLiteral("X.dat")), QStringList(256, QStringLiteral("0"))) << "BPF-1: integers";
-    ASSERT_FALSE(spectrum::RunCorrelation(dir, stores, p.panel));
+    ASSERT_TRUE(spectrum::RunCorrelation(dir, stores, p, p.surface).ok());
     EXPECT_EQ(values(QStringLiteral("X.dat")), QStringList(256, QStringLiteral("-133"))) << "BPF: less 133";
     EXPECT_EQ(lines(QStringLiteral("X.dat")).first(), QLatin1String("1--133"));
 }
@@ -79,8 +88,9 @@ TEST_F(SpectrumCommands, FilesHoldTheSpectrumOfTheStoredValues)
         v[i] = stores.ValueTexts[i].toNumber();
     const Reference ref = referenceDft(v);
 
-    for (Command command : {spectrum::RunCorrelation, spectrum::RunFastTransform}) {
-        ASSERT_FALSE(command(dir, stores, p.panel));
+    for (const auto& [name, command] : kCommands) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(command(dir, stores, p, p.surface).ok());
         const QStringList re = values(QStringLiteral("indexREX.dat"));
         const QStringList im = values(QStringLiteral("indexIMX.dat"));
         const QStringList mag = values(QStringLiteral("SPEKTR-M.dat"));
@@ -104,12 +114,12 @@ TEST_F(SpectrumCommands, FilesHoldTheSpectrumOfTheStoredValues)
 TEST_F(SpectrumCommands, SecondRunReplacesFilesAndStores)
 {
     setValues([](int i) { return double(i % 37); });
-    ASSERT_FALSE(spectrum::RunFastTransform(dir, stores, p.panel));
+    ASSERT_TRUE(spectrum::RunFastTransform(dir, stores, p, p.surface).ok());
     const Stores fastOnly = stores;
     const QStringList fastFile = lines(QStringLiteral("SPEKTR-M.dat"));
 
-    ASSERT_FALSE(spectrum::RunCorrelation(dir, stores, p.panel));
-    ASSERT_FALSE(spectrum::RunFastTransform(dir, stores, p.panel));
+    ASSERT_TRUE(spectrum::RunCorrelation(dir, stores, p, p.surface).ok());
+    ASSERT_TRUE(spectrum::RunFastTransform(dir, stores, p, p.surface).ok());
     EXPECT_EQ(lines(QStringLiteral("SPEKTR-M.dat")), fastFile);
     EXPECT_EQ(lines(QStringLiteral("indexREX.dat")).size(), 256);
     for (int k = 0; k < 1025; ++k) {
@@ -123,7 +133,7 @@ TEST_F(SpectrumCommands, CorrelationDrawsTheCentredTraceThenTheSpectrumWithoutCl
 {
     setValues([](int i) { return 150.0 + (i % 3); }, "thousandths");
     p.surface.line(0, 0, 1, 1, std::nullopt);  // what "Start" left
-    ASSERT_FALSE(spectrum::RunCorrelation(dir, stores, p.panel));
+    ASSERT_TRUE(spectrum::RunCorrelation(dir, stores, p, p.surface).ok());
     EXPECT_EQ(p.surface.clears, 0);
     ASSERT_EQ(p.surface.lines.size(), 1u + 511u + 256u);
     EXPECT_EQ(p.surface.lines[1], (Line{1, 100 - 17 - 1, 2, 100 - 17 - 2, std::nullopt}));  // 27 above 260 - v
@@ -134,7 +144,7 @@ TEST_F(SpectrumCommands, CorrelationDrawsTheCentredTraceThenTheSpectrumWithoutCl
     EXPECT_EQ(values(QStringLiteral("X.dat")).mid(0, 3), (QStringList{"18", "19", "17"}));
 
     p.surface = RecordingSurface();
-    ASSERT_FALSE(spectrum::RunFastTransform(dir, stores, p.panel));
+    ASSERT_TRUE(spectrum::RunFastTransform(dir, stores, p, p.surface).ok());
     EXPECT_EQ(p.surface.lines.size(), 256u) << "BPF-1 draws only the spectrum";
     EXPECT_EQ(values(QStringLiteral("X.dat")).mid(0, 3), (QStringList{"151", "152", "150"}));
 }
@@ -142,7 +152,7 @@ TEST_F(SpectrumCommands, CorrelationDrawsTheCentredTraceThenTheSpectrumWithoutCl
 TEST_F(SpectrumCommands, FastTransformOfAConstantIsZeroOutsideBinZero)
 {
     setValues([](int) { return 128.0; });
-    ASSERT_FALSE(spectrum::RunFastTransform(dir, stores, p.panel));
+    ASSERT_TRUE(spectrum::RunFastTransform(dir, stores, p, p.surface).ok());
     for (int k = 1; k <= 256; ++k)
         EXPECT_LT(stores.Magnitude[k], 1e-9) << k;
 }
@@ -166,10 +176,11 @@ TEST(ComputeMagnitude, ScalesBy64)
 TEST_F(SpectrumCommands, MissingInputFileStopsBeforeAnythingIsWritten)
 {
     QFile::remove(tmp.filePath(QStringLiteral("indexCH2.dat")));
-    for (Command command : {spectrum::RunCorrelation, spectrum::RunFastTransform}) {
-        const auto failed = command(dir, stores, p.panel);
-        ASSERT_TRUE(failed);
-        EXPECT_TRUE(failed->message.contains(QLatin1String("\"indexCH2.dat\"")));
+    for (const auto& [name, command] : kCommands) {
+        SCOPED_TRACE(name);
+        const auto failed = command(dir, stores, p, p.surface);
+        ASSERT_FALSE(failed.ok());
+        EXPECT_TRUE(failed.message().contains(QLatin1String("\"indexCH2.dat\"")));
     }
     EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(p.surface.lines.empty());

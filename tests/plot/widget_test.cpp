@@ -1,5 +1,5 @@
-#include "grid.h"
-#include "plot_widget.h"
+#include "plot/grid.h"
+#include "plot/widget.h"
 
 #include <QImage>
 

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "dynamic_value.h"
+#include "values/dynamic_value.h"
+#include "values/record.h"
 
 #include <array>
 
+namespace values {
+
 // The window's five arrays that carry every number from one command to the
 // next. Fixed size; commands read and write single cells by index.
-inline constexpr int kStoreCells = 1025;  // indices 0..1024
 using DynamicStore = std::array<DynamicValue, kStoreCells>;
 
 struct Stores {
@@ -16,3 +18,5 @@ struct Stores {
     DynamicStore ScaledIm;         // 1..256: imaginary part of the last spectrum / 64
     std::array<double, kStoreCells> Magnitude{};  // 1..256: magnitude of the last spectrum
 };
+
+} // namespace values

@@ -1,4 +1,4 @@
-#include "dynamic_value.h"
+#include "values/dynamic_value.h"
 
 #include <QLocale>
 
@@ -7,6 +7,8 @@
 #include <clocale>
 
 namespace {
+
+using namespace values;
 
 using Kind = DynamicValue::Kind;
 const DynamicValue empty;

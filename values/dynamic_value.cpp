@@ -1,9 +1,10 @@
-#include "dynamic_value.h"
+#include "values/dynamic_value.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+namespace values {
 namespace {
 
 bool isInteger(const DynamicValue& v)
@@ -46,7 +47,7 @@ std::int16_t DynamicValue::toInt16() const
 {
     if (kind() == Kind::Integer)
         return std::get<std::int16_t>(v_);
-    return ::toInt16(toNumber());
+    return values::toInt16(toNumber());
 }
 
 QString DynamicValue::text() const
@@ -114,3 +115,5 @@ std::int16_t toInt16(double v)
     const double r = std::clamp(std::round(v), -32768.0, 32767.0);
     return static_cast<std::int16_t>(r);
 }
+
+} // namespace values

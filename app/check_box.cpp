@@ -2,9 +2,10 @@
 
 namespace app {
 
-ValueCheckBox::ValueCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent)
+ValueCheckBox::ValueCheckBox(const QString& caption, QWidget* parent)
+    : QCheckBox(caption, parent)
 {
-    setTristate(true);  // so that the grayed value can be shown
+    setTristate(true); // so that the grayed value can be shown
 }
 
 int ValueCheckBox::value() const

@@ -35,9 +35,8 @@ QByteArray ControlsJson()
         }
         controls.append(o);
     }
-    const QJsonObject window{{"width", kWindowWidth / kTwipsPerPixel},
-                             {"height", kWindowHeight / kTwipsPerPixel},
-                             {"controls", controls}};
+    const QJsonObject window{
+        {"width", kWindowWidth / kTwipsPerPixel}, {"height", kWindowHeight / kTwipsPerPixel}, {"controls", controls}};
     return QJsonDocument(window).toJson(QJsonDocument::Indented);
 }
 

@@ -14,15 +14,15 @@ namespace app {
 enum class ControlKind { Surface, Button, CheckBox, TextField, Label, ComboBox };
 
 struct Control {
-    const char* name;     // object name
+    const char* name; // object name
     ControlKind kind;
-    const char* caption;  // caption or text at start; none for the surface
-    int left, top, width, height;  // twips from the client area's top left
-    double boldPoints;    // a bold font of this size; 0: the window's font
+    const char* caption; // caption or text at start; none for the surface
+    int left, top, width, height; // twips from the client area's top left
+    double boldPoints; // a bold font of this size; 0: the window's font
 };
 
-inline constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
-inline constexpr int kWindowWidth = 10440;  // twips
+inline constexpr int kTwipsPerPixel = 15; // at 96 dots per inch
+inline constexpr int kWindowWidth = 10440; // twips
 inline constexpr int kWindowHeight = 6270;
 
 // In tab order: the tab index of a control is its row.

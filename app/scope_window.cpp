@@ -1,13 +1,13 @@
 #include "app/scope_window.h"
 
+#include "app/check_box.h"
 #include "app/controls.h"
+#include "app/value_list_model.h"
 #include "files/commands.h"
 #include "link/acquisition.h"
-#include "app/check_box.h"
+#include "plot/traces.h"
 #include "plot/widget.h"
 #include "spectrum/commands.h"
-#include "plot/traces.h"
-#include "app/value_list_model.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -60,9 +60,7 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
         const QString caption = QString::fromLatin1(c.caption ? c.caption : "");
         QWidget* w = nullptr;
         switch (c.kind) {
-        case ControlKind::Surface:
-            w = picture_ = new plot::PlotWidget(this);
-            break;
+        case ControlKind::Surface: w = picture_ = new plot::PlotWidget(this); break;
         case ControlKind::Button: {
             auto* b = new QPushButton(caption, this);
             b->setAutoDefault(false);
@@ -72,15 +70,9 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
         case ControlKind::CheckBox:
             w = (c.name == std::string_view("Check1") ? com4Box_ : com3Box_) = new ValueCheckBox(caption, this);
             break;
-        case ControlKind::TextField:
-            w = text1_ = new QLineEdit(caption, this);
-            break;
-        case ControlKind::Label:
-            w = label1_ = new QLabel(caption, this);
-            break;
-        case ControlKind::ComboBox:
-            w = combo1_ = new QComboBox(this);
-            break;
+        case ControlKind::TextField: w = text1_ = new QLineEdit(caption, this); break;
+        case ControlKind::Label: w = label1_ = new QLabel(caption, this); break;
+        case ControlKind::ComboBox: w = combo1_ = new QComboBox(this); break;
         }
         w->setObjectName(QLatin1String(c.name));
         w->setGeometry(PixelRect(c));
@@ -113,10 +105,10 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
     timer1_->setTimerType(Qt::PreciseTimer);
 
     const std::pair<const char*, void (ScopeWindow::*)()> clicks[] = {
-        {"Command1", &ScopeWindow::start},      {"Command2", &ScopeWindow::startAuto},
-        {"Command3", &ScopeWindow::open},       {"Command4", &ScopeWindow::save},
-        {"Command5", &ScopeWindow::mute},       {"Command6", &ScopeWindow::clearPlot},
-        {"Command7", &ScopeWindow::inData},     {"Command8", &ScopeWindow::correlate},
+        {"Command1", &ScopeWindow::start},         {"Command2", &ScopeWindow::startAuto},
+        {"Command3", &ScopeWindow::open},          {"Command4", &ScopeWindow::save},
+        {"Command5", &ScopeWindow::mute},          {"Command6", &ScopeWindow::clearPlot},
+        {"Command7", &ScopeWindow::inData},        {"Command8", &ScopeWindow::correlate},
         {"Command9", &ScopeWindow::fastTransform},
     };
     for (const auto& [name, handler] : clicks)
@@ -174,7 +166,7 @@ void ScopeWindow::start()
 {
     run([this] {
         const boardlink::Samples samples = boardlink::Acquire(board_);
-        std::array<double, values::kSamples + 1> drawn{};  // cell 513 is never written: 0
+        std::array<double, values::kSamples + 1> drawn{}; // cell 513 is never written: 0
         for (int i = 0; i < values::kSamples; ++i) {
             stores_.AcquiredSamples[i] = values::DynamicValue(samples[i]);
             drawn[i] = samples[i];
@@ -187,7 +179,7 @@ void ScopeWindow::start()
 
 void ScopeWindow::startAuto()
 {
-    if (!timer1_->isActive())  // a second press must not restart the interval
+    if (!timer1_->isActive()) // a second press must not restart the interval
         timer1_->start();
 }
 
@@ -306,7 +298,7 @@ int ScopeWindow::boxValue(boardlink::Box b) const
 void ScopeWindow::setBoxValue(boardlink::Box b, int value)
 {
     box(b)->showValue(value);
-    checkClicked(b);  // a value set from code raises the box's click, as a user's click does
+    checkClicked(b); // a value set from code raises the box's click, as a user's click does
 }
 
 void ScopeWindow::showMessage(const std::string& text)

@@ -17,7 +17,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
-namespace plot { class PlotWidget; }
+namespace plot {
+class PlotWidget;
+}
 
 namespace app {
 

@@ -2,9 +2,9 @@
 // list of Combo1 already holding about 100,000 entries: median time from the
 // click to the repainted window, and the memory the long list takes.
 
-#include "link/board.h"
 #include "app/scope_window.h"
 #include "bench/timing.h"
+#include "link/board.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,10 +24,10 @@ using app::ScopeWindow;
 class SineBoard : public boardlink::Board {
 public:
     std::int16_t OPENCOM(const std::string&) override { return 1; }
-    void CLOSECOM() override {}
+    void CLOSECOM() override { }
     void TIMEINIT() override { k_ = 0; }
-    void SENDBYTE(std::int16_t) override {}
-    void DELAY(double) override {}
+    void SENDBYTE(std::int16_t) override { }
+    void DELAY(double) override { }
     std::int16_t READBYTE() override
     {
         return static_cast<std::int16_t>(std::lround(133 + 60 * std::sin(2 * M_PI * 4 * k_++ / 513.0)));
@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     auto* combo = window.findChild<QComboBox*>(QStringLiteral("Combo1"));
     auto click = [&](const char* name) {
         button(name)->click();
-        QApplication::processEvents();  // the repaint belongs to what the user waits for
+        QApplication::processEvents(); // the repaint belongs to what the user waits for
     };
     auto listEdit = [&] {
         emit combo->lineEdit()->textEdited(QStringLiteral("7"));
@@ -65,7 +65,7 @@ int main(int argc, char** argv)
 
     click("Command1");
     click("Command4");
-    if (argc > 2 && std::string(argv[1]) == "--repeat") {  // for a profiler: one button, many times
+    if (argc > 2 && std::string(argv[1]) == "--repeat") { // for a profiler: one button, many times
         for (int i = 0; i < 2000; ++i)
             click(argv[2]);
         return 0;
@@ -89,6 +89,7 @@ int main(int argc, char** argv)
     std::printf("  list edit   %7.3f  (with a short list: %.3f)\n", bench::medianMs(runs, listEdit), listEditShort);
     std::printf("  BPF         %7.3f\n", bench::medianMs(runs, [&] { click("Command8"); }));
     std::printf("  BPF-1       %7.3f\n", bench::medianMs(runs, [&] { click("Command9"); }));
-    std::printf("  Start       %7.3f  (board answers at once, no pause)\n", bench::medianMs(runs, [&] { click("Command1"); }));
+    std::printf("  Start       %7.3f  (board answers at once, no pause)\n",
+                bench::medianMs(runs, [&] { click("Command1"); }));
     return 0;
 }

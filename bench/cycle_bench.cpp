@@ -3,8 +3,8 @@
 // CPU time per cycle, and the achieved period under "Auto".
 
 #include "app/scope_window.h"
-#include "link/serial_board.h"
 #include "bench/timing.h"
+#include "link/serial_board.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -41,7 +41,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
 
     QProcess sim;
-    sim.start(QStringLiteral(BOARD_SIM), {QStringLiteral("--pace"), QStringLiteral("--frame-bits"), QStringLiteral("11")});
+    sim.start(QStringLiteral(BOARD_SIM),
+              {QStringLiteral("--pace"), QStringLiteral("--frame-bits"), QStringLiteral("11")});
     if (!sim.waitForReadyRead(5000)) {
         std::fprintf(stderr, "board-sim did not start\n");
         return 1;
@@ -51,7 +52,7 @@ int main(int argc, char** argv)
 
     TimedBoard board;
     ScopeWindow window(board, dir.path());
-    window.load();  // COM4:38400,N,8,2 -> 11 bits a byte on the wire
+    window.load(); // COM4:38400,N,8,2 -> 11 bits a byte on the wire
     window.show();
     QApplication::processEvents();
     if (!board.isOpen()) {
@@ -78,7 +79,7 @@ int main(int argc, char** argv)
         const auto [u1, s1] = bench::userSystemMs();
         user += u1 - u0;
         system += s1 - s0;
-        QThread::msleep(350);  // let the board take the 1024 bytes after the trace, as between clicks
+        QThread::msleep(350); // let the board take the 1024 bytes after the trace, as between clicks
     }
     std::printf("link floor (200 ms + 515 bytes at %.4f ms): %.2f ms\n", byteMs, floorMs);
     std::printf("Start: median wall %.2f ms (%.2f%% over the floor), median CPU of the program %.3f ms (least %.3f)\n",
@@ -90,7 +91,7 @@ int main(int argc, char** argv)
 
     board.cycleStarts.clear();
     window.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
-    QEventLoop run;  // the event loop as the program runs it, idle between ticks
+    QEventLoop run; // the event loop as the program runs it, idle between ticks
     QTimer::singleShot(10500, &run, &QEventLoop::quit);
     run.exec();
     std::vector<double> periods;

@@ -50,8 +50,7 @@ inline double median(std::vector<double> v)
 }
 
 // Median wall time in ms of f over n runs.
-template <typename F>
-double medianMs(int n, F&& f)
+template <typename F> double medianMs(int n, F&& f)
 {
     std::vector<double> t;
     for (int i = 0; i < n; ++i) {

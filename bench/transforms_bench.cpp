@@ -62,8 +62,6 @@ BENCHMARK(Fftw512)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-
-
 namespace {
 void ExchangeOnly(benchmark::State& state)
 {

@@ -21,8 +21,7 @@ std::array<double, kEntries + 2> numbers(const values::DynamicStore& valueTexts)
 }
 
 // Fills ValueTexts 1..512 from the samples in the given text form and appends them to the list.
-template <typename Form>
-QStringList refillValueTexts(Stores& stores, Form form)
+template <typename Form> QStringList refillValueTexts(Stores& stores, Form form)
 {
     QStringList texts;
     texts.reserve(kEntries);
@@ -51,8 +50,8 @@ Outcome showAndWalk(const DataDir& dir, const QString& name, int last, const Sto
 }
 
 // "MUTE" and "IN-DATA": the same steps on another file and walk length.
-Outcome gridWalkAndTrace(const DataDir& dir, const QString& name, int last, const Stores& stores,
-                         EntryDisplay& display, plot::Surface& surface)
+Outcome gridWalkAndTrace(const DataDir& dir, const QString& name, int last, const Stores& stores, EntryDisplay& display,
+                         plot::Surface& surface)
 {
     plot::DrawGrid(surface);
     if (auto walked = showAndWalk(dir, name, last, stores, display); !walked.ok())

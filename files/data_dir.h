@@ -9,7 +9,10 @@ namespace files {
 // again replaces the file that is already there under another case.
 class DataDir {
 public:
-    explicit DataDir(QString path) : path_(std::move(path)) {}
+    explicit DataDir(QString path)
+        : path_(std::move(path))
+    {
+    }
 
     const QString& path() const { return path_; }
     bool exists() const;

@@ -54,11 +54,16 @@ Outcome ShowFileText(EntryDisplay& display, const DataDir& dir, const QString& n
     return Outcome::Done();
 }
 
-EntryFile::EntryFile(const DataDir& dir, const QString& name) : dir_(dir), name_(name) {}
+EntryFile::EntryFile(const DataDir& dir, const QString& name)
+    : dir_(dir),
+      name_(name)
+{
+}
 
 Outcome EntryFile::failure(const QString& reason) const
 {
-    return Outcome::Failed(QStringLiteral("Could not write \"%1\": %2. The file was left as it was.").arg(name_, reason));
+    return Outcome::Failed(
+        QStringLiteral("Could not write \"%1\": %2. The file was left as it was.").arg(name_, reason));
 }
 
 Outcome EntryFile::open()

@@ -8,7 +8,6 @@
 #include <QSaveFile>
 #include <QString>
 
-
 namespace files {
 
 using panel::EntryDisplay;

@@ -21,7 +21,7 @@ public:
 
     // Not one of the routines: the caller is done for now, so bytes a link keeps
     // back must go to the board.
-    virtual void flush() {}
+    virtual void flush() { }
 };
 
 } // namespace boardlink

@@ -16,10 +16,13 @@ namespace {
 
 bool speedFor(int baud, speed_t& out)
 {
-    static const struct { int baud; speed_t speed; } table[] = {
-        {300, B300}, {600, B600}, {1200, B1200}, {2400, B2400}, {4800, B4800},
-        {9600, B9600}, {19200, B19200}, {38400, B38400}, {57600, B57600},
-        {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
+    static const struct {
+        int baud;
+        speed_t speed;
+    } table[] = {
+        {300, B300},       {600, B600},       {1200, B1200},     {2400, B2400},   {4800, B4800},
+        {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600}, {115200, B115200},
+        {230400, B230400}, {460800, B460800}, {921600, B921600},
     };
     for (const auto& row : table)
         if (row.baud == baud) {
@@ -68,7 +71,7 @@ SerialBoard::~SerialBoard()
 
 std::int16_t SerialBoard::OPENCOM(const std::string& text)
 {
-    CLOSECOM();  // one port at a time
+    CLOSECOM(); // one port at a time
     const auto parsed = ParsePortSettings(text);
     if (!parsed)
         return 0;
@@ -121,7 +124,7 @@ void SerialBoard::lose()
 void SerialBoard::release()
 {
     ioctl(fd_, TIOCNXCL);
-    ::close(fd_);  // also releases the lock
+    ::close(fd_); // also releases the lock
     fd_ = -1;
     buffer_.clear();
     next_ = 0;
@@ -136,7 +139,7 @@ void SerialBoard::TIMEINIT()
     buffer_.clear();
     next_ = 0;
     if (fd_ >= 0)
-        tcflush(fd_, TCIFLUSH);  // a late answer of the last cycle must not shift this one
+        tcflush(fd_, TCIFLUSH); // a late answer of the last cycle must not shift this one
 }
 
 void SerialBoard::SENDBYTE(std::int16_t value)
@@ -203,7 +206,7 @@ bool SerialBoard::fill(int timeoutMs)
     for (;;) {
         const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
         if (n > 0) {
-            sendStalled_ = false;  // the board is alive again
+            sendStalled_ = false; // the board is alive again
             buffer_.resize(static_cast<std::size_t>(n));
             gatherMore();
             return true;
@@ -211,11 +214,11 @@ bool SerialBoard::fill(int timeoutMs)
         if (n < 0 && errno == EINTR)
             continue;
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-            lose();  // a pulled adapter or a closed pseudo-terminal
+            lose(); // a pulled adapter or a closed pseudo-terminal
             return false;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0)
             break;
         pollfd p{fd_, POLLIN, 0};

@@ -49,8 +49,8 @@ public:
     const PortSettings& settings() const { return settings_; }
 
 private:
-    void lose();     // the device went away: forget it without waiting on it
-    void release();  // gives the device back for anyone's next open
+    void lose(); // the device went away: forget it without waiting on it
+    void release(); // gives the device back for anyone's next open
     bool fill(int timeoutMs);
     void gatherMore();
 

@@ -5,8 +5,8 @@
 
 namespace plot {
 
-using Rgb = std::uint32_t;               // 0xRRGGBB
-inline constexpr Rgb kGreen = 0x00FF00;  // the minor grid lines
+using Rgb = std::uint32_t; // 0xRRGGBB
+inline constexpr Rgb kGreen = 0x00FF00; // the minor grid lines
 
 // What the scope draws on: a fixed user scale (x to the right, y downwards,
 // one unit is 15.23952 twips across and 15 twips down). Every drawing is made

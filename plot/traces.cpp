@@ -16,8 +16,7 @@ void drawChain(Surface& s, std::span<const double> v, int last, float xStep, dou
 {
     assert(v.size() > static_cast<std::size_t>(last + 1));
     for (int i = 1; i <= last; ++i) {
-        s.line(xStep * i, static_cast<float>(base - v[i]),
-               xStep * (i + 1), static_cast<float>(base - v[i + 1]));
+        s.line(xStep * i, static_cast<float>(base - v[i]), xStep * (i + 1), static_cast<float>(base - v[i + 1]));
         if (afterSegment)
             afterSegment();
     }
@@ -25,8 +24,7 @@ void drawChain(Surface& s, std::span<const double> v, int last, float xStep, dou
 
 } // namespace
 
-void RedrawAcquisition(Surface& surface, std::span<const double> samples,
-                       const std::function<void()>& afterSegment)
+void RedrawAcquisition(Surface& surface, std::span<const double> samples, const std::function<void()>& afterSegment)
 {
     DrawGrid(surface);
     drawChain(surface, samples, kEntries, 1, 260, afterSegment);

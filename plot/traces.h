@@ -13,8 +13,7 @@ namespace plot {
 
 // The grid, then the trace of the acquired samples (cells 1..513). afterSegment
 // runs after each of the 512 segments: the board expects two bytes there.
-void RedrawAcquisition(Surface& surface, std::span<const double> samples,
-                       const std::function<void()>& afterSegment);
+void RedrawAcquisition(Surface& surface, std::span<const double> samples, const std::function<void()>& afterSegment);
 
 // Values 1..513 at y = 260 - value.
 void DrawValueListTrace(Surface& surface, std::span<const double> values);

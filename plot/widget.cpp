@@ -7,7 +7,8 @@
 
 namespace plot {
 
-PlotWidget::PlotWidget(QWidget* parent) : QFrame(parent)
+PlotWidget::PlotWidget(QWidget* parent)
+    : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorder);
@@ -24,7 +25,7 @@ void PlotWidget::ensureImage()
         return;
     QImage fresh(size, QImage::Format_RGB32);
     fresh.fill(Qt::white);
-    if (!image_.isNull()) {  // keep what was drawn when the screen or size changes
+    if (!image_.isNull()) { // keep what was drawn when the screen or size changes
         QPainter p(&fresh);
         p.drawImage(QRect(QPoint(0, 0), image_.size() * (dpr / image_.devicePixelRatio())), image_);
     }
@@ -91,7 +92,7 @@ void PlotWidget::paintEvent(QPaintEvent* event)
     QPainter p(this);
     p.drawImage(contentsRect().topLeft(), image_);
     p.end();
-    QFrame::paintEvent(event);  // the sunken border
+    QFrame::paintEvent(event); // the sunken border
 }
 
 void PlotWidget::resizeEvent(QResizeEvent* event)

@@ -12,8 +12,7 @@ namespace {
 using panel::Outcome;
 using values::kBins;
 
-template <typename TextOf>
-QStringList binTexts(TextOf textOf)
+template <typename TextOf> QStringList binTexts(TextOf textOf)
 {
     QStringList texts;
     texts.reserve(kBins);

@@ -54,7 +54,7 @@ namespace {
 // same numbers, so they are worked out once rather than on every click.
 struct Stage {
     int span, halfSpan;
-    std::vector<double> wr, wi;  // index m - 1
+    std::vector<double> wr, wi; // index m - 1
 };
 
 const std::vector<Stage>& stages()
@@ -148,7 +148,7 @@ Spectrum FastTransform(std::span<const std::int16_t> values)
     std::array<double, kPoints> im{};
     for (int i = 1; i < kPoints; ++i)
         re[i] = values[i];
-    re[0] = values[kPoints];  // the period's last value belongs at position 0
+    re[0] = values[kPoints]; // the period's last value belongs at position 0
 
     ExchangePass(re, im);
     ButterflyStages(re, im);

@@ -8,7 +8,7 @@
 
 namespace spectrum {
 
-inline constexpr int kPoints = values::kEntries;  // one position per entry
+inline constexpr int kPoints = values::kEntries; // one position per entry
 using values::kBins;
 
 // Real and imaginary part per bin; bins 1..256 are the spectrum.

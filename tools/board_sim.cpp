@@ -32,21 +32,21 @@ namespace {
 using values::kSamples;
 
 struct Options {
-    std::string link;          // a symlink to the slave side, replaced atomically
+    std::string link; // a symlink to the slave side, replaced atomically
     std::string wave = "sine"; // sine, constant, ramp or file
-    double value = 133;        // constant level, and the midscale of sine
+    double value = 133; // constant level, and the midscale of sine
     double amplitude = 60;
-    double cycles = 4;         // sine periods per 513 samples
-    double noise = 2;          // +- uniform noise on the sine
-    std::string file;          // values for --wave file
+    double cycles = 4; // sine periods per 513 samples
+    double noise = 2; // +- uniform noise on the sine
+    std::string file; // values for --wave file
     bool pace = false;
     int baud = 38400;
-    int frameBits = 11;        // 8N2: start, 8 data, 2 stop
+    int frameBits = 11; // 8N2: start, 8 data, 2 stop
     bool silent = false;
-    int vanishAfter = -1;      // exit after sending this many bytes of answers
-    std::string log;           // every received byte, raw
-    std::string stamps;        // one line per answer: its start in seconds (monotonic clock)
-    std::string answers;       // one line per answer: its 513 samples
+    int vanishAfter = -1; // exit after sending this many bytes of answers
+    std::string log; // every received byte, raw
+    std::string stamps; // one line per answer: its start in seconds (monotonic clock)
+    std::string answers; // one line per answer: its 513 samples
     unsigned seed = 1;
 };
 
@@ -55,11 +55,11 @@ volatile std::sig_atomic_t stop = 0;
 void usage()
 {
     std::fprintf(stderr,
-        "usage: board-sim [--link PATH] [--wave sine|constant|ramp|file] [--value N]\n"
-        "                 [--amplitude A] [--cycles C] [--noise N] [--file VALUES]\n"
-        "                 [--pace] [--baud B] [--frame-bits F] [--silent]\n"
-        "                 [--vanish-after N] [--log FILE] [--stamps FILE]\n"
-        "                 [--answers FILE] [--seed S]\n");
+                 "usage: board-sim [--link PATH] [--wave sine|constant|ramp|file] [--value N]\n"
+                 "                 [--amplitude A] [--cycles C] [--noise N] [--file VALUES]\n"
+                 "                 [--pace] [--baud B] [--frame-bits F] [--silent]\n"
+                 "                 [--vanish-after N] [--log FILE] [--stamps FILE]\n"
+                 "                 [--answers FILE] [--seed S]\n");
 }
 
 bool parse(int argc, char** argv, Options& o)
@@ -68,25 +68,45 @@ bool parse(int argc, char** argv, Options& o)
         const std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (a == "--pace") o.pace = true;
-        else if (a == "--silent") o.silent = true;
-        else if (a == "--help") { usage(); std::exit(0); }
-        else if (!(v = next())) return false;
-        else if (a == "--link") o.link = v;
-        else if (a == "--wave") o.wave = v;
-        else if (a == "--value") o.value = std::atof(v);
-        else if (a == "--amplitude") o.amplitude = std::atof(v);
-        else if (a == "--cycles") o.cycles = std::atof(v);
-        else if (a == "--noise") o.noise = std::atof(v);
-        else if (a == "--file") o.file = v;
-        else if (a == "--baud") o.baud = std::atoi(v);
-        else if (a == "--frame-bits") o.frameBits = std::atoi(v);
-        else if (a == "--vanish-after") o.vanishAfter = std::atoi(v);
-        else if (a == "--log") o.log = v;
-        else if (a == "--stamps") o.stamps = v;
-        else if (a == "--answers") o.answers = v;
-        else if (a == "--seed") o.seed = static_cast<unsigned>(std::atoi(v));
-        else return false;
+        if (a == "--pace")
+            o.pace = true;
+        else if (a == "--silent")
+            o.silent = true;
+        else if (a == "--help") {
+            usage();
+            std::exit(0);
+        } else if (!(v = next()))
+            return false;
+        else if (a == "--link")
+            o.link = v;
+        else if (a == "--wave")
+            o.wave = v;
+        else if (a == "--value")
+            o.value = std::atof(v);
+        else if (a == "--amplitude")
+            o.amplitude = std::atof(v);
+        else if (a == "--cycles")
+            o.cycles = std::atof(v);
+        else if (a == "--noise")
+            o.noise = std::atof(v);
+        else if (a == "--file")
+            o.file = v;
+        else if (a == "--baud")
+            o.baud = std::atoi(v);
+        else if (a == "--frame-bits")
+            o.frameBits = std::atoi(v);
+        else if (a == "--vanish-after")
+            o.vanishAfter = std::atoi(v);
+        else if (a == "--log")
+            o.log = v;
+        else if (a == "--stamps")
+            o.stamps = v;
+        else if (a == "--answers")
+            o.answers = v;
+        else if (a == "--seed")
+            o.seed = static_cast<unsigned>(std::atoi(v));
+        else
+            return false;
     }
     return o.baud > 0 && o.frameBits > 0;
 }
@@ -103,7 +123,9 @@ std::vector<int> fileValues(const std::string& path)
 
 class Waveform {
 public:
-    explicit Waveform(const Options& o) : o_(o), random_(o.seed)
+    explicit Waveform(const Options& o)
+        : o_(o),
+          random_(o.seed)
     {
         if (o.wave == "file")
             values_ = fileValues(o.file);
@@ -206,13 +228,13 @@ int main(int argc, char** argv)
         long long due;
         unsigned char byte;
     };
-    std::deque<Timed> incoming;  // bytes on their way to the board
-    std::deque<Timed> outgoing;  // the board's answer on its way to the scope
-    long long rxFree = 0;        // when the incoming wire has delivered its last byte
+    std::deque<Timed> incoming; // bytes on their way to the board
+    std::deque<Timed> outgoing; // the board's answer on its way to the scope
+    long long rxFree = 0; // when the incoming wire has delivered its last byte
     long long txFree = 0;
     int ones = 0;
     int status = 0;
-    long long sent = 0;          // bytes of answers handed to the wire
+    long long sent = 0; // bytes of answers handed to the wire
 
     while (!stop) {
         long long now = nowNs();
@@ -237,11 +259,11 @@ int main(int argc, char** argv)
                     std::fflush(log);
                 }
                 for (ssize_t i = 0; i < n; ++i) {
-                    rxFree = std::max(arrived, rxFree) + frameNs;  // a byte is there once its last stop bit is
+                    rxFree = std::max(arrived, rxFree) + frameNs; // a byte is there once its last stop bit is
                     incoming.push_back({rxFree, in[i]});
                 }
             } else if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EIO)) {
-                usleep(1000);  // EIO: no one holds the slave right now
+                usleep(1000); // EIO: no one holds the slave right now
             } else {
                 break;
             }

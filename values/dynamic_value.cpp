@@ -16,8 +16,7 @@ template <typename IntOp, typename RealOp>
 DynamicValue arithmetic(const DynamicValue& a, const DynamicValue& b, IntOp intOp, RealOp realOp)
 {
     if (isInteger(a) && isInteger(b)) {
-        const long long wide = intOp(static_cast<long long>(a.toNumber()),
-                                     static_cast<long long>(b.toNumber()));
+        const long long wide = intOp(static_cast<long long>(a.toNumber()), static_cast<long long>(b.toNumber()));
         return DynamicValue::whole(wide);
     }
     return DynamicValue(realOp(a.toNumber(), b.toNumber()));
@@ -84,7 +83,7 @@ DynamicValue operator/(const DynamicValue& a, const DynamicValue& b)
 QString doubleText(double v)
 {
     if (v == 0.0)
-        return QStringLiteral("0");  // also for -0, which no reader should see as "-0"
+        return QStringLiteral("0"); // also for -0, which no reader should see as "-0"
     // QString::number always writes the C locale's "." whatever QLocale says.
     return QString::number(v, 'g', 15);
 }
@@ -104,7 +103,7 @@ QString thousandthsText(double v)
 double readNumber(const QString& s)
 {
     bool ok = false;
-    const double v = s.trimmed().toDouble(&ok);  // locale independent: always "."
+    const double v = s.trimmed().toDouble(&ok); // locale independent: always "."
     return ok ? v : 0.0;
 }
 

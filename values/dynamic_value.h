@@ -16,10 +16,19 @@ public:
     enum class Kind { Empty, Integer, Double, Text };
 
     DynamicValue() = default;
-    DynamicValue(std::int16_t v) : v_(v) {}
-    DynamicValue(double v) : v_(v) {}
-    DynamicValue(QString v) : v_(std::move(v)) {}
-    DynamicValue(const char*) = delete;  // say QString or a number explicitly
+    DynamicValue(std::int16_t v)
+        : v_(v)
+    {
+    }
+    DynamicValue(double v)
+        : v_(v)
+    {
+    }
+    DynamicValue(QString v)
+        : v_(std::move(v))
+    {
+    }
+    DynamicValue(const char*) = delete; // say QString or a number explicitly
 
     // A whole number as the narrowest kind that holds it: a 16-bit integer when
     // it fits, else a double (never a wrapped integer).
@@ -28,10 +37,10 @@ public:
     Kind kind() const { return static_cast<Kind>(v_.index()); }
     bool isEmpty() const { return kind() == Kind::Empty; }
 
-    double toNumber() const;       // empty is 0, a text is read as a number
-    std::int16_t toInt16() const;  // nearest integer, held to the 16-bit range
+    double toNumber() const; // empty is 0, a text is read as a number
+    std::int16_t toInt16() const; // nearest integer, held to the 16-bit range
     float toFloat() const { return static_cast<float>(toNumber()); }
-    QString text() const;          // the text form used in numbered lines
+    QString text() const; // the text form used in numbered lines
 
     friend DynamicValue operator+(const DynamicValue& a, const DynamicValue& b);
     friend DynamicValue operator-(const DynamicValue& a, const DynamicValue& b);
@@ -44,10 +53,10 @@ private:
 };
 
 // Text forms shared by everything that writes numbers.
-QString doubleText(double v);        // 15 significant digits, no trailing zeros
-QString wholeText(double v);         // the "##0" form
-QString thousandthsText(double v);   // the "##0.000" form
+QString doubleText(double v); // 15 significant digits, no trailing zeros
+QString wholeText(double v); // the "##0" form
+QString thousandthsText(double v); // the "##0.000" form
 double readNumber(const QString& s); // a text read as a decimal number, 0 when it is none
-std::int16_t toInt16(double v);      // nearest integer, held to the 16-bit range
+std::int16_t toInt16(double v); // nearest integer, held to the 16-bit range
 
 } // namespace values

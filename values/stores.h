@@ -12,11 +12,11 @@ namespace values {
 using DynamicStore = std::array<DynamicValue, kStoreCells>;
 
 struct Stores {
-    DynamicStore AcquiredSamples;  // 0..512: the last acquisition, in arrival order
-    DynamicStore ValueTexts;       // 1..512: texts of the samples at the last "SAVE" or list edit
-    DynamicStore ScaledRe;         // 1..256: real part of the last spectrum / 64
-    DynamicStore ScaledIm;         // 1..256: imaginary part of the last spectrum / 64
-    std::array<double, kStoreCells> Magnitude{};  // 1..256: magnitude of the last spectrum
+    DynamicStore AcquiredSamples; // 0..512: the last acquisition, in arrival order
+    DynamicStore ValueTexts; // 1..512: texts of the samples at the last "SAVE" or list edit
+    DynamicStore ScaledRe; // 1..256: real part of the last spectrum / 64
+    DynamicStore ScaledIm; // 1..256: imaginary part of the last spectrum / 64
+    std::array<double, kStoreCells> Magnitude{}; // 1..256: magnitude of the last spectrum
 };
 
 } // namespace values

@@ -75,7 +75,7 @@ TEST(ScopeOnSimulator, EveryFrameUnderAutoIsTheBoardsAnswerWhole)
     window.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
 
     QEventLoop loop;
-    QTimer::singleShot(6300, &loop, &QEventLoop::quit);  // ticks at 0.5 s .. 6 s: 12 cycles
+    QTimer::singleShot(6300, &loop, &QEventLoop::quit); // ticks at 0.5 s .. 6 s: 12 cycles
     loop.exec();
     window.close();
     unsetenv("ELEXS_COM4");

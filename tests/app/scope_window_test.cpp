@@ -1,9 +1,9 @@
 #include "app/check_box.h"
 #include "app/controls.h"
+#include "app/scope_window.h"
 #include "plot/widget.h"
 #include "tests/support/qt_print.h"
 #include "tests/support/recording_board.h"
-#include "app/scope_window.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -40,8 +40,7 @@ protected:
         window->load();
     }
 
-    template <typename T = QWidget>
-    T* find(const char* name) const
+    template <typename T = QWidget> T* find(const char* name) const
     {
         auto* w = window->findChild<T*>(QLatin1String(name));
         EXPECT_NE(w, nullptr) << name;
@@ -134,11 +133,21 @@ TEST_F(ScopeWindowTest, InitialStateWithTheBoardOnCom4)
 
 TEST_F(ScopeWindowTest, StartupOpening)
 {
-    const struct { const char* name; int com4, com3; std::vector<std::string> calls; int check1, check2;
-                   QStringList messages; } rows[] = {
+    const struct {
+        const char* name;
+        int com4, com3;
+        std::vector<std::string> calls;
+        int check1, check2;
+        QStringList messages;
+    } rows[] = {
         {"COM4 opens", 1, 1, {"OPENCOM COM4:38400,N,8,2"}, 1, 0, {}},
         {"COM3 opens", 0, 1, {"OPENCOM COM4:38400,N,8,2", "OPENCOM COM3:38400,N,8,2"}, 0, 2, {}},
-        {"neither opens", 0, 0, {"OPENCOM COM4:38400,N,8,2", "OPENCOM COM3:38400,N,8,2"}, 0, 2,
+        {"neither opens",
+         0,
+         0,
+         {"OPENCOM COM4:38400,N,8,2", "OPENCOM COM3:38400,N,8,2"},
+         0,
+         2,
          {"COM Interface Error"}},
     };
     for (const auto& row : rows) {
@@ -155,15 +164,33 @@ TEST_F(ScopeWindowTest, StartupOpening)
 
 TEST_F(ScopeWindowTest, SwitchingPortsByTheBoxes)
 {
-    const struct { const char* what; bool com4AtStart; const char* clicked; int com3Result;
-                   std::vector<std::string> calls; int check1, check2; QStringList messages; } rows[] = {
-        {"check COM3, it opens", true, "Check2", 1,
-         {"CLOSECOM", "OPENCOM COM3:38400,N,8,1"}, 0, 1, {}},
-        {"check COM3, it fails", true, "Check2", 0,
-         {"CLOSECOM", "OPENCOM COM3:38400,N,8,1"}, 0, 0, {"COM3 not available"}},
+    const struct {
+        const char* what;
+        bool com4AtStart;
+        const char* clicked;
+        int com3Result;
+        std::vector<std::string> calls;
+        int check1, check2;
+        QStringList messages;
+    } rows[] = {
+        {"check COM3, it opens", true, "Check2", 1, {"CLOSECOM", "OPENCOM COM3:38400,N,8,1"}, 0, 1, {}},
+        {"check COM3, it fails",
+         true,
+         "Check2",
+         0,
+         {"CLOSECOM", "OPENCOM COM3:38400,N,8,1"},
+         0,
+         0,
+         {"COM3 not available"}},
         {"uncheck COM4", true, "Check1", 1, {}, 0, 0, {}},
-        {"grayed COM3 clicked: checks it and switches", false, "Check2", 1,
-         {"CLOSECOM", "OPENCOM COM3:38400,N,8,1"}, 0, 1, {}},
+        {"grayed COM3 clicked: checks it and switches",
+         false,
+         "Check2",
+         1,
+         {"CLOSECOM", "OPENCOM COM3:38400,N,8,1"},
+         0,
+         1,
+         {}},
     };
     for (const auto& row : rows) {
         board.calls.clear();
@@ -185,8 +212,8 @@ TEST_F(ScopeWindowTest, GrayedBoxLeftUncheckedByAClickDoesNothing)
     auto* box = find<ValueCheckBox>("Check2");
     box->showValue(2);
     const std::size_t before = board.calls.size();
-    box->click();  // grayed -> checked, switches
-    box->click();  // checked -> unchecked: nothing happens
+    box->click(); // grayed -> checked, switches
+    box->click(); // checked -> unchecked: nothing happens
     EXPECT_EQ(callsSince(before), (std::vector<std::string>{"CLOSECOM", "OPENCOM COM3:38400,N,8,1"}));
     EXPECT_EQ(box->value(), 0);
 }
@@ -273,14 +300,14 @@ TEST_F(ScopeWindowTest, OnlyTheUsersEditsOfCombo1RunTheListEdit)
     startWindow();
     auto* combo = find<QComboBox>("Combo1");
     combo->setEditText(QStringLiteral("typed by code"));
-    click("Command4");  // "SAVE" fills the list from code
+    click("Command4"); // "SAVE" fills the list from code
     ASSERT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
     EXPECT_EQ(combo->count(), 512);
     combo->setCurrentIndex(3);
     EXPECT_EQ(combo->count(), 512);
     EXPECT_EQ(window->stores().ValueTexts[1].text(), QLatin1String("0"));
 
-    QTest::keyClicks(combo->lineEdit(), QStringLiteral("7"));  // one keystroke: one list edit
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("7")); // one keystroke: one list edit
     EXPECT_EQ(combo->count(), 1024);
     EXPECT_EQ(combo->currentIndex(), 0);
     EXPECT_EQ(combo->currentText(), QLatin1String("0"));

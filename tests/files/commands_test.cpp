@@ -74,7 +74,7 @@ TEST_F(FileCommands, SaveTwiceReplacesTheFilesAndDoublesTheList)
     EXPECT_EQ(read(QStringLiteral("index.dat")), second);
     EXPECT_EQ(read(QStringLiteral("indexCH2.dat")), second);
     ASSERT_EQ(p.list.size(), 1024);
-    EXPECT_EQ(p.list[0], QLatin1String("1"));  // the first text of the first "SAVE"
+    EXPECT_EQ(p.list[0], QLatin1String("1")); // the first text of the first "SAVE"
     EXPECT_EQ(p.list[512], QLatin1String("254"));
     EXPECT_EQ(p.field, QLatin1String("1"));
     EXPECT_EQ(names(), (QStringList{"index.dat", "indexCH2.dat"}));
@@ -125,15 +125,15 @@ TEST_F(FileCommands, ClearShowsTheOtherCaseNameAndLeavesOnlyTheGrid)
 
 TEST_F(FileCommands, MuteAndInDataDrawAll512SegmentsWhateverTheyWalk)
 {
-    ASSERT_TRUE(files::Save(dir, stores, p, p).ok());  // both files exist; values all "0"
-    stores.ValueTexts = {};                             // as in a run with no "SAVE" yet
+    ASSERT_TRUE(files::Save(dir, stores, p, p).ok()); // both files exist; values all "0"
+    stores.ValueTexts = {}; // as in a run with no "SAVE" yet
     for (const auto& [name, command] : {std::pair{"MUTE", &files::Mute}, std::pair{"IN-DATA", &files::InData}}) {
         SCOPED_TRACE(name);
         p.surface = RecordingSurface();
         ASSERT_TRUE(command(dir, stores, p, p.surface).ok());
         EXPECT_EQ(p.surface.clears, 1);
         ASSERT_EQ(p.surface.lines.size(), 38u + 512u);
-        EXPECT_EQ(p.surface.lines[38], (Line{1, 260, 2, 260, std::nullopt}));  // a flat line at the bottom
+        EXPECT_EQ(p.surface.lines[38], (Line{1, 260, 2, 260, std::nullopt})); // a flat line at the bottom
         EXPECT_EQ(p.surface.lines.back(), (Line{512, 260, 513, 260, std::nullopt}));
     }
     EXPECT_EQ(p.label, QLatin1String("256-"));
@@ -177,7 +177,7 @@ TEST_F(FileCommands, MissingFilesOrDirectoryGiveAMessageAndStop)
     ASSERT_FALSE(clr.ok());
     EXPECT_EQ(p.surface.lines.size(), 38u) << "the grid was drawn before the failing step";
 
-    ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("indexCH2.dat")));  // a name that is no file
+    ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("indexCH2.dat"))); // a name that is no file
     const auto inData = files::InData(dir, stores, p, p.surface);
     ASSERT_FALSE(inData.ok());
     EXPECT_TRUE(inData.message().contains(QLatin1String("directory")));

@@ -15,7 +15,11 @@ using values::Stores;
 
 TEST(EntryLine, JoinsIndexHyphenAndValueText)
 {
-    const struct { int index; const char* value; const char* line; } cases[] = {
+    const struct {
+        int index;
+        const char* value;
+        const char* line;
+    } cases[] = {
         {1, "0", "1-0"}, {512, "", "512-"}, {5, "-3", "5--3"}, {17, "128", "17-128"}, {3, "5.000", "3-5.000"},
     };
     for (const auto& c : cases)

@@ -28,9 +28,9 @@ TEST(PortSettings, ParsesTheWholeText)
 
 TEST(PortSettings, RejectsWhatDoesNotParse)
 {
-    for (const char* text : {"", "COM4", "COM4:", "COM0:38400,N,8,1", "COM4:38400,X,8,1", "COM4:38400,N,9,1",
-                             "COM4:38400,N,8,3", "COM4:fast,N,8,1", "COM4:38400,N,8,1,", "LPT1:38400,N,8,1",
-                             "COM4:38400;N;8;1", "COM99999999:38400,N,8,1"})
+    for (const char* text :
+         {"", "COM4", "COM4:", "COM0:38400,N,8,1", "COM4:38400,X,8,1", "COM4:38400,N,9,1", "COM4:38400,N,8,3",
+          "COM4:fast,N,8,1", "COM4:38400,N,8,1,", "LPT1:38400,N,8,1", "COM4:38400;N;8;1", "COM99999999:38400,N,8,1"})
         EXPECT_FALSE(boardlink::ParsePortSettings(text)) << text;
 }
 

@@ -25,7 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-
 std::vector<unsigned char> readAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -87,8 +86,8 @@ TEST_F(SerialBoardTest, PortRunsWithExactlyTheSettingsOfItsText)
     Simulator sim({});
     pointCom4At(sim.path());
     // (A pseudo-terminal keeps no parity or character size, so only rate and stop bits show here.)
-    for (const auto& [text, stopBits] : {std::pair{"COM4:38400,N,8,2", 2}, std::pair{"COM4:38400,N,8,1", 1},
-                                         std::pair{"COM4:9600,E,7,1", 1}}) {
+    for (const auto& [text, stopBits] :
+         {std::pair{"COM4:38400,N,8,2", 2}, std::pair{"COM4:38400,N,8,1", 1}, std::pair{"COM4:9600,E,7,1", 1}}) {
         // Opened before the board takes the port for itself: nobody else may open it after.
         const int fd = open(sim.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         ASSERT_GE(fd, 0);
@@ -159,9 +158,9 @@ TEST_F(SerialBoardTest, ByteAfterATimeoutIsStillRead)
     const unsigned char stale[] = {9, 9, 9};
     ASSERT_EQ(write(master, stale, 3), 3);
     std::this_thread::sleep_for(50ms);
-    board.TIMEINIT();  // a late answer of an earlier cycle is dropped
+    board.TIMEINIT(); // a late answer of an earlier cycle is dropped
     EXPECT_EQ(board.READBYTE(), -1);
-    EXPECT_EQ(board.READBYTE(), -1);  // at once, after the time-out
+    EXPECT_EQ(board.READBYTE(), -1); // at once, after the time-out
 
     const unsigned char late = 42;
     ASSERT_EQ(write(master, &late, 1), 1);
@@ -180,7 +179,8 @@ TEST_F(SerialBoardTest, ByteAfterATimeoutIsStillRead)
 TEST_F(SerialBoardTest, BoardThatVanishesMidCycleAndComesBack)
 {
     const std::string link = tempPath("com4");
-    auto sim = std::make_unique<Simulator>(std::vector<std::string>{"--wave", "ramp", "--pace", "--vanish-after", "100", "--link", link});
+    auto sim = std::make_unique<Simulator>(
+        std::vector<std::string>{"--wave", "ramp", "--pace", "--vanish-after", "100", "--link", link});
     pointCom4At(link);
     boardlink::SerialBoard board;
     ASSERT_NE(board.OPENCOM("COM4:38400,N,8,2"), 0);
@@ -198,7 +198,7 @@ TEST_F(SerialBoardTest, BoardThatVanishesMidCycleAndComesBack)
     for (int i = 0; i < 200 && !sim->exited(); ++i)
         std::this_thread::sleep_for(10ms);
     ASSERT_TRUE(sim->exited());
-    board.READBYTE();  // notices the hang-up
+    board.READBYTE(); // notices the hang-up
     EXPECT_FALSE(board.isOpen());
 
     const auto start = std::chrono::steady_clock::now();

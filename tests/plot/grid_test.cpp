@@ -11,7 +11,7 @@ constexpr std::optional<plot::Rgb> fore = std::nullopt;
 TEST(Grid, DrawsTheThirtyEightLinesInOrder)
 {
     RecordingSurface s;
-    s.line(1, 2, 3, 4, fore);  // a trace already on the surface
+    s.line(1, 2, 3, 4, fore); // a trace already on the surface
     plot::DrawGrid(s);
 
     std::vector<Line> expected;

@@ -14,9 +14,15 @@ constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kGreenPixel = 0xFF00FF00;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
-int column(double units, double dpr = 1) { return int(std::floor(units * plot::PlotWidget::kUnitX * dpr + 0.5)); }
+int column(double units, double dpr = 1)
+{
+    return int(std::floor(units * plot::PlotWidget::kUnitX * dpr + 0.5));
+}
 
-QRgb at(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
+QRgb at(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) | 0xFF000000;
+}
 
 // The surface as a person sees it at 96 dpi: 545 x 289 pixels with a 2 px sunken border.
 TEST(PlotWidget, GridLandsOnTheExpectedPixels)
@@ -55,7 +61,7 @@ TEST(PlotWidget, ClearLeavesOnlyWhiteAndDrawingSurvivesRepaint)
     w.resize(545, 289);
     w.line(0, 100, 520, 100, std::nullopt);
     w.show();
-    w.hide();  // covered and shown again: the image is what gets painted
+    w.hide(); // covered and shown again: the image is what gets painted
     w.show();
     const QImage shot = w.grab().toImage();
     EXPECT_EQ(at(shot, 2 + 10, 2 + 100), kBlack);
@@ -71,7 +77,7 @@ TEST(PlotWidget, LinesOutsideTheInnerAreaAreCutOff)
 {
     plot::PlotWidget w;
     w.resize(545, 289);
-    w.line(10, -40000, 10, 40000, std::nullopt);  // a sample far out of range
+    w.line(10, -40000, 10, 40000, std::nullopt); // a sample far out of range
     EXPECT_EQ(at(w.image(), column(10), 0), kBlack);
     EXPECT_EQ(at(w.image(), column(10), 284), kBlack);
 }

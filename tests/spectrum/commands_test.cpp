@@ -1,7 +1,7 @@
-#include "tests/support/fake_panel.h"
+#include "spectrum/commands.h"
 #include "spectrum/outputs.h"
 #include "tests/spectrum/reference.h"
-#include "spectrum/commands.h"
+#include "tests/support/fake_panel.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,9 +11,9 @@
 
 namespace {
 
+using values::doubleText;
 using values::DynamicValue;
 using values::Stores;
-using values::doubleText;
 using values::thousandthsText;
 using values::wholeText;
 
@@ -25,7 +25,7 @@ class SpectrumCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QFile f(tmp.filePath(QStringLiteral("indexCH2.dat")));  // as "SAVE" leaves it
+        QFile f(tmp.filePath(QStringLiteral("indexCH2.dat"))); // as "SAVE" leaves it
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("1-0\r\n");
     }
@@ -102,7 +102,7 @@ TEST_F(SpectrumCommands, FilesHoldTheSpectrumOfTheStoredValues)
             const double m = std::hypot(double(ref.re[k]), double(ref.im[k])) / 64;
             EXPECT_NEAR(mag[k - 1].toDouble(), m, 1e-2) << k;
             EXPECT_EQ(mag[k - 1], doubleText(stores.Magnitude[k])) << "the file holds the store";
-            EXPECT_NEAR(stores.ScaledRe[k].toNumber(), re[k - 1].toDouble() / 64, 1e-12);  // 15 digits in the file
+            EXPECT_NEAR(stores.ScaledRe[k].toNumber(), re[k - 1].toDouble() / 64, 1e-12); // 15 digits in the file
         }
         EXPECT_EQ(p.label, QLatin1String("256-") + mag.last());
         EXPECT_EQ(p.textField, p.label);
@@ -132,11 +132,11 @@ TEST_F(SpectrumCommands, SecondRunReplacesFilesAndStores)
 TEST_F(SpectrumCommands, CorrelationDrawsTheCentredTraceThenTheSpectrumWithoutClearing)
 {
     setValues([](int i) { return 150.0 + (i % 3); }, "thousandths");
-    p.surface.line(0, 0, 1, 1, std::nullopt);  // what "Start" left
+    p.surface.line(0, 0, 1, 1, std::nullopt); // what "Start" left
     ASSERT_TRUE(spectrum::RunCorrelation(dir, stores, p, p.surface).ok());
     EXPECT_EQ(p.surface.clears, 0);
     ASSERT_EQ(p.surface.lines.size(), 1u + 511u + 256u);
-    EXPECT_EQ(p.surface.lines[1], (Line{1, 100 - 17 - 1, 2, 100 - 17 - 2, std::nullopt}));  // 27 above 260 - v
+    EXPECT_EQ(p.surface.lines[1], (Line{1, 100 - 17 - 1, 2, 100 - 17 - 2, std::nullopt})); // 27 above 260 - v
     EXPECT_EQ(p.surface.lines[511].x2, 512.f);
     EXPECT_EQ(p.surface.lines[512].x1, 2.f);
     EXPECT_EQ(p.surface.lines.back().x2, 514.f);

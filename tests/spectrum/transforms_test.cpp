@@ -1,5 +1,5 @@
-#include "tests/spectrum/reference.h"
 #include "spectrum/transforms.h"
+#include "tests/spectrum/reference.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 struct Signal {
     const char* name;
-    std::vector<double> values;  // indices 0..513, 1..512 used
+    std::vector<double> values; // indices 0..513, 1..512 used
 };
 
 std::vector<double> make(double (*f)(int))
@@ -52,8 +52,9 @@ TEST(Transforms, BothAgreeWithTheReferenceAndWithEachOther)
         const spectrum::Spectrum slow = spectrum::Correlate(s.values);
         const spectrum::Spectrum fast = spectrum::FastTransform(integers(s.values));
         // "About 1e-5 relative" to the size of the signal: PI and P are rounded constants.
-        const double scale = std::max(1.0, std::accumulate(s.values.begin(), s.values.end(), 0.0,
-                                                           [](double a, double b) { return a + std::abs(b); }));
+        const double scale = std::max(
+            1.0,
+            std::accumulate(s.values.begin(), s.values.end(), 0.0, [](double a, double b) { return a + std::abs(b); }));
         for (int k = 1; k <= 256; ++k) {
             EXPECT_NEAR(slow.re[k], double(ref.re[k]), 1e-5 * scale) << s.name << " bin " << k;
             EXPECT_NEAR(slow.im[k], double(ref.im[k]), 1e-5 * scale) << s.name << " bin " << k;
@@ -67,8 +68,8 @@ TEST(Transforms, BothAgreeWithTheReferenceAndWithEachOther)
 TEST(Transforms, ImpulseGivesUnitMagnitudeWithNegativeImaginaryPart)
 {
     const auto v = make([](int i) { return i == 1 ? 64.0 : 0.0; });
-    for (const auto& [name, s] : {std::pair{"BPF", spectrum::Correlate(v)},
-                                  std::pair{"BPF-1", spectrum::FastTransform(integers(v))}}) {
+    for (const auto& [name, s] :
+         {std::pair{"BPF", spectrum::Correlate(v)}, std::pair{"BPF-1", spectrum::FastTransform(integers(v))}}) {
         SCOPED_TRACE(name);
         for (int k = 1; k <= 256; ++k) {
             EXPECT_NEAR(std::hypot(s.re[k], s.im[k]) / 64, 1.0, 1e-5) << k;
@@ -149,7 +150,7 @@ TEST(Transforms, ButterfliesGiveTheSameBitsAsTheStageLoopAsWritten)
     stagesAsWritten(expectedRe, expectedIm);
     spectrum::ButterflyStages(re, im);
     for (int t = 0; t < 512; ++t) {
-        ASSERT_EQ(re[t], expectedRe[t]) << t;  // bit for bit, not nearly
+        ASSERT_EQ(re[t], expectedRe[t]) << t; // bit for bit, not nearly
         ASSERT_EQ(im[t], expectedIm[t]) << t;
     }
 }

@@ -13,8 +13,8 @@
 class RecordingBoard : public boardlink::Board {
 public:
     std::vector<std::string> calls;
-    std::map<std::string, std::int16_t> openResult;  // by port ("COM4"); 1 when not listed
-    std::deque<std::int16_t> bytes;                  // what READBYTE gives, then -1
+    std::map<std::string, std::int16_t> openResult; // by port ("COM4"); 1 when not listed
+    std::deque<std::int16_t> bytes; // what READBYTE gives, then -1
 
     std::int16_t OPENCOM(const std::string& settings) override
     {

@@ -53,7 +53,7 @@ public:
     {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
-            kill(pid_, SIGCONT);  // a paused one must wake to end
+            kill(pid_, SIGCONT); // a paused one must wake to end
             waitpid(pid_, nullptr, 0);
             pid_ = -1;
         }
@@ -71,4 +71,3 @@ private:
     pid_t pid_ = -1;
     std::string path_;
 };
-

@@ -62,7 +62,7 @@ TEST(BoardSimulator, PacedWireKeepsItsScheduleBothWays)
 
     struct Row {
         const char* name;
-        std::size_t before;  // bytes sent ahead of the 1, 1 that asks for an answer
+        std::size_t before; // bytes sent ahead of the 1, 1 that asks for an answer
     };
     for (const Row& row : {Row{"short request", 0}, Row{"1,024 bytes first", 1024}, Row{"4,096 bytes first", 4096}}) {
         SCOPED_TRACE(row.name);

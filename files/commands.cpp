@@ -77,8 +77,8 @@ Outcome Save(const DataDir& dir, Stores& stores, EntryDisplay& display, ValueLis
 
     EntryFile channel2(dir, QStringLiteral("indexCH2.dat"));
     if (auto opened = channel2.open(); !opened.ok())
-        return opened;
-    return writeValueTexts(channel2, stores, display);
+        return opened.afterReplacing({QStringLiteral("index.dat")});
+    return writeValueTexts(channel2, stores, display).afterReplacing({QStringLiteral("index.dat")});
 }
 
 Outcome Open(const DataDir& dir, const Stores& stores, EntryDisplay& display)

@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
+#include <unistd.h>
+
 namespace files {
 
 bool DataDir::exists() const
@@ -10,17 +14,48 @@ bool DataDir::exists() const
     return QFileInfo(path_).isDir();
 }
 
-QString DataDir::resolve(const QString& name) const
+QString DataDir::problem() const
+{
+    const QFileInfo info(path_);
+    if (!info.exists())
+        return QStringLiteral("the data directory %1 does not exist").arg(path_);
+    if (!info.isDir())
+        return QStringLiteral("the data directory %1 is not a directory but a file").arg(path_);
+    return QString();
+}
+
+bool DataDir::writable() const
+{
+    // access() asks the kernel, which knows every rule that applies (root, ACLs, read-only mounts).
+    return ::access(QFile::encodeName(path_).constData(), W_OK | X_OK) == 0;
+}
+
+QStringList DataDir::variants(const QString& name) const
 {
     const QDir dir(path_);
-    if (QFileInfo::exists(dir.filePath(name)))
-        return dir.filePath(name);
+    QFileInfoList found;
     const QStringList entries =
         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    return dir.filePath(name);
+            found.append(QFileInfo(dir.filePath(entry)));
+    // Written last first; on a tie, the name exactly as asked for.
+    std::stable_sort(found.begin(), found.end(), [&](const QFileInfo& a, const QFileInfo& b) {
+        const auto ta = a.lastModified(), tb = b.lastModified();
+        if (ta != tb)
+            return ta > tb;
+        return a.fileName() == name && b.fileName() != name;
+    });
+    QStringList paths;
+    for (const QFileInfo& f : found)
+        paths.append(f.filePath());
+    return paths;
+}
+
+QString DataDir::resolve(const QString& name) const
+{
+    const QStringList found = variants(name);
+    return found.isEmpty() ? QDir(path_).filePath(name) : found.first();
 }
 
 } // namespace files

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace files {
 
 // The one directory of the data files. Names are matched without regard to
-// letter case, so "indexCh2.dat" finds "indexCH2.dat", and a name written
-// again replaces the file that is already there under another case.
+// letter case, so "indexCh2.dat" and "indexCH2.dat" are one data file. Should
+// several case variants of a name be on disk (copied in, or left by another
+// program), reading takes the one written last, and writing replaces them all
+// with one file.
 class DataDir {
 public:
     explicit DataDir(QString path)
@@ -17,8 +20,17 @@ public:
     const QString& path() const { return path_; }
     bool exists() const;
 
-    // The path the name stands for: the file of that name when there is one,
-    // else one whose name differs only in letter case, else the name as given.
+    // Why the directory cannot hold the data files, in words ("does not exist",
+    // "is not a directory"); empty when it can.
+    QString problem() const;
+    // Whether this user may create files in it (a file is replaced by writing
+    // its new text beside it first).
+    bool writable() const;
+
+    // The paths on disk whose names equal the given one but for letter case,
+    // the one written last first.
+    QStringList variants(const QString& name) const;
+    // The path the name stands for: the variant written last, else the name as given.
     QString resolve(const QString& name) const;
 
 private:

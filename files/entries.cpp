@@ -3,12 +3,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace files {
 namespace {
 
-QString missingDirectory(const DataDir& dir)
+// The file as it is on disk when it is there in any letter case, else as asked for.
+QString diskName(const QString& path)
 {
-    return QStringLiteral("the data directory %1 does not exist").arg(dir.path());
+    return QFileInfo(path).fileName();
 }
 
 } // namespace
@@ -33,51 +36,70 @@ void ShowEntries(EntryDisplay& display, int last, const values::DynamicStore& va
 
 Outcome ShowFileText(EntryDisplay& display, const DataDir& dir, const QString& name)
 {
-    auto failure = [&](const QString& reason) {
-        return Outcome::Failed(QStringLiteral("Could not read \"%1\": %2.").arg(name, reason));
-    };
-    if (!dir.exists())
-        return failure(missingDirectory(dir));
     const QString path = dir.resolve(name);
-    if (!QFileInfo::exists(path))
+    auto failure = [&](const QString& reason) {
+        return Outcome::Failed(QStringLiteral("Could not read \"%1\": %2.").arg(diskName(path), reason));
+    };
+    if (const QString problem = dir.problem(); !problem.isEmpty())
+        return failure(problem);
+    const QFileInfo info(path);
+    if (!info.exists())
         return failure(QStringLiteral("there is no such file in %1 (\"SAVE\" writes the data files)").arg(dir.path()));
-    if (QFileInfo(path).isDir())
+    if (info.isDir())
         return failure(QStringLiteral("%1 is a directory, not a file").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failure(QStringLiteral("%1 could not be opened (%2)").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    // Text1 shows whole data files as the program writes them (a few KiB), but
+    // a file of any size may sit under a data name: only a bounded prefix is
+    // read and laid out, ending at a line end, with a mark saying how much more.
+    QByteArray bytes = file.read(kShownBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return failure(QStringLiteral("%1 could not be read (%2)").arg(path, file.errorString()));
-    // The data files are 8-bit text: one character per byte, whatever the bytes are.
-    display.setText(QString::fromLatin1(bytes));
+    QString shown;
+    if (bytes.size() > kShownBytes) {
+        bytes.truncate(kShownBytes);
+        const qsizetype lineEnd = bytes.lastIndexOf('\n');
+        if (lineEnd > 0)
+            bytes.truncate(lineEnd + 1);
+        const qint64 rest = std::max<qint64>(file.size(), kShownBytes + 1) - bytes.size();
+        shown = QString::fromLatin1(bytes) + QStringLiteral("\u2026 (file continues: %1 bytes)").arg(rest);
+    } else {
+        // The data files are 8-bit text: one character per byte, whatever the bytes are.
+        shown = QString::fromLatin1(bytes);
+    }
+    display.setText(shown);
     return Outcome::Done();
 }
 
 EntryFile::EntryFile(const DataDir& dir, const QString& name)
-    : dir_(dir),
-      name_(name)
+    : dir_(dir)
+    , name_(name)
 {
 }
 
 Outcome EntryFile::failure(const QString& reason) const
 {
     return Outcome::Failed(
-        QStringLiteral("Could not write \"%1\": %2. The file was left as it was.").arg(name_, reason));
+        QStringLiteral("Could not write \"%1\": %2. The file was left as it was.").arg(diskName(path_), reason));
 }
 
 Outcome EntryFile::open()
 {
-    if (!dir_.exists())
-        return failure(missingDirectory(dir_));
-    const QString path = dir_.resolve(name_);
-    if (QFileInfo(path).isDir())
-        return failure(QStringLiteral("%1 is a directory").arg(path));
-    file_.setFileName(path);
+    path_ = dir_.resolve(name_);
+    if (const QString problem = dir_.problem(); !problem.isEmpty())
+        return failure(problem);
+    if (QFileInfo(path_).isDir())
+        return failure(QStringLiteral("%1 is a directory").arg(path_));
+    if (!dir_.writable())
+        return failure(QStringLiteral("the data directory %1 does not let you create files, and a data file is "
+                                      "replaced by writing its new text beside it first")
+                           .arg(dir_.path()));
+    file_.setFileName(path_);
     // Unbuffered, so that a short write (a full disk) shows in write()'s count:
     // a buffered QSaveFile can commit a truncated file without noticing.
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failure(QStringLiteral("%1 could not be created (%2)").arg(path, file_.errorString()));
+        return failure(QStringLiteral("%1 could not be created (%2)").arg(path_, file_.errorString()));
     text_.clear();
     return Outcome::Done();
 }
@@ -95,8 +117,12 @@ Outcome EntryFile::close()
     if (!written || !file_.commit()) {
         const QString reason = file_.errorString();
         file_.cancelWriting();
-        return failure(QStringLiteral("%1 could not be written in full (%2)").arg(file_.fileName(), reason));
+        return failure(QStringLiteral("%1 could not be written in full (%2)").arg(path_, reason));
     }
+    // One file per data name: other case variants of it are the same data file, now replaced.
+    for (const QString& other : dir_.variants(name_))
+        if (other != path_)
+            QFile::remove(other);
     return Outcome::Done();
 }
 

@@ -22,7 +22,9 @@ void ShowEntry(EntryDisplay& display, int index, const QString& value);
 void ShowEntries(EntryDisplay& display, int last, const values::DynamicStore& valueTexts);
 
 // Puts the whole text of a data file into Text1: one character per byte, line
-// ends included.
+// ends included. Of a file longer than kShownBytes, only the lines that fit are
+// read and shown, then a mark with the number of bytes not shown.
+inline constexpr qsizetype kShownBytes = 64 * 1024;
 Outcome ShowFileText(EntryDisplay& display, const DataDir& dir, const QString& name);
 
 // A data file being written: open, one WriteEntry per entry, close. The new
@@ -42,6 +44,7 @@ private:
 
     const DataDir& dir_;
     QString name_;
+    QString path_;
     QSaveFile file_;
     QByteArray text_;
 };

@@ -53,7 +53,7 @@ Outcome RunCorrelation(const files::DataDir& dir, values::Stores& stores, panel:
         return written;
 
     const Spectrum s = Correlate(values);
-    return WriteSpectrumOutputs(dir, stores, display, surface, s.re, s.im);
+    return WriteSpectrumOutputs(dir, stores, display, surface, s.re, s.im).afterReplacing({QStringLiteral("X.dat")});
 }
 
 Outcome RunFastTransform(const files::DataDir& dir, values::Stores& stores, panel::EntryDisplay& display,
@@ -68,7 +68,7 @@ Outcome RunFastTransform(const files::DataDir& dir, values::Stores& stores, pane
     const Spectrum s = FastTransform(integers);
     if (auto written = WriteResultFile(dir, display, QStringLiteral("X.dat"), firstHalf(integers)); !written.ok())
         return written;
-    return WriteSpectrumOutputs(dir, stores, display, surface, s.re, s.im);
+    return WriteSpectrumOutputs(dir, stores, display, surface, s.re, s.im).afterReplacing({QStringLiteral("X.dat")});
 }
 
 } // namespace spectrum

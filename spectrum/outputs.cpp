@@ -51,19 +51,18 @@ Outcome WriteSpectrumOutputs(const files::DataDir& dir, values::Stores& stores, 
                              plot::Surface& surface, std::span<const double> re, std::span<const double> im)
 {
     using values::doubleText;
-    if (auto written = WriteResultFile(dir, display, QStringLiteral("indexREX.dat"),
-                                       binTexts([&](int n) { return doubleText(re[n]); }));
+    const QString real = QStringLiteral("indexREX.dat"), imaginary = QStringLiteral("indexIMX.dat");
+    if (auto written = WriteResultFile(dir, display, real, binTexts([&](int n) { return doubleText(re[n]); }));
         !written.ok())
         return written;
-    if (auto written = WriteResultFile(dir, display, QStringLiteral("indexIMX.dat"),
-                                       binTexts([&](int n) { return doubleText(im[n]); }));
+    if (auto written = WriteResultFile(dir, display, imaginary, binTexts([&](int n) { return doubleText(im[n]); }));
         !written.ok())
-        return written;
+        return written.afterReplacing({real});
     ComputeMagnitude(stores, re, im);
     if (auto written = WriteResultFile(dir, display, QStringLiteral("SPEKTR-M.dat"),
                                        binTexts([&](int n) { return doubleText(stores.Magnitude[n]); }));
         !written.ok())
-        return written;
+        return written.afterReplacing({real, imaginary});
     plot::DrawSpectrumTrace(surface, stores.Magnitude);
     return Outcome::Done();
 }

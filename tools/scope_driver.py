@@ -116,11 +116,12 @@ class Simulator:
 class Scope:
     """The scope's process and its main window on a display."""
 
-    def __init__(self, display, exe, env=None, wait_window=True, args=()):
+    def __init__(self, display, exe, env=None, wait_window=True, args=(), preexec_fn=None):
         self.display = display
         self.layout = Layout(exe)
-        self.proc = subprocess.Popen([exe, *args], env=dict(display.env, **(env or {})),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Signals go back to their defaults in the child, as a user's shell leaves them.
+        self.proc = subprocess.Popen([exe, *args], env=dict(display.env, **(env or {})), preexec_fn=preexec_fn,
+                                     restore_signals=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.window = None
         if wait_window:
             self.find_window()

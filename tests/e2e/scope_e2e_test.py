@@ -4,6 +4,7 @@ the board received, the files, the pixels of the window, the message boxes."""
 
 import math
 import os
+import resource
 import shutil
 import sys
 import tempfile
@@ -116,9 +117,9 @@ class ScopeEndToEnd(unittest.TestCase):
             self.scope.close()
         self.sim.stop()
 
-    def start_scope(self, env=None):
+    def start_scope(self, env=None, preexec_fn=None):
         env = {"ELEXS_COM4": self.link, "ELEXS_COM3": "/nonexistent/com3", **(env or {})}
-        self.scope = sd.Scope(self.display, SCOPE, env, args=["--data-dir", DATA])
+        self.scope = sd.Scope(self.display, SCOPE, env, args=["--data-dir", DATA], preexec_fn=preexec_fn)
         return self.scope
 
     def received(self):
@@ -221,6 +222,18 @@ class ScopeEndToEnd(unittest.TestCase):
         time.sleep(0.2)
         self.assertEqual(read_lines("index.dat"), [f"{i}-{self.samples[i]}" for i in range(1, 513)],
                          "the samples came from the reopened port")
+
+    def test_file_size_limit_fails_like_a_full_disk(self):
+        # A user's "ulimit -f": the write past it must give the message, not end the program.
+        def small_files():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (2000, resource.RLIM_INFINITY))
+
+        scope = self.start_scope(preexec_fn=small_files)
+        scope.click("SAVE")
+        self.assertIsNotNone(scope.dismiss_message(), f"a message box (process alive: {scope.alive()})")
+        self.assertTrue(scope.alive())
+        self.assertFalse(os.path.exists(os.path.join(DATA, "index.dat")), "no cut-short file")
+        self.assertEqual(os.listdir(DATA), [], "no temporary file left behind")
 
     def test_faults_leave_the_window_working(self):
         scope = self.start_scope()

@@ -1,6 +1,7 @@
 #include "files/commands.h"
 #include "tests/support/fake_panel.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -210,13 +212,83 @@ TEST_F(FileCommands, FailedWriteLeavesThePreviousFileByteForByte)
     EXPECT_EQ(read(QStringLiteral("index.dat")), linesOf([](int) { return QStringLiteral("99"); }));
 }
 
-TEST_F(FileCommands, DataDirThatIsAFileCannotBeWritten)
+// What a message says is what happened: the file as it is on disk, the
+// directory when the directory is the cause, and what was already replaced.
+TEST_F(FileCommands, MessagesSayWhatHappened)
 {
     write(QStringLiteral("plain"), "x");
-    const files::DataDir notADir(tmp.filePath(QStringLiteral("plain")));
-    const auto failed = files::Save(notADir, stores, p, p);
+    const auto notADir = files::Save(files::DataDir(tmp.filePath(QStringLiteral("plain"))), stores, p, p);
+    ASSERT_FALSE(notADir.ok());
+    EXPECT_TRUE(notADir.message().contains(QLatin1String("is not a directory"))) << qPrintable(notADir.message());
+    const auto missing = files::Save(files::DataDir(tmp.filePath(QStringLiteral("gone"))), stores, p, p);
+    EXPECT_TRUE(missing.message().contains(QLatin1String("does not exist"))) << qPrintable(missing.message());
+
+    // "SAVE" replaces index.dat, then meets a directory where indexCH2.dat belongs.
+    ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("indexCH2.dat")));
+    const auto second = files::Save(dir, stores, p, p);
+    ASSERT_FALSE(second.ok());
+    EXPECT_TRUE(second.message().startsWith(QLatin1String("Could not write \"indexCH2.dat\""))) << qPrintable(second.message());
+    EXPECT_TRUE(second.message().contains(QLatin1String("already replaced \"index.dat\""))) << qPrintable(second.message());
+
+    // "CLR" asks for "indexCh2.dat": the box names the one on disk.
+    const auto clr = files::Clear(dir, p, p.surface);
+    ASSERT_FALSE(clr.ok());
+    EXPECT_TRUE(clr.message().startsWith(QLatin1String("Could not read \"indexCH2.dat\""))) << qPrintable(clr.message());
+}
+
+TEST_F(FileCommands, ReadOnlyDirectoryIsNamedAsTheCause)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write anywhere; ./korvane test runs this again as an ordinary account";
+    ASSERT_TRUE(files::Save(dir, stores, p, p).ok());
+    QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const auto failed = files::Save(dir, stores, p, p);
+    QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_FALSE(failed.ok());
-    EXPECT_TRUE(failed.message().contains(QLatin1String("does not exist")));
+    EXPECT_TRUE(failed.message().contains(QLatin1String("does not let you create files"))) << qPrintable(failed.message());
+    EXPECT_TRUE(failed.message().contains(tmp.path())) << qPrintable(failed.message());
+}
+
+// Two case variants of one data name, as a copy from another machine leaves them.
+TEST_F(FileCommands, CaseVariantsReadTheLatestAndAWriteLeavesOneFile)
+{
+    write(QStringLiteral("indexCH2.dat"), "1-old\r\n");
+    {
+        QFile older(tmp.filePath(QStringLiteral("indexCH2.dat")));
+        ASSERT_TRUE(older.open(QIODevice::ReadWrite));
+        older.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    }
+    write(QStringLiteral("indexCh2.dat"), "1-new\r\n");
+    ASSERT_TRUE(files::Clear(dir, p, p.surface).ok());
+    EXPECT_EQ(p.textField, QLatin1String("1-new\r\n")) << "the one written last";
+
+    acquire([](int i) { return i % 200; });
+    ASSERT_TRUE(files::Save(dir, stores, p, p).ok());
+    EXPECT_EQ(names().filter(QStringLiteral("indexch2.dat"), Qt::CaseInsensitive).size(), 1) << qPrintable(names().join(' '));
+    ASSERT_TRUE(files::Clear(dir, p, p.surface).ok());
+    EXPECT_EQ(p.textField.toLatin1(), linesOf([](int i) { return QString::number(i % 200); }));
+}
+
+// A file of any size under a data name: only what Text1 can show is read.
+TEST_F(FileCommands, HugeFileShowsABoundedPrefixWithAMark)
+{
+    const qint64 size = 300LL * 1024 * 1024;
+    {
+        QFile f(tmp.filePath(QStringLiteral("indexCH2.dat")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 1; i <= 10000; ++i)
+            f.write(files::EntryLine(i, QStringLiteral("123")).toLatin1() + "\r\n");
+        ASSERT_TRUE(f.resize(size)); // the rest a sparse hole, read as zero bytes
+    }
+    ASSERT_TRUE(files::Clear(dir, p, p.surface).ok());
+    EXPECT_LE(p.textField.size(), files::kShownBytes + 64);
+    const qsizetype mark = p.textField.indexOf(QStringLiteral("\u2026 (file continues: "));
+    ASSERT_GT(mark, 0);
+    EXPECT_TRUE(p.textField.left(mark).endsWith(QLatin1String("\r\n"))) << "cut at a line end";
+    EXPECT_EQ(p.textField.mid(mark), QStringLiteral("\u2026 (file continues: %1 bytes)").arg(size - mark));
+
+    ASSERT_TRUE(files::InData(dir, stores, p, p.surface).ok()) << "the walk does not depend on the file";
+    EXPECT_EQ(p.textField, QLatin1String("256-"));
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 
 #include <cstdio>
 
+#include <signal.h>
+
 namespace {
 
 using app::ScopeWindow;
@@ -88,6 +90,23 @@ int main(int argc, char** argv)
     std::printf("  the handler alone %.3f ms, the repaint after it %.3f ms (medians)\n", bench::median(clickCpu),
                 bench::median(cpu) - bench::median(clickCpu));
     std::printf("  user %.3f ms, system %.3f ms a cycle (means)\n", user / clicks, system / clicks);
+
+    // A board that stops reading while it holds the line: its output queue fills.
+    kill(static_cast<pid_t>(sim.processId()), SIGSTOP);
+    for (int i = 0; i < 1 << 20; ++i)
+        board.SENDBYTE(34);
+    board.flush();
+    std::vector<double> stalled;
+    for (int i = 0; i < 5; ++i) {
+        const double w0 = bench::nowMs();
+        start->click();
+        QApplication::processEvents();
+        stalled.push_back(bench::nowMs() - w0);
+    }
+    kill(static_cast<pid_t>(sim.processId()), SIGCONT);
+    std::printf("Start against a stopped board: median %.1f ms, max %.1f ms\n", bench::median(stalled),
+                *std::max_element(stalled.begin(), stalled.end()));
+    QThread::msleep(1000); // it works off what was queued
 
     board.cycleStarts.clear();
     window.findChild<QPushButton*>(QStringLiteral("Command2"))->click();

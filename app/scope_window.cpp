@@ -2,6 +2,7 @@
 
 #include "app/check_box.h"
 #include "app/controls.h"
+#include "app/held_input.h"
 #include "app/value_list_model.h"
 #include "files/commands.h"
 #include "link/acquisition.h"
@@ -46,7 +47,8 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
       board_(board),
       dataDir_(dataDir),
       comboList_(new ValueListModel(this)),
-      timer1_(new QTimer(this))
+      timer1_(new QTimer(this)),
+      held_(new HeldInput(this))
 {
     message_ = [this](const QString& text) { modalMessage(isVisible() ? this : nullptr, text); };
 
@@ -74,6 +76,8 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
         case ControlKind::Label: w = label1_ = new QLabel(caption, this); break;
         case ControlKind::ComboBox: w = combo1_ = new QComboBox(this); break;
         }
+        if (c.kind == ControlKind::Button || c.kind == ControlKind::CheckBox || c.kind == ControlKind::ComboBox)
+            held_->watch(w);
         w->setObjectName(QLatin1String(c.name));
         w->setGeometry(PixelRect(c));
         if (c.boldPoints > 0)
@@ -113,17 +117,19 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
     };
     for (const auto& [name, handler] : clicks)
         connect(findChild<QPushButton*>(QLatin1String(name)), &QPushButton::clicked, this,
-                [this, handler = handler] { (this->*handler)(); });
+                [this, handler = handler] { command([this, handler] { (this->*handler)(); }); });
     connect(timer1_, &QTimer::timeout, this, [this] { tick(); });
-    connect(com4Box_, &QCheckBox::clicked, this, [this] { checkClicked(boardlink::Box::Com4); });
-    connect(com3Box_, &QCheckBox::clicked, this, [this] { checkClicked(boardlink::Box::Com3); });
+    connect(com4Box_, &QCheckBox::clicked, this, [this] { command([this] { checkClicked(boardlink::Box::Com4); }); });
+    connect(com3Box_, &QCheckBox::clicked, this, [this] { command([this] { checkClicked(boardlink::Box::Com3); }); });
     // textEdited comes only from the user's edits, never from text set by code
     // or from choosing an entry of the list.
-    connect(combo1_->lineEdit(), &QLineEdit::textEdited, this, [this] { listEdit(); });
+    connect(combo1_->lineEdit(), &QLineEdit::textEdited, this, [this] { command([this] { listEdit(); }); });
 }
 
 ScopeWindow::~ScopeWindow()
 {
+    if (worker_.joinable())
+        worker_.join(); // the link is the worker's until its reads are done
     unload();
 }
 
@@ -143,8 +149,27 @@ void ScopeWindow::unload()
 
 void ScopeWindow::closeEvent(QCloseEvent* event)
 {
+    if (cycleRunning()) {
+        // Closes as soon as the cycle is done, in turn with what was given before.
+        event->ignore();
+        held_->hold([this] { close(); });
+        return;
+    }
     unload();
     event->accept();
+}
+
+bool ScopeWindow::cycleRunning() const
+{
+    return held_->holding();
+}
+
+void ScopeWindow::command(const std::function<void()>& handler)
+{
+    if (cycleRunning())
+        held_->hold(handler);
+    else
+        handler();
 }
 
 void ScopeWindow::run(const std::function<panel::Outcome()>& operation)
@@ -162,19 +187,33 @@ void ScopeWindow::report(const panel::Outcome& outcome)
         message_(outcome.message());
 }
 
+// The waits of a cycle run on a worker that alone uses the link until it hands
+// the 513 samples back; the stores, the drawing and the bytes after each
+// segment follow here, on the window's thread, in the cycle's order.
 void ScopeWindow::start()
 {
-    run([this] {
+    busy_ = true;
+    held_->setHolding(true);
+    worker_ = std::thread([this] {
         const boardlink::Samples samples = boardlink::Acquire(board_);
-        std::array<double, values::kSamples + 1> drawn{}; // cell 513 is never written: 0
-        for (int i = 0; i < values::kSamples; ++i) {
-            stores_.AcquiredSamples[i] = values::DynamicValue(samples[i]);
-            drawn[i] = samples[i];
-        }
-        plot::RedrawAcquisition(*picture_, drawn, [this] { boardlink::SendSegmentBytes(board_); });
-        board_.flush();
-        return panel::Outcome::Done();
+        QMetaObject::invokeMethod(this, [this, samples] { finishCycle(samples); }, Qt::QueuedConnection);
     });
+}
+
+void ScopeWindow::finishCycle(const boardlink::Samples& samples)
+{
+    worker_.join();
+    std::array<double, values::kSamples + 1> drawn{}; // cell 513 is never written: 0
+    for (int i = 0; i < values::kSamples; ++i) {
+        stores_.AcquiredSamples[i] = values::DynamicValue(samples[i]);
+        drawn[i] = samples[i];
+    }
+    plot::RedrawAcquisition(*picture_, drawn, [this] { boardlink::SendSegmentBytes(board_); });
+    board_.flush();
+    busy_ = false;
+    held_->setHolding(false);
+    emit cycleFinished();
+    held_->release();
 }
 
 void ScopeWindow::startAuto()
@@ -185,9 +224,22 @@ void ScopeWindow::startAuto()
 
 void ScopeWindow::tick()
 {
-    // A tick that falls due inside another operation (a message box waiting)
-    // is dropped: cycles never run inside one another.
-    if (busy_ || unloaded_)
+    if (unloaded_)
+        return;
+    // Ticks that fall due during a cycle collapse into one, run after it.
+    if (cycleRunning()) {
+        if (!tickHeld_) {
+            tickHeld_ = true;
+            held_->hold([this] {
+                tickHeld_ = false;
+                tick();
+            });
+        }
+        return;
+    }
+    // One that falls due inside another operation (a message box waiting) is
+    // dropped: cycles never run inside one another.
+    if (busy_)
         return;
     start();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/data_dir.h"
+#include "link/acquisition.h"
 #include "link/board.h"
 #include "link/port_selection.h"
 #include "panel/outcome.h"
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <thread>
 
 class QComboBox;
 class QLabel;
@@ -23,6 +25,7 @@ class PlotWidget;
 
 namespace app {
 
+class HeldInput;
 class ValueCheckBox;
 class ValueListModel;
 
@@ -48,10 +51,22 @@ public:
 
     const values::Stores& stores() const { return stores_; }
 
+    // Whether a cycle is waiting on the board right now (its reads run off the
+    // window's thread; everything else of it runs here).
+    bool cycleRunning() const;
+
+signals:
+    // A cycle has drawn its samples and sent the board its bytes.
+    void cycleFinished();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Runs a handler now, or after the cycle that is waiting on the board.
+    void command(const std::function<void()>& handler);
+    void finishCycle(const boardlink::Samples& samples);
+
     // Handlers of the event table.
     void start();
     void startAuto();
@@ -103,6 +118,9 @@ private:
     QComboBox* combo1_ = nullptr;
     ValueListModel* comboList_;
     QTimer* timer1_;
+    HeldInput* held_;
+    std::thread worker_; // the waits of a cycle: TIMEINIT, the two 1s, DELAY, the 513 reads
+    bool tickHeld_ = false;
 };
 
 } // namespace app

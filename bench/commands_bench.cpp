@@ -55,6 +55,8 @@ int main(int argc, char** argv)
     auto* combo = window.findChild<QComboBox*>(QStringLiteral("Combo1"));
     auto click = [&](const char* name) {
         button(name)->click();
+        while (window.cycleRunning()) // a cycle's reads run on a worker
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QApplication::processEvents(); // the repaint belongs to what the user waits for
     };
     auto listEdit = [&] {

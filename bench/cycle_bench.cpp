@@ -74,6 +74,8 @@ int main(int argc, char** argv)
         const double c0 = bench::cpuMs();
         const auto [u0, s0] = bench::userSystemMs();
         start->click();
+        while (window.cycleRunning()) // the cycle's reads run on a worker
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         clickCpu.push_back(bench::cpuMs() - c0);
         QApplication::processEvents();
         cpu.push_back(bench::cpuMs() - c0);
@@ -87,7 +89,7 @@ int main(int argc, char** argv)
     std::printf("Start: median wall %.2f ms (%.2f%% over the floor), median CPU of the program %.3f ms (least %.3f)\n",
                 bench::median(wall), 100 * (bench::median(wall) / floorMs - 1), bench::median(cpu),
                 *std::min_element(cpu.begin(), cpu.end()));
-    std::printf("  the handler alone %.3f ms, the repaint after it %.3f ms (medians)\n", bench::median(clickCpu),
+    std::printf("  the cycle %.3f ms, the repaint after it %.3f ms (medians)\n", bench::median(clickCpu),
                 bench::median(cpu) - bench::median(clickCpu));
     std::printf("  user %.3f ms, system %.3f ms a cycle (means)\n", user / clicks, system / clicks);
 
@@ -100,7 +102,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < 5; ++i) {
         const double w0 = bench::nowMs();
         start->click();
-        QApplication::processEvents();
+        while (window.cycleRunning())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         stalled.push_back(bench::nowMs() - w0);
     }
     kill(static_cast<pid_t>(sim.processId()), SIGCONT);

@@ -47,6 +47,12 @@ protected:
         return w;
     }
     int value(const char* box) const { return find<ValueCheckBox>(box)->value(); }
+    // A cycle's reads run off the window's thread: wait until it is drawn (and
+    // what was held meanwhile has run).
+    void waitForCycle()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->cycleRunning(); }, 5000));
+    }
     void click(const char* name) { find<QAbstractButton>(name)->click(); }
     std::vector<std::string> callsSince(std::size_t from) const
     {
@@ -236,6 +242,7 @@ TEST_F(ScopeWindowTest, StartRunsOneCycleEvenWithNoPortOpen)
             board.bytes.push_back(static_cast<std::int16_t>(i % 256));
         const std::size_t before = board.calls.size();
         click("Command1");
+        waitForCycle();
         EXPECT_EQ(callsSince(before), RecordingBoard::cycleCalls());
 
         const Stores& s = window->stores();
@@ -321,6 +328,7 @@ TEST_F(ScopeWindowTest, SaveWritesWhatText1ShowsNotWhatWasTyped)
     for (int i = 0; i < 513; ++i)
         board.bytes.push_back(static_cast<std::int16_t>(100 + i % 7));
     click("Command1");
+    waitForCycle();
     find<QLineEdit>("Text1")->setText(QStringLiteral("typed by the user"));
     click("Command4");
     QFile f(dir.filePath(QStringLiteral("index.dat")));
@@ -331,6 +339,74 @@ TEST_F(ScopeWindowTest, SaveWritesWhatText1ShowsNotWhatWasTyped)
     EXPECT_FALSE(bytes.contains("typed"));
     EXPECT_EQ(find<QLabel>("Label1")->text(), QLatin1String("512-101"));
     EXPECT_EQ(find<QLineEdit>("Text1")->text(), QLatin1String("512-101"));
+}
+
+// While a cycle waits on the board the window stays live; what a person
+// starts meanwhile runs after it, in the order given.
+TEST_F(ScopeWindowTest, CommandsGivenDuringACycleRunAfterItInOrder)
+{
+    startWindow();
+    window->show();
+    board.delays = {300};
+    board.bytes.assign(513, 7);
+    const std::size_t before = board.calls.size();
+    click("Command1");
+    ASSERT_TRUE(window->cycleRunning());
+
+    QTest::mouseClick(find<QPushButton>("Command4"), Qt::LeftButton); // "SAVE"
+    QTest::mouseClick(find<QPushButton>("Command3"), Qt::LeftButton); // "OPEN"
+    QTest::keyClicks(find<QLineEdit>("Text1"), QStringLiteral("xy"));
+    EXPECT_EQ(find<QLineEdit>("Text1")->text(), QLatin1String("Text1xy")) << "typing shows at once";
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("index.dat")))) << "\"SAVE\" waits for the cycle";
+
+    waitForCycle();
+    EXPECT_EQ(callsSince(before), RecordingBoard::cycleCalls());
+    EXPECT_TRUE(messages.isEmpty()) << "\"OPEN\" ran after \"SAVE\" had written its files: "
+                                    << messages.join(' ').toStdString();
+    QFile index(dir.filePath(QStringLiteral("index.dat")));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(index.readAll().startsWith("1-7\r\n2-7\r\n")) << "\"SAVE\" saw this cycle's samples";
+    EXPECT_EQ(find<QLabel>("Label1")->text(), QLatin1String("512-7"));
+    EXPECT_TRUE(find<QLineEdit>("Text1")->text().startsWith(QLatin1String("1-7\r\n"))) << "\"OPEN\" ran last";
+}
+
+TEST_F(ScopeWindowTest, Combo1KeysDuringACycleAreReplayedAsEdits)
+{
+    startWindow();
+    window->show();
+    board.delays = {300};
+    click("Command1");
+    auto* combo = find<QComboBox>("Combo1");
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("ab"));
+    EXPECT_EQ(combo->count(), 0) << "no list edit inside the cycle";
+    waitForCycle();
+    EXPECT_EQ(combo->count(), 1024) << "one list edit for each key, after the cycle";
+}
+
+TEST_F(ScopeWindowTest, TicksDuringACycleCollapseIntoOne)
+{
+    startWindow();
+    board.delays = {1300}; // the first cycle (from 0.5 s) outlasts the ticks at 1.0 s and 1.5 s
+    click("Command2");
+    QTest::qWait(2250);
+    // 0.5 s: the slow cycle; 1.8 s: one cycle for both held ticks; 2.0 s: the next tick.
+    EXPECT_EQ(board.count("TIMEINIT"), 3);
+}
+
+TEST_F(ScopeWindowTest, ClosingDuringACycleClosesAfterItAndThePortOnce)
+{
+    startWindow();
+    window->show();
+    board.delays = {300};
+    click("Command1");
+    window->close();
+    EXPECT_TRUE(window->isVisible()) << "the cycle ends first";
+    EXPECT_EQ(board.count("CLOSECOM"), 0);
+    waitForCycle();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(board.calls.back(), "CLOSECOM") << "after the cycle's bytes";
+    window.reset();
+    EXPECT_EQ(board.count("CLOSECOM"), 1);
 }
 
 } // namespace

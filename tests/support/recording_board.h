@@ -2,43 +2,65 @@
 
 #include "link/board.h"
 
+#include <algorithm>
+#include <chrono>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Stands in for the board link and records every call, in order, as text:
 // "OPENCOM COM4:38400,N,8,2", "CLOSECOM", "TIMEINIT", "SENDBYTE 1",
-// "DELAY 200", "READBYTE".
+// "DELAY 200", "READBYTE". A cycle's reads run on the window's worker: read
+// `calls` once the cycle is done, or count() while it may run.
 class RecordingBoard : public boardlink::Board {
 public:
     std::vector<std::string> calls;
     std::map<std::string, std::int16_t> openResult; // by port ("COM4"); 1 when not listed
-    std::deque<std::int16_t> bytes; // what READBYTE gives, then -1
+    std::deque<std::int16_t> bytes;                 // what READBYTE gives, then -1
+    std::deque<int> delays;                         // how long each DELAY really waits, in ms; then none
 
     std::int16_t OPENCOM(const std::string& settings) override
     {
-        calls.push_back("OPENCOM " + settings);
+        record("OPENCOM " + settings);
         const auto it = openResult.find(settings.substr(0, settings.find(':')));
         return it == openResult.end() ? 1 : it->second;
     }
-    void CLOSECOM() override { calls.push_back("CLOSECOM"); }
-    void TIMEINIT() override { calls.push_back("TIMEINIT"); }
-    void SENDBYTE(std::int16_t v) override { calls.push_back("SENDBYTE " + std::to_string(v)); }
+    void CLOSECOM() override { record("CLOSECOM"); }
+    void TIMEINIT() override { record("TIMEINIT"); }
+    void SENDBYTE(std::int16_t v) override { record("SENDBYTE " + std::to_string(v)); }
     void DELAY(double ms) override
     {
         char text[32];
         std::snprintf(text, sizeof text, "DELAY %g", ms);
-        calls.push_back(text);
+        record(text);
+        int wait = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (!delays.empty()) {
+                wait = delays.front();
+                delays.pop_front();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
     }
     std::int16_t READBYTE() override
     {
-        calls.push_back("READBYTE");
+        record("READBYTE");
+        std::lock_guard lock(mutex_);
         if (bytes.empty())
             return -1;
         const std::int16_t b = bytes.front();
         bytes.pop_front();
         return b;
+    }
+
+    long count(const std::string& call) const
+    {
+        std::lock_guard lock(mutex_);
+        return std::count(calls.begin(), calls.end(), call);
     }
 
     // The calls one acquisition cycle must make, bytes to the board included.
@@ -52,4 +74,12 @@ public:
         }
         return c;
     }
+
+private:
+    void record(std::string call)
+    {
+        std::lock_guard lock(mutex_);
+        calls.push_back(std::move(call));
+    }
+    mutable std::mutex mutex_;
 };

@@ -1,10 +1,12 @@
 #include "app/build_config.h"
 #include "app/controls.h"
+#include "app/ports.h"
 #include "app/scope_window.h"
 #include "link/serial_board.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <cstdio>
@@ -36,9 +38,24 @@ int main(int argc, char* argv[])
                                      QStringLiteral("The directory of the data files for this run (default %1).")
                                          .arg(QString::fromUtf8(kDefaultDataDir)),
                                      QStringLiteral("DIR"));
+    const QCommandLineOption port(
+        QStringLiteral("port"),
+        QStringLiteral("The device of COMn for this run (repeatable), e.g. --port COM4=/dev/ttyUSB0. Where a port "
+                       "leads: --port, else the environment variable ELEXS_COMn, else the device chosen in the "
+                       "window (right-click a port's box), else /dev/ttyS(n-1)."),
+        QStringLiteral("COMn=DEVICE"));
+    const QCommandLineOption listPorts(QStringLiteral("list-ports"),
+                                       QStringLiteral("List the serial devices there are, whether you may open each, "
+                                                      "and where COM4 and COM3 lead; then exit."));
+    const QCommandLineOption deviceRoot(QStringLiteral("device-root"),
+                                        QStringLiteral("Look for serial devices under DIR instead of / (for tests)."),
+                                        QStringLiteral("DIR"), QString());
     const QCommandLineOption dumpControls(QStringLiteral("dump-controls"),
                                           QStringLiteral("Print the window's controls as JSON and exit."));
     parser.addOption(dataDir);
+    parser.addOption(port);
+    parser.addOption(listPorts);
+    parser.addOption(deviceRoot);
     parser.addOption(dumpControls);
 
     // The command line is read before any window exists, so that usage, help
@@ -62,9 +79,36 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    boardlink::PortMap map;
+    app::LoadStoredChoices(map);
+    for (const QString& given : parser.values(port)) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^COM([1-9][0-9]?)=(.+)$"), QRegularExpression::CaseInsensitiveOption)
+                .match(given);
+        if (!m.hasMatch())
+            return usageError(QStringLiteral("--port takes COMn=DEVICE, not '%1'").arg(given));
+        map.setCommandLine(m.captured(1).toInt(), m.captured(2).toStdString());
+    }
+    const std::string root = parser.value(deviceRoot).toStdString();
+    if (parser.isSet(listPorts)) {
+        std::vector<std::pair<int, boardlink::Mapping>> ports;
+        for (int n : app::kPorts)
+            ports.emplace_back(n, map.resolve(n));
+        std::fputs(app::ListPortsText(boardlink::ListSerialDevices(root), ports).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     QApplication application(argc, argv);
     boardlink::SerialBoard board;
+    board.setPortMap(map);
     app::ScopeWindow window(board, parser.isSet(dataDir) ? parser.value(dataDir) : QString::fromUtf8(kDefaultDataDir));
+    window.setPortChoices({[root] { return boardlink::ListSerialDevices(root); },
+                           [&board](int n, const std::string& device) {
+                               app::StoreChoice(n, QString::fromStdString(device));
+                               boardlink::PortMap updated = board.portMap();
+                               updated.setStored(n, device);
+                               board.setPortMap(updated);
+                           }});
     window.load();
     window.show();
     return QCoreApplication::exec();

@@ -3,6 +3,7 @@
 #include "app/check_box.h"
 #include "app/controls.h"
 #include "app/held_input.h"
+#include "app/ports.h"
 #include "app/value_list_model.h"
 #include "files/commands.h"
 #include "link/acquisition.h"
@@ -15,10 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -34,9 +37,11 @@ QFont boldFont(qreal points)
     return f;
 }
 
-void modalMessage(QWidget* parent, const QString& text)
+void modalMessage(QWidget* parent, const QString& text, const QString& details)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Korvane Scope"), text, QMessageBox::Ok, parent);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     box.exec();
 }
 
@@ -50,7 +55,9 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
       timer1_(new QTimer(this)),
       held_(new HeldInput(this))
 {
-    message_ = [this](const QString& text) { modalMessage(isVisible() ? this : nullptr, text); };
+    message_ = [this](const QString& text, const QString& details) {
+        modalMessage(isVisible() ? this : nullptr, text, details);
+    };
 
     setWindowTitle(QStringLiteral("Korvane Scope"));
     resize(kWindowWidth / kTwipsPerPixel, kWindowHeight / kTwipsPerPixel);
@@ -121,6 +128,11 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
     connect(timer1_, &QTimer::timeout, this, [this] { tick(); });
     connect(com4Box_, &QCheckBox::clicked, this, [this] { command([this] { checkClicked(boardlink::Box::Com4); }); });
     connect(com3Box_, &QCheckBox::clicked, this, [this] { command([this] { checkClicked(boardlink::Box::Com3); }); });
+    for (auto [box, port] : {std::pair{com4Box_, 4}, std::pair{com3Box_, 3}}) {
+        box->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(box, &QWidget::customContextMenuRequested, this,
+                [this, box = box, port = port](const QPoint& at) { showDeviceMenu(port, box->mapToGlobal(at)); });
+    }
     // textEdited comes only from the user's edits, never from text set by code
     // or from choosing an entry of the list.
     connect(combo1_->lineEdit(), &QLineEdit::textEdited, this, [this] { command([this] { listEdit(); }); });
@@ -136,6 +148,45 @@ ScopeWindow::~ScopeWindow()
 void ScopeWindow::load()
 {
     boardlink::OpenAtStartup(board_, *this);
+    updatePortToolTips();
+}
+
+void ScopeWindow::updatePortToolTips()
+{
+    const boardlink::Board::PortState com4 = board_.portState(4), com3 = board_.portState(3);
+    com4Box_->setToolTip(PortToolTip(4, com4, lastMissing_));
+    com3Box_->setToolTip(PortToolTip(3, com3, lastMissing_));
+}
+
+// The devices there are and "Default"; a choice is kept and used from the
+// next open on (checking the box opens it).
+void ScopeWindow::showDeviceMenu(int port, const QPoint& at)
+{
+    if (!choices_.list || !choices_.choose)
+        return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("DeviceMenu"));
+    const boardlink::Board::PortState state = board_.portState(port);
+    const bool chosen = state.source == "your choice";
+    for (const boardlink::SerialDevice& device : choices_.list()) {
+        QAction* a = menu.addAction(DeviceLabel(device), this, [this, port, path = device.path] {
+            choices_.choose(port, path);
+            updatePortToolTips();
+        });
+        a->setCheckable(true);
+        a->setChecked(chosen && state.device == device.path);
+        if (!device.problem.empty())
+            a->setToolTip(QString::fromStdString(device.problem));
+    }
+    menu.addSeparator();
+    QAction* byDefault = menu.addAction(QStringLiteral("Default"), this, [this, port] {
+        choices_.choose(port, {});
+        updatePortToolTips();
+    });
+    byDefault->setCheckable(true);
+    byDefault->setChecked(!chosen);
+    menu.setToolTipsVisible(true);
+    menu.exec(at);
 }
 
 void ScopeWindow::unload()
@@ -184,7 +235,7 @@ void ScopeWindow::run(const std::function<panel::Outcome()>& operation)
 void ScopeWindow::report(const panel::Outcome& outcome)
 {
     if (!outcome.ok())
-        message_(outcome.message());
+        message_(outcome.message(), QString());
 }
 
 // The waits of a cycle run on a worker that alone uses the link until it hands
@@ -210,6 +261,8 @@ void ScopeWindow::finishCycle(const boardlink::Samples& samples)
     }
     plot::RedrawAcquisition(*picture_, drawn, [this] { boardlink::SendSegmentBytes(board_); });
     board_.flush();
+    lastMissing_ = static_cast<int>(std::count(samples.begin(), samples.end(), -1));
+    updatePortToolTips();
     busy_ = false;
     held_->setHolding(false);
     emit cycleFinished();
@@ -251,8 +304,10 @@ void ScopeWindow::checkClicked(boardlink::Box b)
     const bool outer = !busy_;
     busy_ = true;
     boardlink::SwitchPort(board_, *this, b);
-    if (outer)
+    if (outer) {
         busy_ = false;
+        updatePortToolTips();
+    }
 }
 
 void ScopeWindow::save()
@@ -355,7 +410,10 @@ void ScopeWindow::setBoxValue(boardlink::Box b, int value)
 
 void ScopeWindow::showMessage(const std::string& text)
 {
-    message_(QString::fromStdString(text));
+    QStringList details;
+    for (const std::string& failure : board_.takeOpenFailures())
+        details << QString::fromStdString(failure);
+    message_(QString::fromStdString(text), details.join(QLatin1Char('\n')));
 }
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "files/data_dir.h"
 #include "link/acquisition.h"
 #include "link/board.h"
+#include "link/devices.h"
 #include "link/port_selection.h"
 #include "panel/outcome.h"
 #include "panel/panel.h"
@@ -38,13 +39,22 @@ class ScopeWindow : public QWidget,
                     public boardlink::PortControls {
     Q_OBJECT
 public:
-    // A modal message with only an OK button; returns once it is dismissed.
-    using MessageSink = std::function<void(const QString&)>;
+    // A modal message with an OK button, and details behind a button of their
+    // own when there are any; returns once it is dismissed.
+    using MessageSink = std::function<void(const QString& text, const QString& details)>;
+
+    // Where the devices for a port's context menu come from, and where a
+    // choice goes (an empty device: "Default"). No menu without them.
+    struct PortChoices {
+        std::function<std::vector<boardlink::SerialDevice>()> list;
+        std::function<void(int port, const std::string& device)> choose;
+    };
 
     ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidget* parent = nullptr);
     ~ScopeWindow() override;
 
     void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
+    void setPortChoices(PortChoices choices) { choices_ = std::move(choices); }
 
     // The load event: opens the board link. Runs once, before the window is shown.
     void load();
@@ -66,6 +76,8 @@ private:
     // Runs a handler now, or after the cycle that is waiting on the board.
     void command(const std::function<void()>& handler);
     void finishCycle(const boardlink::Samples& samples);
+    void updatePortToolTips();
+    void showDeviceMenu(int port, const QPoint& at);
 
     // Handlers of the event table.
     void start();
@@ -105,6 +117,8 @@ private:
     files::DataDir dataDir_;
     values::Stores stores_;
     MessageSink message_;
+    PortChoices choices_;
+    std::optional<int> lastMissing_; // samples the last cycle did not get
     std::optional<QString> pendingLabel_;
     std::optional<QString> pendingText_;
     bool busy_ = false;

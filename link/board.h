@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace boardlink {
 
@@ -19,9 +20,23 @@ public:
     // The next byte from the board (0..255), or -1 when none came in time.
     virtual std::int16_t READBYTE() = 0;
 
-    // Not one of the routines: the caller is done for now, so bytes a link keeps
-    // back must go to the board.
+    // Not routines of the library, but what the window tells the person:
+
+    // The caller is done for now, so bytes a link keeps back must go to the board.
     virtual void flush() { }
+
+    // Where a port leads and how it is.
+    struct PortState {
+        std::string device; // where COMn leads now
+        std::string source; // why: "--port", "ELEXS_COM4", "your choice", "default"
+        bool open = false; // it is the open port
+        std::string settings; // the text it was opened with
+        std::string failure; // why its last open failed, with the fix; empty when it did not
+    };
+    virtual PortState portState(int /*port*/) const { return {}; }
+
+    // Each open that failed since the last call, in words: the port, the device, why, and the fix.
+    virtual std::vector<std::string> takeOpenFailures() { return {}; }
 };
 
 } // namespace boardlink

@@ -57,12 +57,4 @@ std::optional<PortSettings> ParsePortSettings(const std::string& text)
     return s;
 }
 
-std::string DevicePathFor(int port)
-{
-    const std::string variable = "ELEXS_COM" + std::to_string(port);
-    if (const char* mapped = std::getenv(variable.c_str()); mapped && *mapped)
-        return mapped;
-    return "/dev/ttyS" + std::to_string(port - 1);
-}
-
 } // namespace boardlink

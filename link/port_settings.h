@@ -19,7 +19,4 @@ struct PortSettings {
 
 std::optional<PortSettings> ParsePortSettings(const std::string& text);
 
-// The device behind COMn: $ELEXS_COMn when set, else /dev/ttyS(n-1).
-std::string DevicePathFor(int port);
-
 } // namespace boardlink

@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <utility>
 #include <thread>
 
 #include <fcntl.h>
@@ -74,31 +77,76 @@ std::int16_t SerialBoard::OPENCOM(const std::string& text)
     CLOSECOM(); // one port at a time
     const auto parsed = ParsePortSettings(text);
     if (!parsed)
-        return 0;
+        return fail(0, {}, "the settings text \"" + text + "\" does not parse");
+    const Mapping mapping = map_.resolve(parsed->port);
+    const std::string& path = mapping.device;
     speed_t unused;
     if (!speedFor(parsed->baud, unused))
-        return 0;
+        return fail(parsed->port, path, "the rate " + std::to_string(parsed->baud) + " is not one a serial port runs at");
 
-    const std::string path = DevicePathFor(parsed->port);
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return 0;
+        return fail(parsed->port, path, OpenProblem(path, errno));
     // Exclusive use: the lock keeps out every program that asks for one (root
     // included, whom TIOCEXCL lets through); TIOCEXCL keeps out plain opens.
-    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || !configure(fd, *parsed)) {
+    std::string problem;
+    if (!isatty(fd))
+        problem = OpenProblem(path, ENOTTY);
+    else if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        problem = OpenProblem(path, EBUSY);
+    else if (!configure(fd, *parsed))
+        problem = std::string("the device does not take the settings (") + std::strerror(errno) + ")";
+    if (!problem.empty()) {
         ::close(fd);
-        return 0;
+        return fail(parsed->port, path, problem);
     }
     ioctl(fd, TIOCEXCL);
     tcflush(fd, TCIOFLUSH);
 
     fd_ = fd;
     settings_ = *parsed;
+    settingsText_ = text;
+    device_ = path;
+    lastFailure_.erase(parsed->port);
     starved_ = false;
     sendStalled_ = false;
     buffer_.clear();
     next_ = 0;
     return 1;
+}
+
+// A failed open: kept for the port's state and the message's details, and one
+// line on standard error.
+std::int16_t SerialBoard::fail(int port, const std::string& device, const std::string& why)
+{
+    const std::string name = port > 0 ? "COM" + std::to_string(port) : std::string("the port");
+    std::string line = name + ": " + (device.empty() ? std::string() : device + ": ") + why;
+    std::fprintf(stderr, "korvane-scope: %s\n", line.c_str());
+    if (port > 0)
+        lastFailure_[port] = why;
+    failures_.push_back(std::move(line));
+    return 0;
+}
+
+Board::PortState SerialBoard::portState(int port) const
+{
+    const Mapping mapping = map_.resolve(port);
+    PortState state;
+    state.device = mapping.device;
+    state.source = SourceText(mapping.source, port);
+    state.open = fd_ >= 0 && settings_.port == port;
+    if (state.open) {
+        state.device = device_;
+        state.settings = settingsText_;
+    }
+    if (auto it = lastFailure_.find(port); it != lastFailure_.end() && !state.open)
+        state.failure = it->second;
+    return state;
+}
+
+std::vector<std::string> SerialBoard::takeOpenFailures()
+{
+    return std::exchange(failures_, {});
 }
 
 void SerialBoard::CLOSECOM()

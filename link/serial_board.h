@@ -1,9 +1,11 @@
 #pragma once
 
 #include "link/board.h"
+#include "link/devices.h"
 #include "link/port_settings.h"
 
 #include <chrono>
+#include <map>
 #include <cstdint>
 #include <vector>
 
@@ -43,19 +45,34 @@ public:
     void DELAY(double milliseconds) override;
     std::int16_t READBYTE() override;
     void flush() override;
+    PortState portState(int port) const override;
+    std::vector<std::string> takeOpenFailures() override;
+
+    // Where each COMn leads (the command line and the stored choices; the
+    // environment and the default are read when a port opens).
+    void setPortMap(PortMap map) { map_ = std::move(map); }
+    const PortMap& portMap() const { return map_; }
 
     bool isOpen() const { return fd_ >= 0; }
+    // The device of the open port.
+    const std::string& device() const { return device_; }
     // Settings of the open port (meaningful while isOpen()).
     const PortSettings& settings() const { return settings_; }
 
 private:
     void lose(); // the device went away: forget it without waiting on it
     void release(); // gives the device back for anyone's next open
+    std::int16_t fail(int port, const std::string& device, const std::string& why);
     bool fill(int timeoutMs);
     void gatherMore();
 
     int fd_ = -1;
     PortSettings settings_;
+    std::string settingsText_;
+    std::string device_;
+    PortMap map_;
+    std::map<int, std::string> lastFailure_; // by port
+    std::vector<std::string> failures_;
     bool starved_ = false;
     bool sendStalled_ = false;
     std::vector<std::uint8_t> out_;

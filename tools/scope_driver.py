@@ -120,7 +120,13 @@ class Scope:
         self.display = display
         self.layout = Layout(exe)
         # Signals go back to their defaults in the child, as a user's shell leaves them.
-        self.proc = subprocess.Popen([exe, *args], env=dict(display.env, **(env or {})), preexec_fn=preexec_fn,
+        full_env = dict(display.env)
+        for name, value in (env or {}).items():  # None: not set at all
+            if value is None:
+                full_env.pop(name, None)
+            else:
+                full_env[name] = value
+        self.proc = subprocess.Popen([exe, *args], env=full_env, preexec_fn=preexec_fn,
                                      restore_signals=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.window = None
         if wait_window:
@@ -149,6 +155,13 @@ class Scope:
         """Clicks a control, named by its caption ("Start") or its name ("Check1")."""
         x, y = self.layout.centres[control]
         self.display.run("xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1")
+
+    def right_click(self, control):
+        x, y = self.layout.centres[control]
+        self.display.run("xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "3")
+
+    def keys(self, *names):
+        self.display.run("xdotool", "key", "--delay", "50", *names)
 
     def message_boxes(self):
         return [w for w in self.display.windows() if w != self.window]

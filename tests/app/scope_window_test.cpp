@@ -5,7 +5,9 @@
 #include "tests/support/qt_print.h"
 #include "tests/support/recording_board.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,7 +38,10 @@ protected:
         board.calls.clear();
         board.openResult = std::move(openResult);
         window = std::make_unique<ScopeWindow>(board, dir.path());
-        window->setMessageSink([this](const QString& m) { messages << m; });
+        window->setMessageSink([this](const QString& m, const QString& d) {
+            messages << m;
+            details << d;
+        });
         window->load();
     }
 
@@ -63,6 +68,7 @@ protected:
     RecordingBoard board;
     std::unique_ptr<ScopeWindow> window;
     QStringList messages;
+    QStringList details;
 };
 
 TEST_F(ScopeWindowTest, ControlsSitWhereTheTablePutsThem)
@@ -277,7 +283,7 @@ TEST_F(ScopeWindowTest, TicksNeverRunInsideAnotherOperation)
     startWindow();
     // A failed "OPEN" (no data files) waits at its message box for longer than a tick.
     int ticksDuringBox = 0;
-    window->setMessageSink([&](const QString&) {
+    window->setMessageSink([&](const QString&, const QString&) {
         const std::size_t before = board.calls.size();
         QTest::qWait(1200);
         ticksDuringBox += static_cast<int>(board.calls.size() - before);
@@ -407,6 +413,68 @@ TEST_F(ScopeWindowTest, ClosingDuringACycleClosesAfterItAndThePortOnce)
     EXPECT_EQ(board.calls.back(), "CLOSECOM") << "after the cycle's bytes";
     window.reset();
     EXPECT_EQ(board.count("CLOSECOM"), 1);
+}
+
+TEST_F(ScopeWindowTest, PortFailuresCarryTheirDetailsBesideTheSameMessage)
+{
+    board.failures = {"COM4: /dev/ttyS3: not present", "COM3: /dev/ttyS2: permission denied: join dialout"};
+    startWindow({{"COM4", 0}, {"COM3", 0}});
+    EXPECT_EQ(messages, QStringList{"COM Interface Error"}) << "the text stays as it is";
+    ASSERT_EQ(details.size(), 1);
+    EXPECT_EQ(details[0], QLatin1String("COM4: /dev/ttyS3: not present\nCOM3: /dev/ttyS2: permission denied: join dialout"));
+}
+
+TEST_F(ScopeWindowTest, BoxToolTipsSayWhereThePortLeadsAndWhetherTheBoardAnswered)
+{
+    board.states[4] = {"/dev/ttyUSB0", "your choice", true, "COM4:38400,N,8,2", ""};
+    board.states[3] = {"/dev/ttyS2", "default", false, "", "not present"};
+    startWindow();
+    const QString com4 = find("Check1")->toolTip(), com3 = find("Check2")->toolTip();
+    EXPECT_TRUE(com4.startsWith(QLatin1String("COM4 is /dev/ttyUSB0 (your choice).\nOpen: COM4:38400,N,8,2."))) << com4.toStdString();
+    EXPECT_TRUE(com3.contains(QLatin1String("Not open: not present."))) << com3.toStdString();
+
+    click("Command1"); // a silent board: every READBYTE gives -1
+    waitForCycle();
+    EXPECT_TRUE(find("Check1")->toolTip().contains(QLatin1String("No answer in the last cycle: 513 of 513 samples missing.")))
+        << find("Check1")->toolTip().toStdString();
+    board.bytes.assign(513, 5);
+    click("Command1");
+    waitForCycle();
+    EXPECT_TRUE(find("Check1")->toolTip().contains(QLatin1String("whole answer")));
+}
+
+TEST_F(ScopeWindowTest, ChoosingADeviceFromTheBoxMenuKeepsItWithoutOpening)
+{
+    startWindow();
+    std::vector<std::pair<int, std::string>> chosen;
+    window->setPortChoices({[] {
+                                return std::vector<boardlink::SerialDevice>{
+                                    {"/dev/serial/by-id/usb-Board-if00", "/dev/ttyUSB0", "", ""},
+                                    {"/dev/ttyS0", "", "permission denied", ""}};
+                            },
+                            [&](int port, const std::string& device) { chosen.emplace_back(port, device); }});
+    QStringList entries;
+    auto pick = [&](const QString& label) {
+        QTimer::singleShot(0, [&, label] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            entries.clear();
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    entries << a->text();
+            for (QAction* a : menu->actions())
+                if (a->text() == label)
+                    a->trigger();
+            menu->close();
+        });
+        emit find("Check1")->customContextMenuRequested(QPoint(2, 2));
+    };
+    const std::size_t before = board.calls.size();
+    pick(QStringLiteral("/dev/serial/by-id/usb-Board-if00 \u2192 /dev/ttyUSB0"));
+    EXPECT_EQ(entries, (QStringList{"/dev/serial/by-id/usb-Board-if00 \u2192 /dev/ttyUSB0", "/dev/ttyS0", "Default"}));
+    pick(QStringLiteral("Default"));
+    EXPECT_EQ(chosen, (std::vector<std::pair<int, std::string>>{{4, "/dev/serial/by-id/usb-Board-if00"}, {4, ""}}));
+    EXPECT_EQ(board.calls.size(), before) << "choosing opens nothing: checking the box does";
 }
 
 } // namespace

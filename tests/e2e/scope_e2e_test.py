@@ -94,6 +94,8 @@ class ScopeEndToEnd(unittest.TestCase):
     def setUpClass(cls):
         cls.display = sd.Display()
         cls.work = sd.temp_path("")
+        # Stored choices go to a config of the test's own, never the user's.
+        cls.display.env["XDG_CONFIG_HOME"] = os.path.join(cls.work, "config-default")
         cls.values_file = os.path.join(cls.work, "values.txt")
         cls.samples = waveform()
         with open(cls.values_file, "w") as f:
@@ -222,6 +224,44 @@ class ScopeEndToEnd(unittest.TestCase):
         time.sleep(0.2)
         self.assertEqual(read_lines("index.dat"), [f"{i}-{self.samples[i]}" for i in range(1, 513)],
                          "the samples came from the reopened port")
+
+    def test_device_chosen_from_the_box_menu_is_what_start_reads(self):
+        # A machine whose only serial device is the board, under its stable name.
+        root = os.path.join(self.work, "root")
+        by_id = os.path.join(root, "dev", "serial", "by-id")
+        os.makedirs(by_id, exist_ok=True)
+        stable = os.path.join(by_id, "usb-Korvane_Board_A1-if00-port0")
+        if not os.path.lexists(stable):
+            os.symlink(self.link, stable)
+        # A config of its own, in which COM4 leads nowhere yet.
+        config = os.path.join(self.work, "config")
+        os.makedirs(os.path.join(config, "korvane-scope"), exist_ok=True)
+        with open(os.path.join(config, "korvane-scope", "korvane-scope.conf"), "w") as f:
+            f.write("[ports]\nCOM4=/nonexistent/com4\n")
+        env = {"XDG_CONFIG_HOME": config, "ELEXS_COM3": "/nonexistent/com3", "ELEXS_COM4": None}
+        self.scope = sd.Scope(self.display, SCOPE, env, wait_window=False,
+                              args=["--data-dir", DATA, "--device-root", root])
+        self.assertIsNotNone(self.scope.dismiss_message(), "\"COM Interface Error\": neither port opens yet")
+        scope = self.scope
+        scope.find_window()
+
+        scope.right_click("COM4")
+        time.sleep(0.5)
+        scope.keys("Down", "Return")  # the first entry: the board's stable name
+        time.sleep(0.3)
+        with open(os.path.join(config, "korvane-scope", "korvane-scope.conf")) as f:
+            self.assertIn(stable, f.read(), "the choice is kept")
+        self.assertEqual(self.received(), [], "choosing opens nothing")
+
+        scope.click("COM4")  # unchecked: checking it opens the chosen device
+        time.sleep(0.3)
+        self.assertEqual(scope.message_boxes(), [])
+        scope.click("Start")
+        self.assertTrue(sd.wait_for(lambda: len(self.received()) >= 2 + 1024, 5), "the cycle reached the board")
+        scope.click("SAVE")
+        self.assertTrue(sd.wait_for(lambda: os.path.exists(os.path.join(DATA, "indexCH2.dat")), 5))
+        time.sleep(0.2)
+        self.assertEqual(read_lines("index.dat"), [f"{i}-{self.samples[i]}" for i in range(1, 513)])
 
     def test_file_size_limit_fails_like_a_full_disk(self):
         # A user's "ulimit -f": the write past it must give the message, not end the program.

@@ -34,17 +34,6 @@ TEST(PortSettings, RejectsWhatDoesNotParse)
         EXPECT_FALSE(boardlink::ParsePortSettings(text)) << text;
 }
 
-TEST(PortSettings, DeviceForEachPort)
-{
-    unsetenv("ELEXS_COM4");
-    EXPECT_EQ(boardlink::DevicePathFor(4), "/dev/ttyS3");
-    EXPECT_EQ(boardlink::DevicePathFor(1), "/dev/ttyS0");
-    setenv("ELEXS_COM4", "/dev/ttyUSB0", 1);
-    EXPECT_EQ(boardlink::DevicePathFor(4), "/dev/ttyUSB0");
-    EXPECT_EQ(boardlink::DevicePathFor(3), "/dev/ttyS2");
-    unsetenv("ELEXS_COM4");
-}
-
 TEST(Acquisition, MakesTheCallsOfOneCycleInOrder)
 {
     RecordingBoard board;

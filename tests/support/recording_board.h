@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Stands in for the board link and records every call, in order, as text:
@@ -21,6 +22,8 @@ public:
     std::map<std::string, std::int16_t> openResult; // by port ("COM4"); 1 when not listed
     std::deque<std::int16_t> bytes;                 // what READBYTE gives, then -1
     std::deque<int> delays;                         // how long each DELAY really waits, in ms; then none
+    std::map<int, PortState> states;                // what portState() tells, by port
+    std::vector<std::string> failures;              // what the next takeOpenFailures() gives
 
     std::int16_t OPENCOM(const std::string& settings) override
     {
@@ -56,6 +59,13 @@ public:
         bytes.pop_front();
         return b;
     }
+
+    PortState portState(int port) const override
+    {
+        const auto it = states.find(port);
+        return it == states.end() ? PortState{} : it->second;
+    }
+    std::vector<std::string> takeOpenFailures() override { return std::exchange(failures, {}); }
 
     long count(const std::string& call) const
     {

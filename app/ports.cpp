@@ -1,0 +1,104 @@
+#include "app/ports.h"
+
+#include "values/record.h"
+
+#include <QSettings>
+
+namespace app {
+namespace {
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("korvane-scope"), QStringLiteral("korvane-scope"));
+}
+
+QString key(int port)
+{
+    return QStringLiteral("ports/COM%1").arg(port);
+}
+
+QString text(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+void LoadStoredChoices(boardlink::PortMap& map)
+{
+    const QSettings s = settings();
+    for (int port : kPorts)
+        map.setStored(port, s.value(key(port)).toString().toStdString());
+}
+
+void StoreChoice(int port, const QString& device)
+{
+    QSettings s = settings();
+    if (device.isEmpty())
+        s.remove(key(port));
+    else
+        s.setValue(key(port), device);
+}
+
+QString PortToolTip(int port, const boardlink::Board::PortState& state, std::optional<int> missingSamples)
+{
+    QString tip = QStringLiteral("COM%1 is %2 (%3).").arg(port).arg(text(state.device), text(state.source));
+    if (state.open)
+        tip += QStringLiteral("\nOpen: %1.").arg(text(state.settings));
+    else if (!state.failure.empty())
+        tip += QStringLiteral("\nNot open: %1.").arg(text(state.failure));
+    else
+        tip += QStringLiteral("\nNot open.");
+    if (state.open && missingSamples) {
+        if (*missingSamples == 0)
+            tip += QStringLiteral("\nThe last cycle got the board's whole answer.");
+        else
+            tip += QStringLiteral("\nNo answer in the last cycle: %1 of %2 samples missing.")
+                       .arg(*missingSamples)
+                       .arg(values::kSamples);
+    }
+    tip += QStringLiteral("\nRight-click to choose the device.");
+    return tip;
+}
+
+QString DeviceLabel(const boardlink::SerialDevice& device)
+{
+    QString label = text(device.path);
+    if (!device.target.empty())
+        label += QStringLiteral(" \u2192 ") + text(device.target);
+    return label;
+}
+
+QString ListPortsText(const std::vector<boardlink::SerialDevice>& devices,
+                      const std::vector<std::pair<int, boardlink::Mapping>>& ports)
+{
+    QString out = QStringLiteral("Serial devices:\n");
+    if (devices.empty())
+        out += QStringLiteral("  none found (a USB adapter shows here once plugged in)\n");
+    for (const auto& d : devices) {
+        out += QStringLiteral("  ") + DeviceLabel(d);
+        for (const auto& [port, mapping] : ports)
+            if (boardlink::SameDevice(mapping.device, d.path))
+                out += QStringLiteral("  [COM%1]").arg(port);
+        out += QStringLiteral("\n    ");
+        if (!d.problem.empty())
+            out += QStringLiteral("cannot be opened: ") + text(d.problem);
+        else
+            out += QStringLiteral("this user may open it");
+        if (!d.holder.empty())
+            out += QStringLiteral("; open now in ") + text(d.holder);
+        out += QLatin1Char('\n');
+    }
+    out += QStringLiteral("Ports:\n");
+    for (const auto& [port, mapping] : ports) {
+        out += QStringLiteral("  COM%1 -> %2 (%3)")
+                   .arg(port)
+                   .arg(text(mapping.device), text(boardlink::SourceText(mapping.source, port)));
+        if (const std::string problem = boardlink::DeviceProblem(mapping.device); !problem.empty())
+            out += QStringLiteral(": ") + text(problem);
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+} // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "link/board.h"
+#include "link/devices.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace app {
+
+// The ports the window offers: COM4 (Check1) and COM3 (Check2).
+inline constexpr int kPorts[] = {4, 3};
+
+// The user's choice of device for each port, kept in their config directory
+// (QSettings: ~/.config/korvane-scope/korvane-scope.conf).
+void LoadStoredChoices(boardlink::PortMap& map);
+void StoreChoice(int port, const QString& device); // empty: "Default"
+
+// What a check box's tooltip says of its port: where it leads and why, whether
+// it is open (with its settings) or why its last open failed, and, for the
+// open port, whether the last cycle got the board's answer.
+QString PortToolTip(int port, const boardlink::Board::PortState& state, std::optional<int> missingSamples);
+
+// The --list-ports text: the serial devices there are, whether this user may
+// open each and why not, and where each port leads now.
+QString ListPortsText(const std::vector<boardlink::SerialDevice>& devices,
+                      const std::vector<std::pair<int, boardlink::Mapping>>& ports);
+
+// A menu entry for a device: its stable name and what it leads to.
+QString DeviceLabel(const boardlink::SerialDevice& device);
+
+} // namespace app

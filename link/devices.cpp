@@ -1,0 +1,213 @@
+#include "link/devices.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <dirent.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace boardlink {
+namespace {
+
+std::vector<std::string> entries(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (const dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                names.emplace_back(e->d_name);
+        closedir(d);
+    }
+    // ttyUSB2 before ttyUSB10: by the name's letters, then by its number.
+    auto key = [](const std::string& n) {
+        const std::size_t digits = n.find_last_not_of("0123456789") + 1;
+        const long number = digits < n.size() ? std::strtol(n.c_str() + digits, nullptr, 10) : -1;
+        return std::make_pair(n.substr(0, digits), number);
+    };
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
+    return names;
+}
+
+std::string realPath(const std::string& path)
+{
+    char buf[PATH_MAX];
+    return ::realpath(path.c_str(), buf) ? std::string(buf) : path;
+}
+
+std::string firstLine(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// A ttyS that the kernel found a UART behind (type 0 is "unknown": no port).
+bool realUart(const std::string& root, const std::string& name)
+{
+    const std::string type = firstLine(root + "/sys/class/tty/" + name + "/type");
+    return !type.empty() && type != "0";
+}
+
+// What to do when this user may not open the device.
+std::string permissionFix(const std::string& path)
+{
+    struct stat st{};
+    std::string group = "dialout";
+    if (::stat(path.c_str(), &st) == 0) {
+        if (const struct group* g = ::getgrgid(st.st_gid))
+            group = g->gr_name;
+        if ((st.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP) || st.st_gid == 0)
+            return "only its owner may open it: a udev rule can give it to the group dialout (see the README, "
+                   "Connecting a board)";
+    }
+    return "join its group '" + group + "' (sudo usermod -aG " + group + " $USER), then log in again";
+}
+
+SerialDevice look(const std::string& path, std::string target, const std::string& root)
+{
+    return {path, std::move(target), DeviceProblem(path, root), DeviceHolder(path, root)};
+}
+
+} // namespace
+
+void PortMap::setStored(int port, std::string device)
+{
+    if (device.empty())
+        stored_.erase(port);
+    else
+        stored_[port] = std::move(device);
+}
+
+Mapping PortMap::resolve(int port) const
+{
+    if (auto it = commandLine_.find(port); it != commandLine_.end())
+        return {it->second, Source::CommandLine};
+    const std::string variable = "ELEXS_COM" + std::to_string(port);
+    if (const char* mapped = std::getenv(variable.c_str()); mapped && *mapped)
+        return {mapped, Source::Environment};
+    if (auto it = stored_.find(port); it != stored_.end())
+        return {it->second, Source::Stored};
+    return {"/dev/ttyS" + std::to_string(port - 1), Source::Default};
+}
+
+std::string SourceText(Source source, int port)
+{
+    switch (source) {
+    case Source::CommandLine: return "--port";
+    case Source::Environment: return "ELEXS_COM" + std::to_string(port);
+    case Source::Stored: return "your choice";
+    case Source::Default: return "default";
+    }
+    return {};
+}
+
+std::vector<SerialDevice> ListSerialDevices(const std::string& root)
+{
+    std::vector<SerialDevice> found;
+    std::set<std::string> seen; // real paths already listed
+    const std::string byId = root + "/dev/serial/by-id";
+    for (const std::string& name : entries(byId)) {
+        const std::string path = byId + "/" + name;
+        const std::string target = realPath(path);
+        seen.insert(target);
+        found.push_back(look(path, target, root));
+    }
+    for (const char* prefix : {"ttyUSB", "ttyACM", "ttyS"})
+        for (const std::string& name : entries(root + "/dev")) {
+            if (name.rfind(prefix, 0) != 0 || name.size() == std::strlen(prefix) ||
+                name.find_first_not_of("0123456789", std::strlen(prefix)) != std::string::npos)
+                continue;
+            const std::string path = root + "/dev/" + name;
+            if (std::string(prefix) == "ttyS" && !realUart(root, name))
+                continue;
+            if (!seen.insert(realPath(path)).second)
+                continue;
+            found.push_back(look(path, {}, root));
+        }
+    return found;
+}
+
+std::string OpenProblem(const std::string& path, int error, const std::string& root)
+{
+    switch (error) {
+    case ENOENT:
+    case ENXIO:
+    case ENODEV:
+        return "not present (" + std::string(std::strerror(error)) +
+               "): is the adapter plugged in? korvane-scope --list-ports shows the serial devices there are";
+    case EACCES:
+    case EPERM:
+        return "permission denied: " + permissionFix(path);
+    case EBUSY:
+    case EWOULDBLOCK: {
+        const std::string holder = DeviceHolder(path, root);
+        return "in use by " + (holder.empty() ? std::string("another program") : holder) +
+               ": close it there, then check the box again";
+    }
+    case ENOTTY: return "not a serial device";
+    default: return std::strerror(error);
+    }
+}
+
+std::string DeviceProblem(const std::string& path, const std::string& root)
+{
+    if (::access(path.c_str(), F_OK) != 0)
+        return OpenProblem(path, ENOENT, root);
+    if (::access(path.c_str(), R_OK | W_OK) != 0)
+        return OpenProblem(path, EACCES, root);
+    return {};
+}
+
+bool SameDevice(const std::string& a, const std::string& b)
+{
+    return realPath(a) == realPath(b);
+}
+
+std::string DeviceHolder(const std::string& path, const std::string& root)
+{
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    const std::string self = std::to_string(::getpid());
+    auto name = [&](const std::string& pid) {
+        return pid == self ? std::string("this program")
+                           : firstLine(root + "/proc/" + pid + "/comm") + " (pid " + pid + ")";
+    };
+    // Who holds the exclusive lock on it ("1: FLOCK ADVISORY WRITE 4711 00:18:5 0 EOF").
+    char node[64];
+    std::snprintf(node, sizeof node, "%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev),
+                  static_cast<unsigned long>(st.st_ino));
+    std::ifstream locks(root + "/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string id, kind, advisory, mode, pid, where;
+        if (fields >> id >> kind >> advisory >> mode >> pid >> where && kind == "FLOCK" && where == node)
+            return name(pid);
+    }
+    // Else a program that has it open.
+    const std::string device = realPath(path);
+    for (const std::string& pid : entries(root + "/proc")) {
+        if (pid.find_first_not_of("0123456789") != std::string::npos || pid == self)
+            continue;
+        const std::string fdDir = root + "/proc/" + pid + "/fd";
+        for (const std::string& fd : entries(fdDir)) {
+            char buf[PATH_MAX];
+            const ssize_t n = ::readlink((fdDir + "/" + fd).c_str(), buf, sizeof buf - 1);
+            if (n > 0 && std::string(buf, static_cast<std::size_t>(n)) == device)
+                return name(pid);
+        }
+    }
+    return {};
+}
+
+} // namespace boardlink

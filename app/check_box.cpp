@@ -1,5 +1,8 @@
 #include "app/check_box.h"
 
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
 namespace app {
 
 ValueCheckBox::ValueCheckBox(const QString& caption, QWidget* parent)
@@ -26,6 +29,19 @@ void ValueCheckBox::showValue(int value)
 void ValueCheckBox::nextCheckState()
 {
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+void ValueCheckBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    if (checkState() == Qt::PartiallyChecked) {
+        option.state &= ~QStyle::State_NoChange;
+        option.state |= QStyle::State_On;
+        option.palette.setColor(QPalette::Text, palette().color(QPalette::Disabled, QPalette::Text));
+    }
+    p.drawControl(QStyle::CE_CheckBox, option);
 }
 
 } // namespace app

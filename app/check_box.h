@@ -6,7 +6,8 @@ namespace app {
 
 // A check box with the values 0 (unchecked), 1 (checked) and 2 (grayed).
 // Only code sets 2; a user's click leaves the box checked or unchecked, and a
-// click on a grayed box checks it.
+// click on a grayed box checks it. Grayed is drawn as a dimmed check mark,
+// not as the style's filled "partly" square, which reads as "in use".
 class ValueCheckBox : public QCheckBox {
     Q_OBJECT
 public:
@@ -18,6 +19,7 @@ public:
 
 protected:
     void nextCheckState() override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace app

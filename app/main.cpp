@@ -99,6 +99,7 @@ int main(int argc, char* argv[])
     }
 
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("korvane-scope"));
     boardlink::SerialBoard board;
     board.setPortMap(map);
     app::ScopeWindow window(board, parser.isSet(dataDir) ? parser.value(dataDir) : QString::fromUtf8(kDefaultDataDir));

@@ -1,6 +1,9 @@
 #include "app/scope_window.h"
 
 #include "app/check_box.h"
+#include "app/command_button.h"
+#include "app/readout.h"
+#include "files/export.h"
 #include "app/controls.h"
 #include "app/held_input.h"
 #include "app/ports.h"
@@ -11,7 +14,15 @@
 #include "plot/widget.h"
 #include "spectrum/commands.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QShortcut>
+#include <QUrl>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,8 +82,12 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
         switch (c.kind) {
         case ControlKind::Surface: w = picture_ = new plot::PlotWidget(this); break;
         case ControlKind::Button: {
-            auto* b = new QPushButton(caption, this);
+            auto* b = new CommandButton(caption, this);
             b->setAutoDefault(false);
+            if (c.help)
+                b->setToolTip(c.shortcut ? QStringLiteral("%1 (%2)\n%3").arg(caption, QLatin1String(c.shortcut),
+                                                                              QLatin1String(c.help))
+                                         : QStringLiteral("%1\n%2").arg(caption, QLatin1String(c.help)));
             w = b;
             break;
         }
@@ -114,6 +129,14 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
 
     timer1_->setInterval(500);
     timer1_->setTimerType(Qt::PreciseTimer);
+    autoButton_ = findChild<QPushButton*>(QStringLiteral("Command2"));
+    autoButton_->setCheckable(true); // looks pressed while Timer1 runs
+
+    setMinimumSize(size());
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("korvane-scope"), QIcon(QStringLiteral(":/korvane-scope.svg"))));
+    chooseFile_ = [this](const QString& title, const QString& suggested, const QString& filters) {
+        return QFileDialog::getSaveFileName(this, title, suggested, filters);
+    };
 
     const std::pair<const char*, void (ScopeWindow::*)()> clicks[] = {
         {"Command1", &ScopeWindow::start},         {"Command2", &ScopeWindow::startAuto},
@@ -136,6 +159,7 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
     // textEdited comes only from the user's edits, never from text set by code
     // or from choosing an entry of the list.
     connect(combo1_->lineEdit(), &QLineEdit::textEdited, this, [this] { command([this] { listEdit(); }); });
+    addKeysAndMenus();
 }
 
 ScopeWindow::~ScopeWindow()
@@ -194,7 +218,7 @@ void ScopeWindow::unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    timer1_->stop();
+    stopAuto();
     boardlink::CloseAtUnload(board_);
 }
 
@@ -261,6 +285,7 @@ void ScopeWindow::finishCycle(const boardlink::Samples& samples)
     }
     plot::RedrawAcquisition(*picture_, drawn, [this] { boardlink::SendSegmentBytes(board_); });
     board_.flush();
+    spectrumShown_ = false;
     lastMissing_ = static_cast<int>(std::count(samples.begin(), samples.end(), -1));
     updatePortToolTips();
     busy_ = false;
@@ -273,6 +298,14 @@ void ScopeWindow::startAuto()
 {
     if (!timer1_->isActive()) // a second press must not restart the interval
         timer1_->start();
+    autoButton_->setChecked(true);
+}
+
+// Escape, and "Stop Auto" on the button's menu: no tick after this one.
+void ScopeWindow::stopAuto()
+{
+    timer1_->stop();
+    autoButton_->setChecked(false);
 }
 
 void ScopeWindow::tick()
@@ -285,7 +318,8 @@ void ScopeWindow::tick()
             tickHeld_ = true;
             held_->hold([this] {
                 tickHeld_ = false;
-                tick();
+                if (timer1_->isActive()) // not stopped meanwhile
+                    tick();
             });
         }
         return;
@@ -322,16 +356,19 @@ void ScopeWindow::open()
 
 void ScopeWindow::mute()
 {
+    spectrumShown_ = false;
     run([this] { return files::Mute(dataDir_, stores_, *this, *picture_); });
 }
 
 void ScopeWindow::clearPlot()
 {
+    spectrumShown_ = false;
     run([this] { return files::Clear(dataDir_, *this, *picture_); });
 }
 
 void ScopeWindow::inData()
 {
+    spectrumShown_ = false;
     run([this] { return files::InData(dataDir_, stores_, *this, *picture_); });
 }
 
@@ -345,12 +382,20 @@ void ScopeWindow::listEdit()
 
 void ScopeWindow::correlate()
 {
-    run([this] { return spectrum::RunCorrelation(dataDir_, stores_, *this, *picture_); });
+    run([this] {
+        const panel::Outcome outcome = spectrum::RunCorrelation(dataDir_, stores_, *this, *picture_);
+        spectrumShown_ = spectrumShown_ || outcome.ok();
+        return outcome;
+    });
 }
 
 void ScopeWindow::fastTransform()
 {
-    run([this] { return spectrum::RunFastTransform(dataDir_, stores_, *this, *picture_); });
+    run([this] {
+        const panel::Outcome outcome = spectrum::RunFastTransform(dataDir_, stores_, *this, *picture_);
+        spectrumShown_ = spectrumShown_ || outcome.ok();
+        return outcome;
+    });
 }
 
 // An operation may put a thousand texts into Label1 and Text1, and the window
@@ -414,6 +459,80 @@ void ScopeWindow::showMessage(const std::string& text)
     for (const std::string& failure : board_.takeOpenFailures())
         details << QString::fromStdString(failure);
     message_(QString::fromStdString(text), details.join(QLatin1Char('\n')));
+}
+
+// The keyboard and the context menus, all additions to the event table: each
+// runs what its button runs, held like a click while a cycle waits.
+void ScopeWindow::addKeysAndMenus()
+{
+    for (const Control& c : kControls)
+        if (c.shortcut) {
+            auto* button = findChild<QPushButton*>(QLatin1String(c.name));
+            auto* key = new QShortcut(QKeySequence(QLatin1String(c.shortcut)), this);
+            connect(key, &QShortcut::activated, this, [this, button] { command([button] { button->click(); }); });
+        }
+    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this), &QShortcut::activated, this,
+            &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] { stopAuto(); });
+
+    autoButton_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(autoButton_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("AutoMenu"));
+        QAction* stop = menu.addAction(QStringLiteral("Stop Auto"), this, [this] { stopAuto(); });
+        stop->setShortcut(Qt::Key_Escape);
+        stop->setEnabled(timer1_->isActive());
+        menu.exec(autoButton_->mapToGlobal(at));
+    });
+
+    picture_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(picture_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { showPictureMenu(picture_->mapToGlobal(at)); });
+    auto* copy = new QShortcut(QKeySequence::Copy, picture_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(copy, &QShortcut::activated, this, [this] { copyPicture(); });
+    picture_->setReadout([this](double x, double y) { return ReadoutText(x, y, stores_, spectrumShown_); });
+}
+
+void ScopeWindow::showPictureMenu(const QPoint& at)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("PictureMenu"));
+    menu.addAction(QStringLiteral("Save picture\u2026"), this, [this] { savePicture(); });
+    menu.addAction(QStringLiteral("Copy picture"), this, [this] { copyPicture(); })->setShortcut(QKeySequence::Copy);
+    menu.addAction(QStringLiteral("Export data\u2026"), this, [this] { exportData(); });
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Open data folder"), this,
+                   [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(dataDir_.path())); });
+    menu.exec(at);
+}
+
+void ScopeWindow::savePicture()
+{
+    const QString path =
+        chooseFile_(QStringLiteral("Save picture"), QDir(dataDir_.path()).filePath(QStringLiteral("scope.png")),
+                    QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!picture_->savePicture(path, &error))
+        message_(QStringLiteral("Could not write %1: %2.").arg(path, error), QString());
+}
+
+void ScopeWindow::copyPicture()
+{
+    QGuiApplication::clipboard()->setImage(picture_->image());
+}
+
+// The numbers of what is on the plot: the spectrum once "BPF" or "BPF-1" drew
+// it, else the samples of the last acquisition.
+void ScopeWindow::exportData()
+{
+    const QString suggested = spectrumShown_ ? QStringLiteral("spectrum.csv") : QStringLiteral("samples.csv");
+    const QString path = chooseFile_(QStringLiteral("Export data"), QDir(dataDir_.path()).filePath(suggested),
+                                     QStringLiteral("CSV table (*.csv)"));
+    if (path.isEmpty())
+        return;
+    report(files::WriteExport(path, spectrumShown_ ? files::SpectrumCsv(stores_) : files::SamplesCsv(stores_)));
 }
 
 } // namespace app

@@ -54,6 +54,10 @@ public:
     ~ScopeWindow() override;
 
     void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
+
+    // Asks where to save a file (title, suggested path, name filters); empty: cancelled.
+    using FileChooser = std::function<QString(const QString& title, const QString& suggested, const QString& filters)>;
+    void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     void setPortChoices(PortChoices choices) { choices_ = std::move(choices); }
 
     // The load event: opens the board link. Runs once, before the window is shown.
@@ -78,6 +82,12 @@ private:
     void finishCycle(const boardlink::Samples& samples);
     void updatePortToolTips();
     void showDeviceMenu(int port, const QPoint& at);
+    void addKeysAndMenus();
+    void showPictureMenu(const QPoint& at);
+    void savePicture();
+    void copyPicture();
+    void exportData();
+    void stopAuto();
 
     // Handlers of the event table.
     void start();
@@ -118,6 +128,8 @@ private:
     values::Stores stores_;
     MessageSink message_;
     PortChoices choices_;
+    FileChooser chooseFile_;
+    bool spectrumShown_ = false; // the last drawing ended with a spectrum
     std::optional<int> lastMissing_; // samples the last cycle did not get
     std::optional<QString> pendingLabel_;
     std::optional<QString> pendingText_;
@@ -132,6 +144,7 @@ private:
     QComboBox* combo1_ = nullptr;
     ValueListModel* comboList_;
     QTimer* timer1_;
+    QPushButton* autoButton_ = nullptr;
     HeldInput* held_;
     std::thread worker_; // the waits of a cycle: TIMEINIT, the two 1s, DELAY, the 513 reads
     bool tickHeld_ = false;

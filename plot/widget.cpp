@@ -1,11 +1,44 @@
 #include "plot/widget.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <QToolTip>
 
 #include <cmath>
 
 namespace plot {
+namespace {
+
+// Lines with their end points on whole device pixels: painting in device
+// pixels keeps lines crisp and makes the pixel each line lands on predictable.
+template <typename Lines>
+void drawLines(QPainter& p, const Lines& lines, std::size_t from, qreal dpr)
+{
+    auto px = [&](double units, double unitSize) {
+        const double v = std::floor(units * unitSize * dpr + 0.5);
+        return static_cast<int>(std::clamp(v, -1e6, 1e6));
+    };
+    QPen pen;
+    pen.setWidth(std::max(1, static_cast<int>(std::lround(dpr))));
+    pen.setCapStyle(Qt::SquareCap);
+    std::optional<QRgb> current;
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        const auto& l = lines[i];
+        const QRgb colour = l.colour ? (*l.colour | 0xFF000000u) : 0xFF000000u;
+        if (current != colour) {
+            pen.setColor(QColor::fromRgb(colour));
+            p.setPen(pen);
+            current = colour;
+        }
+        p.drawLine(QPoint(px(l.x1, PlotWidget::kUnitX), px(l.y1, PlotWidget::kUnitY)),
+                   QPoint(px(l.x2, PlotWidget::kUnitX), px(l.y2, PlotWidget::kUnitY)));
+    }
+}
+
+} // namespace
 
 PlotWidget::PlotWidget(QWidget* parent)
     : QFrame(parent)
@@ -13,7 +46,10 @@ PlotWidget::PlotWidget(QWidget* parent)
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorder);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::TabFocus);
+    // It holds Ctrl+C, but only a click gives it the focus: the first Tab goes
+    // to "Start", as the tab order says.
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
 }
 
 void PlotWidget::ensureImage()
@@ -35,7 +71,8 @@ void PlotWidget::ensureImage()
 
 void PlotWidget::clear()
 {
-    pending_.clear();
+    lines_.clear();
+    painted_ = 0;
     ensureImage();
     image_.fill(Qt::white);
     update();
@@ -43,7 +80,7 @@ void PlotWidget::clear()
 
 void PlotWidget::line(float x1, float y1, float x2, float y2, std::optional<Rgb> colour)
 {
-    pending_.push_back({x1, y1, x2, y2, colour});
+    lines_.push_back({x1, y1, x2, y2, colour});
     update();
 }
 
@@ -56,34 +93,68 @@ const QImage& PlotWidget::image()
 void PlotWidget::paintPending()
 {
     ensureImage();
-    if (pending_.empty())
+    if (painted_ == lines_.size())
         return;
     const qreal dpr = image_.devicePixelRatio();
-    // Place the end points on whole device pixels ourselves: painting in device
-    // pixels keeps lines crisp and makes the pixel each line lands on predictable.
-    auto px = [&](double units, double unitSize) {
-        const double v = std::floor(units * unitSize * dpr + 0.5);
-        return static_cast<int>(std::clamp(v, -1e6, 1e6));
-    };
     image_.setDevicePixelRatio(1.0);
     {
         QPainter p(&image_);
-        QPen pen;
-        pen.setWidth(std::max(1, static_cast<int>(std::lround(dpr))));
-        pen.setCapStyle(Qt::SquareCap);
-        std::optional<QRgb> current;
-        for (const PendingLine& l : pending_) {
-            const QRgb colour = l.colour ? (*l.colour | 0xFF000000u) : 0xFF000000u;
-            if (current != colour) {
-                pen.setColor(QColor::fromRgb(colour));
-                p.setPen(pen);
-                current = colour;
-            }
-            p.drawLine(QPoint(px(l.x1, kUnitX), px(l.y1, kUnitY)), QPoint(px(l.x2, kUnitX), px(l.y2, kUnitY)));
-        }
+        drawLines(p, lines_, painted_, dpr);
     }
     image_.setDevicePixelRatio(dpr);
-    pending_.clear();
+    painted_ = lines_.size();
+}
+
+bool PlotWidget::savePicture(const QString& path, QString* error)
+{
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            *error = file.errorString();
+            return false;
+        }
+        const QSize size = contentsRect().size();
+        QSvgGenerator svg;
+        svg.setOutputDevice(&file);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(QStringLiteral("Korvane Scope"));
+        {
+            QPainter p(&svg);
+            p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+            drawLines(p, lines_, 0, 1.0);
+        }
+        if (!file.commit()) {
+            *error = file.errorString();
+            return false;
+        }
+        return true;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image().save(&file, "PNG") || !file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void PlotWidget::setReadout(Readout readout)
+{
+    readout_ = std::move(readout);
+}
+
+// A tooltip that follows the pointer; the picture itself is not repainted.
+void PlotWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    QFrame::mouseMoveEvent(event);
+    if (!readout_)
+        return;
+    const QPointF at = event->position() - contentsRect().topLeft();
+    const QString text = readout_(at.x() / kUnitX, at.y() / kUnitY);
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPosition().toPoint(), text, this);
 }
 
 void PlotWidget::paintEvent(QPaintEvent* event)

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QImage>
 
+#include <functional>
 #include <vector>
 
 namespace plot {
@@ -31,12 +32,22 @@ public:
     // The inner area as drawn, in device pixels.
     const QImage& image();
 
+    // The picture as shown, to a file: a .svg as lines (the same end points),
+    // anything else as a PNG of the inner area in device pixels. False, with
+    // the reason in *error, when it cannot be written.
+    bool savePicture(const QString& path, QString* error);
+
+    // What the pointer is over, in user units, as a line for a tooltip; empty: none.
+    using Readout = std::function<QString(double x, double y)>;
+    void setReadout(Readout readout);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    struct PendingLine {
+    struct Line {
         float x1, y1, x2, y2;
         std::optional<Rgb> colour;
     };
@@ -44,7 +55,9 @@ private:
     void paintPending();
 
     QImage image_;
-    std::vector<PendingLine> pending_;
+    std::vector<Line> lines_; // everything drawn since the last clear
+    std::size_t painted_ = 0; // how many of them are in the image
+    Readout readout_;
 };
 
 } // namespace plot

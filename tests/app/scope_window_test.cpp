@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
+#include <QToolTip>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -475,6 +477,203 @@ TEST_F(ScopeWindowTest, ChoosingADeviceFromTheBoxMenuKeepsItWithoutOpening)
     pick(QStringLiteral("Default"));
     EXPECT_EQ(chosen, (std::vector<std::pair<int, std::string>>{{4, "/dev/serial/by-id/usb-Board-if00"}, {4, ""}}));
     EXPECT_EQ(board.calls.size(), before) << "choosing opens nothing: checking the box does";
+}
+
+// What people expect beyond the fixed window: each checked through the
+// window, where a person would notice a fault.
+class ScopeWindowExtras : public ScopeWindowTest {
+protected:
+    void showActive()
+    {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    // Opens a widget's context menu and triggers the entry with this text.
+    QStringList pick(QWidget* on, const QString& entry)
+    {
+        QStringList entries;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    entries << a->text();
+            for (QAction* a : menu->actions())
+                if (a->text() == entry)
+                    a->trigger();
+            menu->close();
+        });
+        emit on->customContextMenuRequested(QPoint(5, 5));
+        return entries;
+    }
+    QByteArray read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+TEST_F(ScopeWindowExtras, ExportWritesTheNumbersOnThePlot)
+{
+    startWindow();
+    QString asked;
+    window->setFileChooser([&](const QString&, const QString& suggested, const QString&) {
+        asked = suggested;
+        return dir.filePath(QFileInfo(suggested).fileName());
+    });
+    for (int i = 0; i < 513; ++i)
+        board.bytes.push_back(static_cast<std::int16_t>(100 + i % 50));
+    click("Command1");
+    waitForCycle();
+    const QStringList entries = pick(find("Picture1"), QStringLiteral("Export data\u2026"));
+    EXPECT_EQ(entries, (QStringList{"Save picture\u2026", "Copy picture", "Export data\u2026", "Open data folder"}));
+    const QList<QByteArray> rows = read(dir.filePath(QStringLiteral("samples.csv"))).split('\n');
+    ASSERT_EQ(rows.size(), 1 + 513 + 1) << "a header, 513 rows, the last line's end";
+    EXPECT_EQ(rows[0], "sample,value");
+    EXPECT_EQ(rows[1], "0,100");
+    EXPECT_EQ(rows[513], "512,112");
+
+    click("Command4"); // "SAVE", then "BPF": the plot now ends with a spectrum
+    click("Command8");
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+    pick(find("Picture1"), QStringLiteral("Export data\u2026"));
+    EXPECT_TRUE(asked.endsWith(QLatin1String("spectrum.csv")));
+    const QList<QByteArray> bins = read(dir.filePath(QStringLiteral("spectrum.csv"))).split('\n');
+    ASSERT_EQ(bins.size(), 1 + 256 + 1);
+    EXPECT_EQ(bins[0], "bin,magnitude");
+    const QByteArray spektr = read(dir.filePath(QStringLiteral("SPEKTR-M.dat")));
+    EXPECT_TRUE(spektr.startsWith("1-" + bins[1].mid(2) + "\r\n")) << "the magnitude of SPEKTR-M.dat, bin 1";
+}
+
+TEST_F(ScopeWindowExtras, SavedPicturesAreThePlotAsShown)
+{
+    startWindow();
+    window->show();
+    board.bytes.assign(513, 60);
+    click("Command1");
+    waitForCycle();
+    QString path;
+    window->setFileChooser([&](const QString&, const QString&, const QString&) { return path; });
+    auto* plot = find<plot::PlotWidget>("Picture1");
+    ASSERT_NE(plot, nullptr);
+
+    path = dir.filePath(QStringLiteral("plot.png"));
+    pick(plot, QStringLiteral("Save picture\u2026"));
+    const QImage png(path);
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), plot->image().convertToFormat(QImage::Format_RGB32));
+
+    path = dir.filePath(QStringLiteral("plot.svg"));
+    pick(plot, QStringLiteral("Save picture\u2026"));
+    const QByteArray svg = read(path);
+    EXPECT_TRUE(svg.contains("<svg"));
+    EXPECT_GE(svg.count("<polyline") + svg.count("<line") + svg.count("<path"), 1) << "lines as lines";
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ScopeWindowExtras, KeysRunTheirButtons)
+{
+    startWindow();
+    showActive();
+    EXPECT_EQ(QApplication::focusWidget(), find("Command1")) << "Picture1 takes focus only by a click";
+    QTest::keyClick(window.get(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), find("Check1"));
+
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    EXPECT_TRUE(window->cycleRunning()) << "F5 is \"Start\"";
+    waitForCycle();
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("index.dat")))) << "Ctrl+S is \"SAVE\"";
+
+    find("Command6")->setFocus(); // "CLR", pressed with Return
+    find<QLineEdit>("Text1")->setText(QStringLiteral("before"));
+    QTest::keyClick(find("Command6"), Qt::Key_Return);
+    EXPECT_TRUE(find<QLineEdit>("Text1")->text().startsWith(QLatin1String("1-"))) << "Return presses the button";
+    find<QLineEdit>("Text1")->setText(QStringLiteral("before"));
+    QTest::keyClick(find("Command6"), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(find<QLineEdit>("Text1")->text().startsWith(QLatin1String("1-"))) << "so does the keypad's Enter";
+
+    EXPECT_TRUE(find("Command4")->toolTip().contains(QLatin1String("(Ctrl+S)")));
+    EXPECT_TRUE(find("Command4")->toolTip().contains(QLatin1String("index.dat")));
+    QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible()) << "Ctrl+Q closes the window";
+    EXPECT_EQ(board.count("CLOSECOM"), 1);
+}
+
+TEST_F(ScopeWindowExtras, EscapeStopsTheCyclesTheBoardSees)
+{
+    startWindow();
+    showActive();
+    auto* autoButton = find<QPushButton>("Command2");
+    click("Command2");
+    EXPECT_TRUE(autoButton->isChecked()) << "the button shows that Auto runs";
+    click("Command2");
+    EXPECT_TRUE(autoButton->isChecked()) << "a second click changes nothing";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.count("TIMEINIT") >= 1; }, 2000));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    waitForCycle();
+    const long cycles = board.count("TIMEINIT");
+    QTest::qWait(1200);
+    EXPECT_EQ(board.count("TIMEINIT"), cycles) << "no cycle after Escape";
+    EXPECT_FALSE(autoButton->isChecked());
+
+    click("Command2"); // again, then "Stop Auto" from the button's menu
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.count("TIMEINIT") > cycles; }, 2000));
+    EXPECT_TRUE(pick(autoButton, QStringLiteral("Stop Auto")).contains(QStringLiteral("Stop Auto")));
+    waitForCycle();
+    const long after = board.count("TIMEINIT");
+    QTest::qWait(1200);
+    EXPECT_EQ(board.count("TIMEINIT"), after);
+}
+
+TEST_F(ScopeWindowExtras, ReadoutShowsTheValueUnderThePointer)
+{
+    startWindow();
+    showActive();
+    for (int i = 0; i < 513; ++i)
+        board.bytes.push_back(static_cast<std::int16_t>(i % 200));
+    click("Command1");
+    waitForCycle();
+    auto* plot = find<plot::PlotWidget>("Picture1");
+    // Sample 100 at x = 100 units: column 102 of the inner area, 2 px border in.
+    QTest::mouseMove(plot, QPoint(2 + 102, 2 + 160));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+    EXPECT_TRUE(QToolTip::text().contains(QLatin1String("sample 100: 100"))) << QToolTip::text().toStdString();
+    EXPECT_TRUE(QToolTip::text().contains(QLatin1String("level at the pointer: 100")));
+}
+
+TEST_F(ScopeWindowExtras, GrayedBoxIsADimmedCheckMark)
+{
+    startWindow({{"COM4", 0}, {"COM3", 1}}); // COM3 opens: Check2 grayed
+    ASSERT_EQ(value("Check2"), 2);
+    window->show();
+    auto darkest = [](const QImage& img) {
+        int least = 255;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < std::min(img.width(), 20); ++x) // the indicator, left of the caption
+                least = std::min(least, qGray(img.pixel(x, y)));
+        return least;
+    };
+    auto* box = find<ValueCheckBox>("Check2");
+    const QImage grayed = box->grab().toImage();
+    box->showValue(1);
+    const QImage checked = box->grab().toImage();
+    box->showValue(0);
+    const QImage unchecked = box->grab().toImage();
+    auto inked = [](const QImage& img) { // pixels of a mark or fill inside the indicator
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < std::min(img.width(), 20); ++x)
+                n += qGray(img.pixel(x, y)) < 200;
+        return n;
+    };
+    EXPECT_NE(grayed, unchecked) << "a mark is drawn";
+    EXPECT_GT(darkest(grayed), darkest(checked) + 40) << "in a dimmed colour";
+    EXPECT_LE(inked(grayed), inked(checked)) << "a check mark, not a filled square";
+    box->showValue(2);
+    click("Check2");
+    EXPECT_EQ(value("Check2"), 1) << "still clickable";
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#include "app/readout.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace app {
+
+QString ReadoutText(double x, double y, const values::Stores& stores, bool spectrumShown)
+{
+    if (x < 0 || x > 520 || y < 10 || y > 260)
+        return QString();
+    QStringList lines;
+    // Point i of the acquisition trace is at x = i, for i = 1..513.
+    const long i = std::lround(x);
+    if (i >= 1 && i <= values::kSamples) {
+        const values::DynamicValue& v = stores.AcquiredSamples[i];
+        lines << QStringLiteral("sample %1: %2").arg(i).arg(v.isEmpty() ? QStringLiteral("none yet") : v.text());
+    }
+    lines << QStringLiteral("level at the pointer: %1").arg(values::doubleText(std::round((260 - y) * 10) / 10));
+    // Bin k of the spectrum is at x = 2k.
+    const long k = std::lround(x / 2);
+    if (spectrumShown && k >= 1 && k <= values::kBins)
+        lines << QStringLiteral("bin %1: magnitude %2").arg(k).arg(values::doubleText(stores.Magnitude[k]));
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace app

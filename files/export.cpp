@@ -1,0 +1,35 @@
+#include "files/export.h"
+
+#include <QSaveFile>
+
+namespace files {
+
+QByteArray SamplesCsv(const values::Stores& stores)
+{
+    QByteArray csv("sample,value\n");
+    for (int i = 0; i < values::kSamples; ++i)
+        csv += QByteArray::number(i) + ',' + stores.AcquiredSamples[i].text().toLatin1() + '\n';
+    return csv;
+}
+
+QByteArray SpectrumCsv(const values::Stores& stores)
+{
+    QByteArray csv("bin,magnitude\n");
+    for (int k = 1; k <= values::kBins; ++k)
+        csv += QByteArray::number(k) + ',' + values::doubleText(stores.Magnitude[k]).toLatin1() + '\n';
+    return csv;
+}
+
+panel::Outcome WriteExport(const QString& path, const QByteArray& text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(text) != text.size() ||
+        !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return panel::Outcome::Failed(QStringLiteral("Could not write %1: %2.").arg(path, reason));
+    }
+    return panel::Outcome::Done();
+}
+
+} // namespace files

@@ -6,12 +6,20 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QRegularExpression>
 
 #include <csignal>
 #include <cstdio>
 
 namespace {
+
+// The build's data directory; "~/..." is in the home of whoever runs the program.
+QString defaultDataDir()
+{
+    const QString dir = QString::fromUtf8(kDefaultDataDir);
+    return dir.startsWith(QLatin1String("~/")) ? QDir::homePath() + dir.mid(1) : dir;
+}
 
 int usageError(const QString& reason)
 {
@@ -36,7 +44,7 @@ int main(int argc, char* argv[])
     parser.addVersionOption();
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
                                      QStringLiteral("The directory of the data files for this run (default %1).")
-                                         .arg(QString::fromUtf8(kDefaultDataDir)),
+                                         .arg(defaultDataDir()),
                                      QStringLiteral("DIR"));
     const QCommandLineOption port(
         QStringLiteral("port"),
@@ -102,7 +110,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("korvane-scope"));
     boardlink::SerialBoard board;
     board.setPortMap(map);
-    app::ScopeWindow window(board, parser.isSet(dataDir) ? parser.value(dataDir) : QString::fromUtf8(kDefaultDataDir));
+    app::ScopeWindow window(board, parser.isSet(dataDir) ? parser.value(dataDir) : defaultDataDir());
     window.setPortChoices({[root] { return boardlink::ListSerialDevices(root); },
                            [&board](int n, const std::string& device) {
                                app::StoreChoice(n, QString::fromStdString(device));

@@ -3,6 +3,7 @@
 // CPU time per cycle, and the achieved period under "Auto".
 
 #include "app/scope_window.h"
+#include "bench/paced_board.h"
 #include "bench/timing.h"
 #include "link/serial_board.h"
 
@@ -22,17 +23,6 @@ namespace {
 
 using app::ScopeWindow;
 
-// Notes when each cycle starts.
-// Notes when each cycle starts.
-class TimedBoard : public boardlink::SerialBoard {
-public:
-    std::vector<double> cycleStarts;
-    void TIMEINIT() override
-    {
-        cycleStarts.push_back(bench::nowMs());
-        SerialBoard::TIMEINIT();
-    }
-};
 
 } // namespace
 
@@ -43,16 +33,10 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
 
     QProcess sim;
-    sim.start(QStringLiteral(BOARD_SIM),
-              {QStringLiteral("--pace"), QStringLiteral("--frame-bits"), QStringLiteral("11")});
-    if (!sim.waitForReadyRead(5000)) {
-        std::fprintf(stderr, "board-sim did not start\n");
+    if (!bench::StartPacedSimulator(sim))
         return 1;
-    }
-    const QByteArray device = sim.readLine().trimmed();
-    qputenv("ELEXS_COM4", device);
 
-    TimedBoard board;
+    bench::TimedBoard board;
     ScopeWindow window(board, dir.path());
     window.load(); // COM4:38400,N,8,2 -> 11 bits a byte on the wire
     window.show();

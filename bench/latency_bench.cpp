@@ -4,6 +4,7 @@
 // Also the "Auto" period and the cycle wall time over the same run.
 
 #include "app/scope_window.h"
+#include "bench/paced_board.h"
 #include "bench/timing.h"
 #include "link/serial_board.h"
 
@@ -29,15 +30,6 @@ namespace {
 
 using app::ScopeWindow;
 
-class TimedBoard : public boardlink::SerialBoard {
-public:
-    std::vector<double> cycleStarts, cycleEnds;
-    void TIMEINIT() override
-    {
-        cycleStarts.push_back(bench::nowMs());
-        SerialBoard::TIMEINIT();
-    }
-};
 
 // Notes when Text1 paints after keys were posted: every key posted before a
 // paint has waited until it.
@@ -88,14 +80,10 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
 
     QProcess sim;
-    sim.start(QStringLiteral(BOARD_SIM), {QStringLiteral("--pace")});
-    if (!sim.waitForReadyRead(5000)) {
-        std::fprintf(stderr, "board-sim did not start\n");
+    if (!bench::StartPacedSimulator(sim))
         return 1;
-    }
-    qputenv("ELEXS_COM4", sim.readLine().trimmed());
 
-    TimedBoard board;
+    bench::TimedBoard board;
     ScopeWindow window(board, dir.path());
     window.load();
     window.show();
@@ -103,7 +91,8 @@ int main(int argc, char** argv)
     PaintWatch watch;
     text1->installEventFilter(&watch);
     text1->setFocus();
-    QObject::connect(&window, &ScopeWindow::cycleFinished, [&] { board.cycleEnds.push_back(bench::nowMs()); });
+    std::vector<double> cycleEnds;
+    QObject::connect(&window, &ScopeWindow::cycleFinished, [&] { cycleEnds.push_back(bench::nowMs()); });
     window.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
 
     // Keys at irregular times, so that they fall anywhere in the cycle, from
@@ -132,8 +121,8 @@ int main(int argc, char** argv)
     std::vector<double> periods, walls;
     for (std::size_t i = 1; i < board.cycleStarts.size(); ++i)
         periods.push_back(board.cycleStarts[i] - board.cycleStarts[i - 1]);
-    for (std::size_t i = 0; i < std::min(board.cycleStarts.size(), board.cycleEnds.size()); ++i)
-        walls.push_back(board.cycleEnds[i] - board.cycleStarts[i]);
+    for (std::size_t i = 0; i < std::min(board.cycleStarts.size(), cycleEnds.size()); ++i)
+        walls.push_back(cycleEnds[i] - board.cycleStarts[i]);
     std::printf("keys into Text1 while Auto runs: %zu; latency to Text1's paint: median %.1f ms, 95th percentile "
                 "%.1f ms, max %.1f ms\n",
                 watch.latencies.size(), bench::median(watch.latencies), percentile(watch.latencies, 0.95),

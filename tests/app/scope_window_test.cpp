@@ -54,6 +54,24 @@ protected:
         return w;
     }
     int value(const char* box) const { return find<ValueCheckBox>(box)->value(); }
+    // Opens a widget's context menu and triggers the entry with this text.
+    QStringList pick(QWidget* on, const QString& entry)
+    {
+        QStringList entries;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    entries << a->text();
+            for (QAction* a : menu->actions())
+                if (a->text() == entry)
+                    a->trigger();
+            menu->close();
+        });
+        emit on->customContextMenuRequested(QPoint(5, 5));
+        return entries;
+    }
     // A cycle's reads run off the window's thread: wait until it is drawn (and
     // what was held meanwhile has run).
     void waitForCycle()
@@ -455,26 +473,10 @@ TEST_F(ScopeWindowTest, ChoosingADeviceFromTheBoxMenuKeepsItWithoutOpening)
                                     {"/dev/ttyS0", "", "permission denied", ""}};
                             },
                             [&](int port, const std::string& device) { chosen.emplace_back(port, device); }});
-    QStringList entries;
-    auto pick = [&](const QString& label) {
-        QTimer::singleShot(0, [&, label] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            entries.clear();
-            for (QAction* a : menu->actions())
-                if (!a->isSeparator())
-                    entries << a->text();
-            for (QAction* a : menu->actions())
-                if (a->text() == label)
-                    a->trigger();
-            menu->close();
-        });
-        emit find("Check1")->customContextMenuRequested(QPoint(2, 2));
-    };
     const std::size_t before = board.calls.size();
-    pick(QStringLiteral("/dev/serial/by-id/usb-Board-if00 \u2192 /dev/ttyUSB0"));
+    const QStringList entries = pick(find("Check1"), QStringLiteral("/dev/serial/by-id/usb-Board-if00 \u2192 /dev/ttyUSB0"));
     EXPECT_EQ(entries, (QStringList{"/dev/serial/by-id/usb-Board-if00 \u2192 /dev/ttyUSB0", "/dev/ttyS0", "Default"}));
-    pick(QStringLiteral("Default"));
+    pick(find("Check1"), QStringLiteral("Default"));
     EXPECT_EQ(chosen, (std::vector<std::pair<int, std::string>>{{4, "/dev/serial/by-id/usb-Board-if00"}, {4, ""}}));
     EXPECT_EQ(board.calls.size(), before) << "choosing opens nothing: checking the box does";
 }
@@ -488,24 +490,6 @@ protected:
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-    // Opens a widget's context menu and triggers the entry with this text.
-    QStringList pick(QWidget* on, const QString& entry)
-    {
-        QStringList entries;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            for (QAction* a : menu->actions())
-                if (!a->isSeparator())
-                    entries << a->text();
-            for (QAction* a : menu->actions())
-                if (a->text() == entry)
-                    a->trigger();
-            menu->close();
-        });
-        emit on->customContextMenuRequested(QPoint(5, 5));
-        return entries;
     }
     QByteArray read(const QString& path)
     {

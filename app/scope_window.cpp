@@ -191,7 +191,7 @@ void ScopeWindow::showDeviceMenu(int port, const QPoint& at)
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("DeviceMenu"));
     const boardlink::Board::PortState state = board_.portState(port);
-    const bool chosen = state.source == "your choice";
+    const bool chosen = state.source == boardlink::SourceText(boardlink::Source::Stored, port);
     for (const boardlink::SerialDevice& device : choices_.list()) {
         QAction* a = menu.addAction(DeviceLabel(device), this, [this, port, path = device.path] {
             choices_.choose(port, path);

@@ -19,12 +19,7 @@
 
 #include <signal.h>
 
-namespace {
-
 using app::ScopeWindow;
-
-
-} // namespace
 
 int main(int argc, char** argv)
 {

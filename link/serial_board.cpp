@@ -182,6 +182,7 @@ void SerialBoard::release()
 void SerialBoard::TIMEINIT()
 {
     flush();
+    streaming_ = false;
     timeBase_ = std::chrono::steady_clock::now();
     starved_ = false;
     buffer_.clear();
@@ -251,14 +252,22 @@ bool SerialBoard::fill(int timeoutMs)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     buffer_.resize(4096);
     next_ = 0;
+    // In the middle of an answer the next bytes are due on the wire's
+    // schedule: sleep for a FIFO's worth of them, not for the first one.
+    if (streaming_ && timeoutMs > 0) {
+        const double byteSeconds = static_cast<double>(settings_.frameBits()) / settings_.baud;
+        std::this_thread::sleep_for(std::chrono::duration<double>(byteSeconds * kGatherBytes));
+    }
     for (;;) {
         const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
         if (n > 0) {
             sendStalled_ = false; // the board is alive again
             buffer_.resize(static_cast<std::size_t>(n));
             gatherMore();
+            streaming_ = buffer_.size() >= kGatherBytes;
             return true;
         }
+        streaming_ = false;
         if (n < 0 && errno == EINTR)
             continue;
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {

@@ -75,6 +75,7 @@ private:
     std::vector<std::string> failures_;
     bool starved_ = false;
     bool sendStalled_ = false;
+    bool streaming_ = false; // the last read took a FIFO's worth: more is on its way
     std::vector<std::uint8_t> out_;
     std::vector<std::uint8_t> buffer_;
     std::size_t next_ = 0;

@@ -11,7 +11,7 @@ namespace files {
 
 bool DataDir::exists() const
 {
-    return QFileInfo(path_).isDir();
+    return problem().isEmpty();
 }
 
 QString DataDir::problem() const

@@ -161,7 +161,6 @@ void SerialBoard::CLOSECOM()
 
 void SerialBoard::lose()
 {
-    out_.clear();
     if (fd_ >= 0)
         release();
 }

@@ -54,8 +54,6 @@ public:
     const PortMap& portMap() const { return map_; }
 
     bool isOpen() const { return fd_ >= 0; }
-    // The device of the open port.
-    const std::string& device() const { return device_; }
     // Settings of the open port (meaningful while isOpen()).
     const PortSettings& settings() const { return settings_; }
 

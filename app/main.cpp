@@ -110,6 +110,8 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("korvane-scope"));
     boardlink::SerialBoard board;
     board.setPortMap(map);
+    board.setDeviceRoot(root);
+    board.setLog([](const std::string& line) { std::fprintf(stderr, "korvane-scope: %s\n", line.c_str()); });
     app::ScopeWindow window(board, parser.isSet(dataDir) ? parser.value(dataDir) : defaultDataDir());
     window.setPortChoices({[root] { return boardlink::ListSerialDevices(root); },
                            [&board](int n, const std::string& device) {

@@ -32,11 +32,19 @@ public:
         bool open = false; // it is the open port
         std::string settings; // the text it was opened with
         std::string failure; // why its last open failed, with the fix; empty when it did not
+        std::string lost; // "/dev/ttyUSB0 went away at 12:03:07" while it is gone; else empty
+        std::string back; // "back at 12:03:15" after it was opened again; else empty
     };
     virtual PortState portState(int /*port*/) const { return {}; }
 
     // Each open that failed since the last call, in words: the port, the device, why, and the fix.
     virtual std::vector<std::string> takeOpenFailures() { return {}; }
+
+    // Whether the open port's device went away (pulled, hung up) since it was opened.
+    virtual bool lost() const { return false; }
+    // Once a lost device is back, opens that same device again with the
+    // settings of its last open; true when it did. Never called during a cycle.
+    virtual bool reopen() { return false; }
 };
 
 } // namespace boardlink

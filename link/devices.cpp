@@ -168,6 +168,16 @@ std::string DeviceProblem(const std::string& path, const std::string& root)
     return {};
 }
 
+std::string StableName(const std::string& path, const std::string& root)
+{
+    const std::string device = realPath(path);
+    const std::string byId = root + "/dev/serial/by-id";
+    for (const std::string& name : entries(byId))
+        if (realPath(byId + "/" + name) == device)
+            return byId + "/" + name;
+    return {};
+}
+
 bool SameDevice(const std::string& a, const std::string& b)
 {
     return realPath(a) == realPath(b);

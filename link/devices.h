@@ -50,6 +50,9 @@ std::string DeviceProblem(const std::string& path, const std::string& root = "")
 // Why opening a device failed with the given errno, and what to do, in words.
 std::string OpenProblem(const std::string& path, int error, const std::string& root = "");
 
+// The /dev/serial/by-id name of the device a path leads to; empty when it has none.
+std::string StableName(const std::string& path, const std::string& root = "");
+
 // Whether two paths lead to the same device (a by-id name and its ttyUSB).
 bool SameDevice(const std::string& a, const std::string& b);
 

@@ -1,127 +1,74 @@
 #include "link/serial_board.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
-#include <utility>
+#include <ctime>
 #include <thread>
+#include <utility>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace boardlink {
-namespace {
 
-bool speedFor(int baud, speed_t& out)
+std::string TimeOfDay()
 {
-    static const struct {
-        int baud;
-        speed_t speed;
-    } table[] = {
-        {300, B300},       {600, B600},       {1200, B1200},     {2400, B2400},   {4800, B4800},
-        {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600}, {115200, B115200},
-        {230400, B230400}, {460800, B460800}, {921600, B921600},
-    };
-    for (const auto& row : table)
-        if (row.baud == baud) {
-            out = row.speed;
-            return true;
-        }
-    return false;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%H:%M:%S", &local);
+    return text;
 }
-
-bool configure(int fd, const PortSettings& s)
-{
-    speed_t speed;
-    if (!speedFor(s.baud, speed))
-        return false;
-    termios tio{};
-    if (tcgetattr(fd, &tio) != 0)
-        return false;
-    cfmakeraw(&tio);
-    cfsetispeed(&tio, speed);
-    cfsetospeed(&tio, speed);
-    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
-    tio.c_cflag |= CLOCAL | CREAD;
-    tio.c_cflag |= s.dataBits == 5 ? CS5 : s.dataBits == 6 ? CS6 : s.dataBits == 7 ? CS7 : CS8;
-    if (s.parity != 'N')
-        tio.c_cflag |= PARENB | (s.parity == 'O' ? PARODD : 0);
-    if (s.stopBits == 2)
-        tio.c_cflag |= CSTOPB;
-    tio.c_iflag &= ~(IXON | IXOFF | IXANY);
-    // VMIN 1 with O_NONBLOCK: "nothing yet" is EAGAIN, and a read of 0 means hung up.
-    tio.c_cc[VMIN] = 1;
-    tio.c_cc[VTIME] = 0;
-    return tcsetattr(fd, TCSANOW, &tio) == 0;
-}
-
-bool hungUp(short revents)
-{
-    return (revents & (POLLHUP | POLLERR | POLLNVAL)) && !(revents & POLLIN);
-}
-
-} // namespace
 
 SerialBoard::~SerialBoard()
 {
     CLOSECOM();
 }
 
+void SerialBoard::say(const std::string& line) const
+{
+    if (log_)
+        log_(line);
+}
+
 std::int16_t SerialBoard::OPENCOM(const std::string& text)
 {
     CLOSECOM(); // one port at a time
+    lost_.reset();
     const auto parsed = ParsePortSettings(text);
     if (!parsed)
         return fail(0, {}, "the settings text \"" + text + "\" does not parse");
-    const Mapping mapping = map_.resolve(parsed->port);
-    const std::string& path = mapping.device;
-    speed_t unused;
-    if (!speedFor(parsed->baud, unused))
+    const std::string path = map_.resolve(parsed->port).device;
+    if (!SerialPort::runsAt(parsed->baud))
         return fail(parsed->port, path, "the rate " + std::to_string(parsed->baud) + " is not one a serial port runs at");
 
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return fail(parsed->port, path, OpenProblem(path, errno));
-    // Exclusive use: the lock keeps out every program that asks for one (root
-    // included, whom TIOCEXCL lets through); TIOCEXCL keeps out plain opens.
-    std::string problem;
-    if (!isatty(fd))
-        problem = OpenProblem(path, ENOTTY);
-    else if (flock(fd, LOCK_EX | LOCK_NB) != 0)
-        problem = OpenProblem(path, EBUSY);
-    else if (!configure(fd, *parsed))
-        problem = std::string("the device does not take the settings (") + std::strerror(errno) + ")";
-    if (!problem.empty()) {
-        ::close(fd);
-        return fail(parsed->port, path, problem);
+    const SerialPort::OpenResult opened = port_.open(path, *parsed);
+    switch (opened.kind) {
+    case SerialPort::OpenResult::Opened: break;
+    case SerialPort::OpenResult::SettingsRefused:
+        return fail(parsed->port, path, "the device does not take the settings (" + std::string(std::strerror(opened.error)) + ")");
+    default: return fail(parsed->port, path, OpenProblem(path, opened.error, root_));
     }
-    ioctl(fd, TIOCEXCL);
-    tcflush(fd, TCIOFLUSH);
-
-    fd_ = fd;
     settings_ = *parsed;
     settingsText_ = text;
     device_ = path;
     lastFailure_.erase(parsed->port);
+    backAt_.erase(parsed->port);
     starved_ = false;
     sendStalled_ = false;
+    missed_ = false;
     buffer_.clear();
     next_ = 0;
     return 1;
 }
 
 // A failed open: kept for the port's state and the message's details, and one
-// line on standard error.
+// line for the log.
 std::int16_t SerialBoard::fail(int port, const std::string& device, const std::string& why)
 {
     const std::string name = port > 0 ? "COM" + std::to_string(port) : std::string("the port");
     std::string line = name + ": " + (device.empty() ? std::string() : device + ": ") + why;
-    std::fprintf(stderr, "korvane-scope: %s\n", line.c_str());
+    say(line);
     if (port > 0)
         lastFailure_[port] = why;
     failures_.push_back(std::move(line));
@@ -134,13 +81,17 @@ Board::PortState SerialBoard::portState(int port) const
     PortState state;
     state.device = mapping.device;
     state.source = SourceText(mapping.source, port);
-    state.open = fd_ >= 0 && settings_.port == port;
+    state.open = port_.isOpen() && settings_.port == port;
     if (state.open) {
         state.device = device_;
         state.settings = settingsText_;
     }
     if (auto it = lastFailure_.find(port); it != lastFailure_.end() && !state.open)
         state.failure = it->second;
+    if (lost_ && lost_->port == port)
+        state.lost = lost_->device + " went away at " + lost_->when;
+    if (auto it = backAt_.find(port); it != backAt_.end() && state.open)
+        state.back = it->second;
     return state;
 }
 
@@ -151,48 +102,109 @@ std::vector<std::string> SerialBoard::takeOpenFailures()
 
 void SerialBoard::CLOSECOM()
 {
-    if (fd_ < 0)
+    if (!port_.isOpen()) {
+        lost_.reset();
         return;
+    }
     flush();
-    // Drop unsent output so that closing never waits on a board that stopped reading.
-    tcflush(fd_, TCIOFLUSH);
+    // The board gets what is still queued, unless it stopped reading: then
+    // what is left goes, so that the close never waits on it.
+    const auto bound = port_.byteTime() * static_cast<long>(port_.outputQueued()) + kCloseSlack;
+    if (!port_.drain(bound))
+        port_.discardOutput();
     release();
+    lost_.reset();
 }
 
 void SerialBoard::lose()
 {
-    if (fd_ >= 0)
-        release();
+    if (!port_.isOpen())
+        return;
+    lost_ = Lost{settings_.port, device_, StableName(device_, root_), settingsText_, TimeOfDay()};
+    say("COM" + std::to_string(settings_.port) + ": " + device_ + " went away at " + lost_->when);
+    release();
 }
 
-// The kernel keeps TIOCEXCL on the terminal for as long as anyone holds it (the
-// simulator, a getty), and would then refuse this user's own next open with
-// EBUSY: clear it before letting go. The flock goes with the descriptor.
 void SerialBoard::release()
 {
-    ioctl(fd_, TIOCNXCL);
-    ::close(fd_); // also releases the lock
-    fd_ = -1;
+    port_.close();
     buffer_.clear();
     next_ = 0;
     out_.clear();
+}
+
+bool SerialBoard::reopen()
+{
+    if (!lost_ || port_.isOpen())
+        return false;
+    // The same device: by its stable name when it has one, so that another
+    // adapter that took over the ttyUSB number is not taken for it.
+    const std::string path = lost_->stableName.empty() ? lost_->device : lost_->stableName;
+    if (::access(path.c_str(), F_OK) != 0)
+        return false;
+    const auto parsed = ParsePortSettings(lost_->settingsText);
+    if (!parsed || !port_.open(path, *parsed))
+        return false;
+    settings_ = *parsed;
+    settingsText_ = lost_->settingsText;
+    device_ = lost_->device;
+    const std::string when = TimeOfDay();
+    backAt_[settings_.port] = "back at " + when;
+    say("COM" + std::to_string(settings_.port) + ": " + device_ + " back at " + when + ", opened again (" +
+        settingsText_ + ")");
+    lost_.reset();
+    starved_ = sendStalled_ = false;
+    missed_ = true; // whatever the board was doing, start from a quiet line
+    buffer_.clear();
+    next_ = 0;
+    return true;
 }
 
 void SerialBoard::TIMEINIT()
 {
     flush();
     streaming_ = false;
-    timeBase_ = std::chrono::steady_clock::now();
+    timeBase_ = Clock::now();
     starved_ = false;
+    const bool unasked = next_ < buffer_.size() || port_.inputWaiting() > 0;
     buffer_.clear();
     next_ = 0;
-    if (fd_ >= 0)
-        tcflush(fd_, TCIFLUSH); // a late answer of the last cycle must not shift this one
+    if (port_.isOpen() && (missed_ || unasked))
+        quietLine();
+    missed_ = false;
+    port_.discardInput(); // a late answer of the last cycle must not shift this one
+}
+
+// Requests sent while the board stalled wait in the queues and are answered
+// once it runs again, one whole answer each, back to back. None of that may
+// become this cycle's frame: what the board has not taken within its wire time
+// is dropped, and what it still sends is read and dropped until the line has
+// been quiet for kQuietGap.
+void SerialBoard::quietLine()
+{
+    const auto queued = port_.byteTime() * static_cast<long>(port_.outputQueued());
+    port_.drain(queued + kCloseSlack);
+    port_.discardOutput();
+    const auto end = Clock::now() + kQuietBound;
+    std::vector<std::uint8_t> dropped;
+    for (;;) {
+        const auto left = end - Clock::now();
+        if (left <= SerialPort::Duration::zero())
+            return;
+        dropped.clear();
+        const SerialPort::Io r = port_.read(dropped, 4096, std::min<SerialPort::Duration>(kQuietGap, left));
+        if (r == SerialPort::Io::Timeout)
+            return;
+        if (r == SerialPort::Io::Gone) {
+            lose();
+            return;
+        }
+    }
 }
 
 void SerialBoard::SENDBYTE(std::int16_t value)
 {
-    if (fd_ < 0)
+    if (!port_.isOpen())
         return;
     starved_ = false;
     // Kept back and written in one call before anything that waits or reads, or
@@ -205,105 +217,58 @@ void SerialBoard::SENDBYTE(std::int16_t value)
 
 void SerialBoard::flush()
 {
-    std::size_t done = 0;
-    while (fd_ >= 0 && done < out_.size()) {
-        const ssize_t n = ::write(fd_, out_.data() + done, out_.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            sendStalled_ = false;
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno != EAGAIN) {
-            lose();
-            return;
-        }
-        // The output queue is full. Wait for room once; after that, drop bytes at
-        // once until the queue takes one again or the board sends: a board that
-        // stopped reading then costs one time-out, not one per byte.
-        if (sendStalled_)
-            break;
-        pollfd p{fd_, POLLOUT, 0};
-        const int r = poll(&p, 1, kReadTimeoutMs);
-        if (r > 0 && hungUp(p.revents)) {
-            lose();
-            return;
-        }
-        if (r <= 0)
-            sendStalled_ = true;
+    if (out_.empty() || !port_.isOpen()) {
+        out_.clear();
+        return;
     }
+    // A full queue is waited on once; after that, bytes are dropped at once
+    // until it takes one again or the board sends: a board that stopped reading
+    // then costs one time-out, not one per byte.
+    std::size_t written = 0;
+    const SerialPort::Io r =
+        port_.write(out_.data(), out_.size(), sendStalled_ ? SerialPort::Duration::zero() : kReadTimeout, written);
     out_.clear();
+    if (r == SerialPort::Io::Gone)
+        lose();
+    else
+        sendStalled_ = r == SerialPort::Io::Timeout;
 }
 
 void SerialBoard::DELAY(double milliseconds)
 {
     flush();
-    if (fd_ < 0 || !(milliseconds > 0))
+    if (!port_.isOpen() || !(milliseconds > 0))
         return;
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::min(milliseconds, 60000.0)));
 }
 
-// Reads what the device has into the buffer, waiting up to timeoutMs for the
+// Reads what the device has into the buffer, waiting up to `timeout` for the
 // first byte. False when nothing came.
-bool SerialBoard::fill(int timeoutMs)
+bool SerialBoard::fill(SerialPort::Duration timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    buffer_.resize(4096);
+    buffer_.clear();
     next_ = 0;
     // In the middle of an answer the next bytes are due on the wire's
     // schedule: sleep for a FIFO's worth of them, not for the first one.
-    if (streaming_ && timeoutMs > 0) {
-        const double byteSeconds = static_cast<double>(settings_.frameBits()) / settings_.baud;
-        std::this_thread::sleep_for(std::chrono::duration<double>(byteSeconds * kGatherBytes));
+    if (streaming_ && timeout > SerialPort::Duration::zero())
+        std::this_thread::sleep_for(port_.byteTime() * kGatherBytes);
+    const SerialPort::Io r = port_.read(buffer_, 4096, timeout);
+    streaming_ = false;
+    if (r == SerialPort::Io::Gone)
+        lose(); // a pulled adapter or a closed pseudo-terminal
+    if (r != SerialPort::Io::Done)
+        return false;
+    sendStalled_ = false; // the board is alive again
+    // Bytes trickle in at the wire rate. Rather than wake up for each one, let
+    // a few more arrive, as a UART's receive FIFO does: this costs at most a
+    // few byte times once per answer and saves hundreds of wake-ups per cycle.
+    if (buffer_.size() < kGatherBytes) {
+        std::this_thread::sleep_for(port_.byteTime() * static_cast<long>(kGatherBytes - buffer_.size()));
+        port_.read(buffer_, 4096, SerialPort::Duration::zero());
+        // An error or a hang-up shows again at the next read, once these bytes are used.
     }
-    for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
-        if (n > 0) {
-            sendStalled_ = false; // the board is alive again
-            buffer_.resize(static_cast<std::size_t>(n));
-            gatherMore();
-            streaming_ = buffer_.size() >= kGatherBytes;
-            return true;
-        }
-        streaming_ = false;
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-            lose(); // a pulled adapter or a closed pseudo-terminal
-            return false;
-        }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0)
-            break;
-        pollfd p{fd_, POLLIN, 0};
-        const int r = poll(&p, 1, static_cast<int>(left));
-        if (r == 0)
-            break;
-        if (r > 0 && hungUp(p.revents)) {
-            lose();
-            return false;
-        }
-    }
-    buffer_.clear();
-    return false;
-}
-
-// Bytes trickle in at the wire rate. Rather than wake up for each one, let a
-// few more arrive, as a UART's receive FIFO does: this costs at most a few
-// byte times once per answer and saves hundreds of wake-ups per cycle.
-void SerialBoard::gatherMore()
-{
-    const std::size_t have = buffer_.size();
-    if (have >= kGatherBytes)
-        return;
-    const double byteSeconds = static_cast<double>(settings_.frameBits()) / settings_.baud;
-    std::this_thread::sleep_for(std::chrono::duration<double>(byteSeconds * static_cast<double>(kGatherBytes - have)));
-    buffer_.resize(4096);
-    const ssize_t more = ::read(fd_, buffer_.data() + have, buffer_.size() - have);
-    buffer_.resize(have + static_cast<std::size_t>(std::max<ssize_t>(more, 0)));
-    // An error or a hang-up shows again at the next read, once these bytes are used.
+    streaming_ = buffer_.size() >= kGatherBytes;
+    return true;
 }
 
 std::int16_t SerialBoard::READBYTE()
@@ -312,10 +277,9 @@ std::int16_t SerialBoard::READBYTE()
         return buffer_[next_++];
     if (!out_.empty())
         flush();
-    if (fd_ < 0)
-        return -1;
-    if (!fill(starved_ ? 0 : kReadTimeoutMs)) {
-        starved_ = true;
+    if (!port_.isOpen() || !fill(starved_ ? SerialPort::Duration::zero() : kReadTimeout)) {
+        starved_ = port_.isOpen();
+        missed_ = true;
         return -1;
     }
     starved_ = false;

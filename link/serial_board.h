@@ -3,15 +3,20 @@
 #include "link/board.h"
 #include "link/devices.h"
 #include "link/port_settings.h"
+#include "link/serial_port.h"
 
 #include <chrono>
-#include <map>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace boardlink {
 
-// The board link on a real serial device (POSIX termios; pseudo-terminals too).
+// The six routines on a real serial device, with the policies that keep a
+// cycle bounded and its frame true:
 //
 // - OPENCOM opens the device for exclusive use with exactly the settings of
 //   its text; a text that does not parse, a missing device or a device that
@@ -24,14 +29,28 @@ namespace boardlink {
 //   When the output queue stays full for 100 ms (a board that stopped reading),
 //   bytes are dropped at once until it takes one again or the board sends.
 // - TIMEINIT restarts the time base and drops bytes left from an earlier cycle.
+//   After a cycle that missed samples, or when bytes came that no cycle asked
+//   for, it first waits for the line to go quiet (requests queued while the
+//   board stalled are answered late, and those answers must not become this
+//   cycle's frame).
 // - DELAY waits its argument in milliseconds.
+// - CLOSECOM lets the board have the bytes still queued (bounded by their wire
+//   time and 50 ms) before it drops what is left and closes.
 // - With no port open, or once the device has gone away, every routine returns
-//   at once (READBYTE -1); a later OPENCOM can open the device again.
+//   at once (READBYTE -1); a later OPENCOM, or reopen(), opens it again.
 class SerialBoard : public Board {
 public:
-    static constexpr int kReadTimeoutMs = 100;
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto kReadTimeout = std::chrono::milliseconds(100);
     static constexpr std::size_t kGatherBytes = 16; // bytes let in together when they trickle (4.6 ms at 38400 baud)
     static constexpr std::size_t kSendBatch = 4096; // bytes kept back at most before they are written
+    static constexpr auto kCloseSlack = std::chrono::milliseconds(50); // over the queue's wire time at close
+    // The line counts as quiet after this long without a byte: more than a USB
+    // adapter's latency timer (16 ms) and a busy machine's scheduling gaps.
+    static constexpr auto kQuietGap = std::chrono::milliseconds(40);
+    // At most this long to wait for quiet: the answers to the requests the
+    // queues can hold (4 KiB: four cycles' worth) take 1.5 s at 38400 8N2.
+    static constexpr auto kQuietBound = std::chrono::milliseconds(2000);
 
     SerialBoard() = default;
     ~SerialBoard() override;
@@ -47,37 +66,61 @@ public:
     void flush() override;
     PortState portState(int port) const override;
     std::vector<std::string> takeOpenFailures() override;
+    bool lost() const override { return lost_.has_value(); }
+    bool reopen() override;
 
     // Where each COMn leads (the command line and the stored choices; the
     // environment and the default are read when a port opens).
     void setPortMap(PortMap map) { map_ = std::move(map); }
     const PortMap& portMap() const { return map_; }
+    // Where the board's lines for a person go (a failed open, a device gone or
+    // back); the program sends them to standard error. None by default.
+    void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+    // Where serial devices are looked for ("" is this machine's /).
+    void setDeviceRoot(std::string root) { root_ = std::move(root); }
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return port_.isOpen(); }
     // Settings of the open port (meaningful while isOpen()).
     const PortSettings& settings() const { return settings_; }
 
 private:
-    void lose(); // the device went away: forget it without waiting on it
-    void release(); // gives the device back for anyone's next open
-    std::int16_t fail(int port, const std::string& device, const std::string& why);
-    bool fill(int timeoutMs);
-    void gatherMore();
+    struct Lost {
+        int port;
+        std::string device; // as opened
+        std::string stableName; // its /dev/serial/by-id name, when it has one
+        std::string settingsText;
+        std::string when;
+    };
 
-    int fd_ = -1;
+    void lose(); // the device went away: forget it without waiting on it
+    void release();
+    void quietLine();
+    std::int16_t fail(int port, const std::string& device, const std::string& why);
+    void say(const std::string& line) const;
+    bool fill(SerialPort::Duration timeout);
+
+    SerialPort port_;
     PortSettings settings_;
     std::string settingsText_;
     std::string device_;
     PortMap map_;
+    std::string root_;
+    std::function<void(const std::string&)> log_;
     std::map<int, std::string> lastFailure_; // by port
+    std::map<int, std::string> backAt_; // by port: when a lost device was opened again
     std::vector<std::string> failures_;
+    std::optional<Lost> lost_;
     bool starved_ = false;
     bool sendStalled_ = false;
     bool streaming_ = false; // the last read took a FIFO's worth: more is on its way
+    bool missed_ = false; // a read of this cycle came back empty
     std::vector<std::uint8_t> out_;
     std::vector<std::uint8_t> buffer_;
     std::size_t next_ = 0;
-    std::chrono::steady_clock::time_point timeBase_ = std::chrono::steady_clock::now();
+    Clock::time_point timeBase_ = Clock::now();
 };
+
+// "12:03:07": the local time of day, for what the program tells a person.
+std::string TimeOfDay();
 
 } // namespace boardlink

@@ -446,8 +446,8 @@ TEST_F(ScopeWindowTest, PortFailuresCarryTheirDetailsBesideTheSameMessage)
 
 TEST_F(ScopeWindowTest, BoxToolTipsSayWhereThePortLeadsAndWhetherTheBoardAnswered)
 {
-    board.states[4] = {"/dev/ttyUSB0", "your choice", true, "COM4:38400,N,8,2", ""};
-    board.states[3] = {"/dev/ttyS2", "default", false, "", "not present"};
+    board.states[4] = {"/dev/ttyUSB0", "your choice", true, "COM4:38400,N,8,2", "", "", ""};
+    board.states[3] = {"/dev/ttyS2", "default", false, "", "not present", "", ""};
     startWindow();
     const QString com4 = find("Check1")->toolTip(), com3 = find("Check2")->toolTip();
     EXPECT_TRUE(com4.startsWith(QLatin1String("COM4 is /dev/ttyUSB0 (your choice).\nOpen: COM4:38400,N,8,2."))) << com4.toStdString();

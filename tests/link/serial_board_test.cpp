@@ -281,3 +281,121 @@ TEST_F(SerialBoardTest, PortInUseCannotBeShared)
 }
 
 } // namespace
+
+namespace {
+
+// The answers the simulator logged, one line each.
+std::vector<std::vector<int>> answersLogged(const std::string& path)
+{
+    std::vector<std::vector<int>> answers;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<int> a;
+        std::size_t at = 0;
+        while (at < line.size()) {
+            std::size_t end = 0;
+            a.push_back(std::stoi(line.substr(at), &end));
+            at += end;
+        }
+        if (a.size() == 513)
+            answers.push_back(a);
+    }
+    return answers;
+}
+
+TEST_F(SerialBoardTest, ClosingRightAfterACycleLetsTheBoardHaveEveryByte)
+{
+    const std::string log = tempPath("close-log");
+    Simulator sim({"--pace", "--wave", "ramp", "--log", log});
+    pointCom4At(sim.path());
+    boardlink::SerialBoard board;
+    std::vector<unsigned char> expected;
+    std::vector<double> closeMs;
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_NE(board.OPENCOM("COM4:38400,N,8,1"), 0);
+        cycle(board);
+        const auto start = std::chrono::steady_clock::now();
+        board.CLOSECOM();
+        closeMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        expected.insert(expected.end(), {1, 1});
+        for (int i = 0; i < 512; ++i)
+            expected.insert(expected.end(), {34, 27});
+    }
+    EXPECT_EQ(waitForBytes(log, expected.size()), expected) << "pairs of 34/27 lost at a close";
+    std::sort(closeMs.begin(), closeMs.end());
+    std::printf("close after a cycle: median %.2f ms, max %.2f ms\n", closeMs[10], closeMs.back());
+    std::remove(log.c_str());
+}
+
+// Under "Auto" a cycle starts every 500 ms. The board stalls for a while (its
+// firmware hangs, the host queues the requests), then runs again and answers
+// every request it finds queued, back to back. From one second after it
+// resumed on, each frame must be the answer to its own cycle's request.
+struct Stall {
+    const char* name;
+    std::chrono::milliseconds length;
+};
+
+void PrintTo(const Stall& stall, std::ostream* out)
+{
+    *out << stall.name;
+}
+
+class StalledBoard : public SerialBoardTest, public ::testing::WithParamInterface<Stall> { };
+
+TEST_P(StalledBoard, AnswersQueuedDuringAStallNeverBecomeAFrame)
+{
+    const std::string answers = tempPath(std::string("stall-answers-") + GetParam().name);
+    std::remove(answers.c_str());
+    Simulator sim({"--pace", "--wave", "sine", "--noise", "20", "--answers", answers});
+    pointCom4At(sim.path());
+    boardlink::SerialBoard board;
+    ASSERT_NE(board.OPENCOM("COM4:38400,N,8,2"), 0);
+
+    using Clock = std::chrono::steady_clock;
+    const auto begin = Clock::now();
+    const auto pauseAt = begin + 2s, resumeAt = pauseAt + GetParam().length, end = resumeAt + 5s;
+    bool paused = false, resumed = false;
+    int judged = 0, bad = 0;
+    for (auto tick = begin; tick < end; tick += 500ms) {
+        std::this_thread::sleep_until(tick);
+        if (!paused && Clock::now() >= pauseAt) {
+            sim.pause();
+            paused = true;
+        }
+        if (paused && !resumed && Clock::now() >= resumeAt) {
+            sim.resume();
+            resumed = true;
+        }
+        // One cycle as the window runs it; the answer to it is the first one
+        // the board starts after this cycle's TIMEINIT.
+        board.TIMEINIT();
+        const std::size_t before = answersLogged(answers).size();
+        board.SENDBYTE(1);
+        board.DELAY(200.0);
+        board.SENDBYTE(1);
+        std::vector<int> frame;
+        for (int k = 0; k < 513; ++k)
+            frame.push_back(board.READBYTE());
+        for (int i = 0; i < 512; ++i)
+            boardlink::SendSegmentBytes(board);
+        board.flush();
+        if (resumed && Clock::now() >= resumeAt + 1s) {
+            const auto sent = answersLogged(answers);
+            ++judged;
+            if (sent.size() <= before || sent[before] != frame)
+                ++bad;
+        }
+    }
+    EXPECT_GE(judged, 6);
+    EXPECT_EQ(bad, 0) << "of " << judged << " frames after a stall of " << GetParam().length.count() << " ms";
+    board.CLOSECOM();
+    std::remove(answers.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(, StalledBoard,
+                         ::testing::Values(Stall{"OneSecond", 1000ms}, Stall{"FiveSeconds", 5000ms},
+                                           Stall{"TwentySeconds", 20000ms}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,13 +1,15 @@
 #include "app/held_input.h"
 
 #include <QCoreApplication>
-#include <QEvent>
+#include <QKeyEvent>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace app {
 namespace {
 
-// What a person does to a control to start a command.
+// What a person does to a widget to start something.
 bool isCommandInput(QEvent::Type type)
 {
     switch (type) {
@@ -27,8 +29,10 @@ bool isCommandInput(QEvent::Type type)
 
 } // namespace
 
-HeldInput::HeldInput(QObject* parent)
-    : QObject(parent)
+HeldInput::HeldInput(QWidget* window, std::function<bool()> holding)
+    : QObject(window)
+    , window_(window)
+    , holding_(std::move(holding))
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -39,20 +43,33 @@ HeldInput::~HeldInput()
         application->removeEventFilter(this);
 }
 
-void HeldInput::watch(QWidget* control)
-{
-    controls_.emplace_back(control);
-}
-
 bool HeldInput::watched(QObject* target) const
 {
-    // The parent chain, not QWidget::isAncestorOf: a combo box's popup is a
-    // window of its own inside the combo box.
+    // The parent chain, not QWidget::isAncestorOf: a combo box's popup and a
+    // context menu are windows of their own inside the window.
     for (QObject* o = target; o; o = o->parent())
-        for (const auto& c : controls_)
-            if (c == o)
-                return true;
+        if (o == window_)
+            return true;
     return false;
+}
+
+// Letters, digits and the keys that edit a line; not Return, Escape, Tab,
+// function keys or anything with Ctrl, Alt or Meta.
+bool HeldInput::typing(QObject* target, const QKeyEvent& key) const
+{
+    if (!typing_ || target != typing_ || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return !key.text().isEmpty() && key.text().at(0).isPrint();
+    }
 }
 
 void HeldInput::hold(std::function<void()> command)
@@ -60,9 +77,18 @@ void HeldInput::hold(std::function<void()> command)
     entries_.push_back({nullptr, nullptr, std::move(command)});
 }
 
+void HeldInput::holdOnce(const void* tag, std::function<void()> command)
+{
+    if (std::none_of(entries_.begin(), entries_.end(), [tag](const Entry& e) { return e.tag == tag; }))
+        entries_.push_back({nullptr, nullptr, std::move(command), tag});
+}
+
 bool HeldInput::eventFilter(QObject* target, QEvent* event)
 {
-    if (!holding_ || !isCommandInput(event->type()) || !target->isWidgetType() || !watched(target))
+    if (!isCommandInput(event->type()) || !target->isWidgetType() || !holding_() || !watched(target))
+        return false;
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (key && typing(target, static_cast<QKeyEvent&>(*event)))
         return false;
     entries_.push_back({target, std::unique_ptr<QEvent>(event->clone()), {}});
     return true;
@@ -73,7 +99,7 @@ void HeldInput::release()
     if (releasing_)
         return; // the outer loop goes on with what is left
     releasing_ = true;
-    while (!entries_.empty() && !holding_) {
+    while (!entries_.empty() && !holding_()) {
         Entry e = std::move(entries_.front());
         entries_.pop_front();
         if (e.command)

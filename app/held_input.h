@@ -6,33 +6,32 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QEvent;
+class QKeyEvent;
 class QWidget;
 
 namespace app {
 
 // While a cycle waits on the board the window stays live: it repaints, can be
-// moved and uncovered, and takes typing into Text1. What would start a command
-// waits instead: input to the command controls (clicks, keys, Combo1's edits)
-// and commands from elsewhere (ticks, the close), held in the order given and
-// run after the cycle, as a message queue blocked by the cycle would have run
-// them.
+// moved and uncovered, and Text1 shows typing at once. Everything else a
+// person gives the window waits: clicks, keys, wheel turns and context menus
+// to any of its widgets, and commands (shortcuts, menu entries, ticks, the
+// close: the window holds each as it comes), in the order given, to run after
+// the cycle as a message queue blocked by the cycle would have run them.
 class HeldInput : public QObject {
 public:
-    explicit HeldInput(QObject* parent = nullptr);
+    // Holds input to `window` and everything inside it whenever holding() says so.
+    HeldInput(QWidget* window, std::function<bool()> holding);
     ~HeldInput() override;
 
-    // Input to this control, and to anything inside it (a list's popup too),
-    // is held while holding.
-    void watch(QWidget* control);
-
-    bool holding() const { return holding_; }
-    void setHolding(bool on) { holding_ = on; }
+    // Keys that make or edit text in this field pass at once.
+    void letTypingInto(QWidget* field) { typing_ = field; }
 
     // Keeps a command for later, in order with the held input.
     void hold(std::function<void()> command);
+    // The same, unless one with this tag already waits (ticks collapse into one).
+    void holdOnce(const void* tag, std::function<void()> command);
 
     // Runs what was held, in order, until something starts holding again.
     void release();
@@ -42,15 +41,18 @@ protected:
 
 private:
     bool watched(QObject* target) const;
+    bool typing(QObject* target, const QKeyEvent& key) const;
 
     struct Entry {
         QPointer<QObject> target;
         std::unique_ptr<QEvent> event;
         std::function<void()> command;
+        const void* tag = nullptr;
     };
+    QPointer<QWidget> window_;
+    QPointer<QWidget> typing_;
+    std::function<bool()> holding_;
     std::deque<Entry> entries_;
-    std::vector<QPointer<QWidget>> controls_;
-    bool holding_ = false;
     bool releasing_ = false;
 };
 

@@ -58,12 +58,16 @@ int main(int argc, char* argv[])
     const QCommandLineOption deviceRoot(QStringLiteral("device-root"),
                                         QStringLiteral("Look for serial devices under DIR instead of / (for tests)."),
                                         QStringLiteral("DIR"), QString());
+    const QCommandLineOption reopen(QStringLiteral("reopen"),
+                                    QStringLiteral("Reopen the open port's device by itself when it comes back after "
+                                                   "it went away (for this run; the ports' menu keeps the setting)."));
     const QCommandLineOption dumpControls(QStringLiteral("dump-controls"),
                                           QStringLiteral("Print the window's controls as JSON and exit."));
     parser.addOption(dataDir);
     parser.addOption(port);
     parser.addOption(listPorts);
     parser.addOption(deviceRoot);
+    parser.addOption(reopen);
     parser.addOption(dumpControls);
 
     // The command line is read before any window exists, so that usage, help
@@ -120,6 +124,7 @@ int main(int argc, char* argv[])
                                updated.setStored(n, device);
                                board.setPortMap(updated);
                            }});
+    window.setReopen(parser.isSet(reopen) || app::StoredReopen());
     window.load();
     window.show();
     return QCoreApplication::exec();

@@ -4,6 +4,8 @@
 
 #include <QSettings>
 
+#include <algorithm>
+
 namespace app {
 namespace {
 
@@ -40,15 +42,29 @@ void StoreChoice(int port, const QString& device)
         s.setValue(key(port), device);
 }
 
+bool StoredReopen()
+{
+    return settings().value(QStringLiteral("ports/reopen"), false).toBool();
+}
+
+void StoreReopen(bool on)
+{
+    QSettings s = settings();
+    s.setValue(QStringLiteral("ports/reopen"), on);
+}
+
 QString PortToolTip(int port, const boardlink::Board::PortState& state, std::optional<int> missingSamples)
 {
     QString tip = QStringLiteral("COM%1 is %2 (%3).").arg(port).arg(text(state.device), text(state.source));
+    if (!state.lost.empty())
+        tip += QStringLiteral("\nLost: %1.").arg(text(state.lost));
     if (state.open)
-        tip += QStringLiteral("\nOpen: %1.").arg(text(state.settings));
+        tip += QStringLiteral("\nOpen: %1%2.")
+                   .arg(text(state.settings), state.back.empty() ? QString() : QStringLiteral(" (") + text(state.back) + QLatin1Char(')'));
     else if (!state.failure.empty())
         tip += QStringLiteral("\nNot open: %1.").arg(text(state.failure));
     else
-        tip += QStringLiteral("\nNot open.");
+        tip += QStringLiteral("\nCheck COM%1 to open %2.").arg(port).arg(text(state.device));
     if (state.open && missingSamples) {
         if (*missingSamples == 0)
             tip += QStringLiteral("\nThe last cycle got the board's whole answer.");
@@ -85,8 +101,6 @@ QString ListPortsText(const std::vector<boardlink::SerialDevice>& devices,
             out += QStringLiteral("cannot be opened: ") + text(d.problem);
         else
             out += QStringLiteral("this user may open it");
-        if (!d.holder.empty())
-            out += QStringLiteral("; open now in ") + text(d.holder);
         out += QLatin1Char('\n');
     }
     out += QStringLiteral("Ports:\n");
@@ -98,6 +112,11 @@ QString ListPortsText(const std::vector<boardlink::SerialDevice>& devices,
             out += QStringLiteral(": ") + text(problem);
         out += QLatin1Char('\n');
     }
+    // How to use what was found, with a device that is there (one this user may open, if any).
+    const auto usable = std::find_if(devices.begin(), devices.end(), [](const auto& d) { return d.problem.empty(); });
+    if (!devices.empty())
+        out += QStringLiteral("To use a device for one run:\n  korvane-scope --port COM4=%1\n")
+                   .arg(text((usable != devices.end() ? *usable : devices.front()).path));
     return out;
 }
 

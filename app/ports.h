@@ -17,6 +17,9 @@ inline constexpr int kPorts[] = {4, 3};
 // (QSettings: ~/.config/korvane-scope/korvane-scope.conf).
 void LoadStoredChoices(boardlink::PortMap& map);
 void StoreChoice(int port, const QString& device); // empty: "Default"
+// Whether the open port's device is reopened by itself once it is back.
+bool StoredReopen();
+void StoreReopen(bool on);
 
 // What a check box's tooltip says of its port: where it leads and why, whether
 // it is open (with its settings) or why its last open failed, and, for the

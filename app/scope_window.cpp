@@ -2,35 +2,40 @@
 
 #include "app/check_box.h"
 #include "app/command_button.h"
-#include "app/readout.h"
-#include "files/export.h"
 #include "app/controls.h"
+#include "app/cycle_worker.h"
 #include "app/held_input.h"
 #include "app/ports.h"
+#include "app/readout.h"
 #include "app/value_list_model.h"
 #include "files/commands.h"
+#include "files/export.h"
 #include "link/acquisition.h"
+#include "link/serial_board.h"
 #include "plot/traces.h"
 #include "plot/widget.h"
 #include "spectrum/commands.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QShortcut>
-#include <QUrl>
-#include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <limits>
@@ -64,18 +69,24 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
       dataDir_(dataDir),
       comboList_(new ValueListModel(this)),
       timer1_(new QTimer(this)),
-      held_(new HeldInput(this))
+      reopenTimer_(new QTimer(this)),
+      held_(new HeldInput(this, [this] { return mode_ == Mode::Cycle; })),
+      worker_(new CycleWorker(board))
 {
     message_ = [this](const QString& text, const QString& details) {
         modalMessage(isVisible() ? this : nullptr, text, details);
     };
+    log_ = [](const QString& line) { std::fprintf(stderr, "korvane-scope: %s\n", qPrintable(line)); };
+    askText_ = [this](const QString& title, const QString& label) {
+        return QInputDialog::getText(this, title, label);
+    };
+    openFolder_ = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    connect(worker_, &CycleWorker::acquired, this, &ScopeWindow::finishCycle);
 
     setWindowTitle(QStringLiteral("Korvane Scope"));
     resize(kWindowWidth / kTwipsPerPixel, kWindowHeight / kTwipsPerPixel);
 
-    // Every control from the table, in tab order. No layouts: resizing the
-    // window moves nothing.
-    QWidget* previous = nullptr;
+    // Every control from the table. No layouts: resizing the window moves nothing.
     for (const Control& c : kControls) {
         const QString caption = QString::fromLatin1(c.caption ? c.caption : "");
         QWidget* w = nullptr;
@@ -98,16 +109,12 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
         case ControlKind::Label: w = label1_ = new QLabel(caption, this); break;
         case ControlKind::ComboBox: w = combo1_ = new QComboBox(this); break;
         }
-        if (c.kind == ControlKind::Button || c.kind == ControlKind::CheckBox || c.kind == ControlKind::ComboBox)
-            held_->watch(w);
         w->setObjectName(QLatin1String(c.name));
         w->setGeometry(PixelRect(c));
         if (c.boldPoints > 0)
             w->setFont(boldFont(c.boldPoints));
-        if (previous)
-            QWidget::setTabOrder(previous, w);
-        previous = w;
     }
+    held_->letTypingInto(text1_);
     timer1_->setObjectName(QStringLiteral("Timer1"));
 
     com4Box_->showValue(1);
@@ -131,6 +138,23 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
     timer1_->setTimerType(Qt::PreciseTimer);
     autoButton_ = findChild<QPushButton*>(QStringLiteral("Command2"));
     autoButton_->setCheckable(true); // looks pressed while Timer1 runs
+
+    // The tab order is the table's, both ways, once every control (Combo1's
+    // line edit too) exists.
+    QWidget* previous = nullptr;
+    for (const Control& c : kControls) {
+        QWidget* w = findChild<QWidget*>(QLatin1String(c.name));
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+
+    reopenTimer_->setInterval(250);
+    connect(reopenTimer_, &QTimer::timeout, this, [this] { tryReopen(); });
+    connect(picture_, &plot::PlotWidget::noteChanged, this, [this] {
+        if (picture_->note().isEmpty())
+            lastMissing_.reset();
+    });
 
     setMinimumSize(size());
     setWindowIcon(QIcon::fromTheme(QStringLiteral("korvane-scope"), QIcon(QStringLiteral(":/korvane-scope.svg"))));
@@ -164,8 +188,8 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
 
 ScopeWindow::~ScopeWindow()
 {
-    if (worker_.joinable())
-        worker_.join(); // the link is the worker's until its reads are done
+    delete worker_; // the link is the worker's until its reads are done
+    worker_ = nullptr;
     unload();
 }
 
@@ -173,6 +197,29 @@ void ScopeWindow::load()
 {
     boardlink::OpenAtStartup(board_, *this);
     updatePortToolTips();
+}
+
+void ScopeWindow::setReopen(bool on)
+{
+    if (on)
+        reopenTimer_->start();
+    else
+        reopenTimer_->stop();
+}
+
+bool ScopeWindow::reopens() const
+{
+    return reopenTimer_->isActive();
+}
+
+// Never during a cycle or an operation (a message box may wait): the port
+// comes back between them, with the boxes as they are.
+void ScopeWindow::tryReopen()
+{
+    if (mode_ != Mode::Idle || !board_.lost())
+        return;
+    if (board_.reopen())
+        updatePortToolTips();
 }
 
 void ScopeWindow::updatePortToolTips()
@@ -203,22 +250,51 @@ void ScopeWindow::showDeviceMenu(int port, const QPoint& at)
             a->setToolTip(QString::fromStdString(device.problem));
     }
     menu.addSeparator();
+    menu.addAction(QStringLiteral("Other device\u2026"), this, [this, port] { command([this, port] { chooseOtherDevice(port); }); });
     QAction* byDefault = menu.addAction(QStringLiteral("Default"), this, [this, port] {
         choices_.choose(port, {});
         updatePortToolTips();
     });
     byDefault->setCheckable(true);
     byDefault->setChecked(!chosen);
+    menu.addSeparator();
+    QAction* reopen = menu.addAction(QStringLiteral("Reopen when the device returns"), this, [this](bool on) {
+        setReopen(on);
+        StoreReopen(on);
+    });
+    reopen->setCheckable(true);
+    reopen->setChecked(reopens());
+    reopen->setToolTip(QStringLiteral("When the open port's device goes away (an adapter pulled, a board reset), open it "
+                                      "again as soon as it is back, with the same settings."));
     menu.setToolTipsVisible(true);
     menu.exec(at);
 }
 
+// A path typed by hand: a character device, or a link to one.
+void ScopeWindow::chooseOtherDevice(int port)
+{
+    operation([this, port] {
+        const QString path = askText_(QStringLiteral("Other device"),
+                                      QStringLiteral("The device of COM%1, e.g. /dev/korvane-board:").arg(port)).trimmed();
+        if (path.isEmpty())
+            return;
+        if (const std::string why = boardlink::NotADevice(path.toStdString()); !why.empty()) {
+            message_(QStringLiteral("%1 cannot be COM%2: %3.").arg(path).arg(port).arg(QString::fromStdString(why)),
+                     QString());
+            return;
+        }
+        choices_.choose(port, path.toStdString());
+    });
+    updatePortToolTips();
+}
+
 void ScopeWindow::unload()
 {
-    if (unloaded_)
+    if (mode_ == Mode::Closed)
         return;
-    unloaded_ = true;
+    mode_ = Mode::Closed;
     stopAuto();
+    reopenTimer_->stop();
     boardlink::CloseAtUnload(board_);
 }
 
@@ -234,11 +310,6 @@ void ScopeWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-bool ScopeWindow::cycleRunning() const
-{
-    return held_->holding();
-}
-
 void ScopeWindow::command(const std::function<void()>& handler)
 {
     if (cycleRunning())
@@ -247,13 +318,23 @@ void ScopeWindow::command(const std::function<void()>& handler)
         handler();
 }
 
-void ScopeWindow::run(const std::function<panel::Outcome()>& operation)
+void ScopeWindow::operation(const std::function<void()>& body)
 {
-    busy_ = true;
-    const panel::Outcome outcome = operation();
-    showPendingTexts();
-    report(outcome);
-    busy_ = false;
+    const Mode was = mode_;
+    if (was == Mode::Idle)
+        mode_ = Mode::Operation;
+    body();
+    if (was == Mode::Idle && mode_ == Mode::Operation)
+        mode_ = Mode::Idle;
+}
+
+void ScopeWindow::run(const std::function<panel::Outcome()>& op)
+{
+    operation([&] {
+        const panel::Outcome outcome = op();
+        showPendingTexts();
+        report(outcome);
+    });
 }
 
 void ScopeWindow::report(const panel::Outcome& outcome)
@@ -267,17 +348,12 @@ void ScopeWindow::report(const panel::Outcome& outcome)
 // segment follow here, on the window's thread, in the cycle's order.
 void ScopeWindow::start()
 {
-    busy_ = true;
-    held_->setHolding(true);
-    worker_ = std::thread([this] {
-        const boardlink::Samples samples = boardlink::Acquire(board_);
-        QMetaObject::invokeMethod(this, [this, samples] { finishCycle(samples); }, Qt::QueuedConnection);
-    });
+    mode_ = Mode::Cycle;
+    worker_->start();
 }
 
 void ScopeWindow::finishCycle(const boardlink::Samples& samples)
 {
-    worker_.join();
     std::array<double, values::kSamples + 1> drawn{}; // cell 513 is never written: 0
     for (int i = 0; i < values::kSamples; ++i) {
         stores_.AcquiredSamples[i] = values::DynamicValue(samples[i]);
@@ -286,12 +362,38 @@ void ScopeWindow::finishCycle(const boardlink::Samples& samples)
     plot::RedrawAcquisition(*picture_, drawn, [this] { boardlink::SendSegmentBytes(board_); });
     board_.flush();
     spectrumShown_ = false;
-    lastMissing_ = static_cast<int>(std::count(samples.begin(), samples.end(), -1));
+    const int missing = boardlink::MissingSamples(samples);
+    noteMissing(missing);
     updatePortToolTips();
-    busy_ = false;
-    held_->setHolding(false);
-    emit cycleFinished();
+    mode_ = Mode::Idle;
+    emit frameAcquired({samples, missing, std::chrono::system_clock::now(), ++frames_});
     held_->release();
+}
+
+// A cycle that missed samples says so over the plot (the trace and the stores
+// keep the -1s, as the board link gave them), and the log gets a line when
+// the board stops or starts answering.
+void ScopeWindow::noteMissing(int missing)
+{
+    int port = 0;
+    boardlink::Board::PortState state;
+    for (int n : kPorts)
+        if ((state = board_.portState(n)).open) {
+            port = n;
+            break;
+        }
+    if (const auto line = answers_.after(port, missing, boardlink::TimeOfDay()))
+        log_(QString::fromStdString(*line));
+    lastMissing_ = missing;
+    if (missing == 0)
+        return;
+    const QString of = QStringLiteral("%1 of %2 samples missing").arg(missing).arg(values::kSamples);
+    if (port == 0)
+        picture_->setNote(QStringLiteral("No port open: %1").arg(of));
+    else if (missing == values::kSamples)
+        picture_->setNote(QStringLiteral("No answer from COM%1 (%2): %3").arg(port).arg(QString::fromStdString(state.device), of));
+    else
+        picture_->setNote(QStringLiteral("COM%1: %2").arg(port).arg(of));
 }
 
 void ScopeWindow::startAuto()
@@ -310,38 +412,27 @@ void ScopeWindow::stopAuto()
 
 void ScopeWindow::tick()
 {
-    if (unloaded_)
-        return;
-    // Ticks that fall due during a cycle collapse into one, run after it.
-    if (cycleRunning()) {
-        if (!tickHeld_) {
-            tickHeld_ = true;
-            held_->hold([this] {
-                tickHeld_ = false;
-                if (timer1_->isActive()) // not stopped meanwhile
-                    tick();
-            });
-        }
-        return;
+    switch (mode_) {
+    case Mode::Idle: start(); break;
+    case Mode::Cycle:
+        // Ticks that fall due during a cycle collapse into one, run after it.
+        held_->holdOnce(timer1_, [this] {
+            if (timer1_->isActive()) // not stopped meanwhile
+                tick();
+        });
+        break;
+    case Mode::Operation: // a message box or a dialog waits: dropped, cycles never run inside one
+    case Mode::Closed: break;
     }
-    // One that falls due inside another operation (a message box waiting) is
-    // dropped: cycles never run inside one another.
-    if (busy_)
-        return;
-    start();
 }
 
 void ScopeWindow::checkClicked(boardlink::Box b)
 {
     // A switch can wait at its message box, and it sets the boxes (running this
-    // again) from inside itself: only the outermost run marks the window free.
-    const bool outer = !busy_;
-    busy_ = true;
-    boardlink::SwitchPort(board_, *this, b);
-    if (outer) {
-        busy_ = false;
+    // again) from inside itself: the outermost run is the operation.
+    operation([&] { boardlink::SwitchPort(board_, *this, b); });
+    if (mode_ == Mode::Idle)
         updatePortToolTips();
-    }
 }
 
 void ScopeWindow::save()
@@ -384,7 +475,10 @@ void ScopeWindow::correlate()
 {
     run([this] {
         const panel::Outcome outcome = spectrum::RunCorrelation(dataDir_, stores_, *this, *picture_);
-        spectrumShown_ = spectrumShown_ || outcome.ok();
+        if (outcome.ok()) {
+            spectrumShown_ = true;
+            picture_->setNote({}); // drawn over with what the files hold
+        }
         return outcome;
     });
 }
@@ -393,7 +487,10 @@ void ScopeWindow::fastTransform()
 {
     run([this] {
         const panel::Outcome outcome = spectrum::RunFastTransform(dataDir_, stores_, *this, *picture_);
-        spectrumShown_ = spectrumShown_ || outcome.ok();
+        if (outcome.ok()) {
+            spectrumShown_ = true;
+            picture_->setNote({});
+        }
         return outcome;
     });
 }
@@ -472,14 +569,15 @@ void ScopeWindow::addKeysAndMenus()
             connect(key, &QShortcut::activated, this, [this, button] { command([button] { button->click(); }); });
         }
     connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this), &QShortcut::activated, this,
-            &QWidget::close);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] { stopAuto(); });
+            [this] { command([this] { close(); }); });
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            [this] { command([this] { stopAuto(); }); });
 
     autoButton_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(autoButton_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
         menu.setObjectName(QStringLiteral("AutoMenu"));
-        QAction* stop = menu.addAction(QStringLiteral("Stop Auto"), this, [this] { stopAuto(); });
+        QAction* stop = menu.addAction(QStringLiteral("Stop Auto"), this, [this] { command([this] { stopAuto(); }); });
         stop->setShortcut(Qt::Key_Escape);
         stop->setEnabled(timer1_->isActive());
         menu.exec(autoButton_->mapToGlobal(at));
@@ -489,7 +587,7 @@ void ScopeWindow::addKeysAndMenus()
     connect(picture_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { showPictureMenu(picture_->mapToGlobal(at)); });
     auto* copy = new QShortcut(QKeySequence::Copy, picture_, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(copy, &QShortcut::activated, this, [this] { copyPicture(); });
+    connect(copy, &QShortcut::activated, this, [this] { command([this] { copyPicture(); }); });
     picture_->setReadout([this](double x, double y) { return ReadoutText(x, y, stores_, spectrumShown_); });
 }
 
@@ -497,13 +595,20 @@ void ScopeWindow::showPictureMenu(const QPoint& at)
 {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("PictureMenu"));
-    menu.addAction(QStringLiteral("Save picture\u2026"), this, [this] { savePicture(); });
-    menu.addAction(QStringLiteral("Copy picture"), this, [this] { copyPicture(); })->setShortcut(QKeySequence::Copy);
-    menu.addAction(QStringLiteral("Export data\u2026"), this, [this] { exportData(); });
+    menu.addAction(QStringLiteral("Save picture\u2026"), this, [this] { command([this] { operation([this] { savePicture(); }); }); });
+    menu.addAction(QStringLiteral("Copy picture"), this, [this] { command([this] { copyPicture(); }); })
+        ->setShortcut(QKeySequence::Copy);
+    menu.addAction(QStringLiteral("Export data\u2026"), this, [this] { command([this] { operation([this] { exportData(); }); }); });
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Open data folder"), this,
-                   [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(dataDir_.path())); });
+    menu.addAction(QStringLiteral("Open data folder"), this, [this] { command([this] { operation([this] { openDataFolder(); }); }); });
     menu.exec(at);
+}
+
+void ScopeWindow::openDataFolder()
+{
+    if (!openFolder_(dataDir_.path()))
+        message_(QStringLiteral("No file manager could be started for the data folder. It is %1").arg(dataDir_.path()),
+                 QString());
 }
 
 void ScopeWindow::savePicture()
@@ -520,7 +625,7 @@ void ScopeWindow::savePicture()
 
 void ScopeWindow::copyPicture()
 {
-    QGuiApplication::clipboard()->setImage(picture_->image());
+    QGuiApplication::clipboard()->setImage(picture_->picture());
 }
 
 // The numbers of what is on the plot: the spectrum once "BPF" or "BPF-1" drew

@@ -2,6 +2,7 @@
 
 #include "files/data_dir.h"
 #include "link/acquisition.h"
+#include "link/answer_watch.h"
 #include "link/board.h"
 #include "link/devices.h"
 #include "link/port_selection.h"
@@ -13,7 +14,6 @@
 
 #include <functional>
 #include <optional>
-#include <thread>
 
 class QComboBox;
 class QLabel;
@@ -26,6 +26,7 @@ class PlotWidget;
 
 namespace app {
 
+class CycleWorker;
 class HeldInput;
 class ValueCheckBox;
 class ValueListModel;
@@ -50,10 +51,22 @@ public:
         std::function<void(int port, const std::string& device)> choose;
     };
 
+    // What the window is doing: nothing, waiting on the board for a cycle's
+    // samples, running an operation (a message box or a file dialog may wait
+    // inside it), or closed.
+    enum class Mode { Idle, Cycle, Operation, Closed };
+
     ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidget* parent = nullptr);
     ~ScopeWindow() override;
 
     void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
+    // Where lines for the log go (standard error by default).
+    void setLog(std::function<void(const QString&)> log) { log_ = std::move(log); }
+    // Asks for a line of text (title, label); empty: cancelled.
+    using TextAsker = std::function<QString(const QString& title, const QString& label)>;
+    void setTextAsker(TextAsker asker) { askText_ = std::move(asker); }
+    // Opens a folder in the desktop's file manager; false when none started.
+    void setFolderOpener(std::function<bool(const QString& path)> opener) { openFolder_ = std::move(opener); }
 
     // Asks where to save a file (title, suggested path, name filters); empty: cancelled.
     using FileChooser = std::function<QString(const QString& title, const QString& suggested, const QString& filters)>;
@@ -67,11 +80,18 @@ public:
 
     // Whether a cycle is waiting on the board right now (its reads run off the
     // window's thread; everything else of it runs here).
-    bool cycleRunning() const;
+    bool cycleRunning() const { return mode_ == Mode::Cycle; }
+    Mode mode() const { return mode_; }
+
+    // Reopening the open port's device by itself once it is back after it went
+    // away (off unless asked for: the port opens at load and on a click).
+    void setReopen(bool on);
+    bool reopens() const;
 
 signals:
-    // A cycle has drawn its samples and sent the board its bytes.
-    void cycleFinished();
+    // A cycle has drawn its samples and sent the board its bytes: the frame as
+    // the board sent it, for anything that follows the acquisitions.
+    void frameAcquired(const boardlink::Frame& frame);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,7 +99,14 @@ protected:
 private:
     // Runs a handler now, or after the cycle that is waiting on the board.
     void command(const std::function<void()>& handler);
+    // Runs a piece of the window's own (a menu entry's file dialog and box) as
+    // an operation: no tick starts a cycle while it waits.
+    void operation(const std::function<void()>& body);
     void finishCycle(const boardlink::Samples& samples);
+    void noteMissing(int missing);
+    void tryReopen();
+    void chooseOtherDevice(int port);
+    void openDataFolder();
     void updatePortToolTips();
     void showDeviceMenu(int port, const QPoint& at);
     void addKeysAndMenus();
@@ -129,12 +156,16 @@ private:
     MessageSink message_;
     PortChoices choices_;
     FileChooser chooseFile_;
-    bool spectrumShown_ = false; // the last drawing ended with a spectrum
+    std::function<void(const QString&)> log_;
+    TextAsker askText_;
+    std::function<bool(const QString&)> openFolder_;
+    Mode mode_ = Mode::Idle;
+    bool spectrumShown_ = false; // what the plot shows: the last drawing ended with a spectrum
     std::optional<int> lastMissing_; // samples the last cycle did not get
     std::optional<QString> pendingLabel_;
     std::optional<QString> pendingText_;
-    bool busy_ = false;
-    bool unloaded_ = false;
+    boardlink::AnswerWatch answers_;
+    long frames_ = 0;
 
     plot::PlotWidget* picture_ = nullptr;
     ValueCheckBox* com4Box_ = nullptr;
@@ -145,9 +176,9 @@ private:
     ValueListModel* comboList_;
     QTimer* timer1_;
     QPushButton* autoButton_ = nullptr;
+    QTimer* reopenTimer_;
     HeldInput* held_;
-    std::thread worker_; // the waits of a cycle: TIMEINIT, the two 1s, DELAY, the 513 reads
-    bool tickHeld_ = false;
+    CycleWorker* worker_;
 };
 
 } // namespace app

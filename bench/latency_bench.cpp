@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     text1->installEventFilter(&watch);
     text1->setFocus();
     std::vector<double> cycleEnds;
-    QObject::connect(&window, &ScopeWindow::cycleFinished, [&] { cycleEnds.push_back(bench::nowMs()); });
+    QObject::connect(&window, &ScopeWindow::frameAcquired, [&] { cycleEnds.push_back(bench::nowMs()); });
     window.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
 
     // Keys at irregular times, so that they fall anywhere in the cycle, from

@@ -1,5 +1,7 @@
 #include "link/acquisition.h"
 
+#include <algorithm>
+
 namespace boardlink {
 
 Samples Acquire(Board& board)
@@ -12,6 +14,11 @@ Samples Acquire(Board& board)
     for (auto& s : samples)
         s = board.READBYTE();
     return samples;
+}
+
+int MissingSamples(const Samples& samples)
+{
+    return static_cast<int>(std::count(samples.begin(), samples.end(), std::int16_t{-1}));
 }
 
 void SendSegmentBytes(Board& board)

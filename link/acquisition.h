@@ -4,11 +4,24 @@
 #include "values/record.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 
 namespace boardlink {
 
 using Samples = std::array<std::int16_t, values::kSamples>;
+
+// One acquisition as those who follow the board see it: the 513 samples, how
+// many of them did not come (-1), when it ended, and its number in this run.
+struct Frame {
+    Samples samples{};
+    int missing = 0;
+    std::chrono::system_clock::time_point at;
+    long number = 0;
+};
+
+// How many samples of a cycle did not come.
+int MissingSamples(const Samples& samples);
 
 // One exchange with the board: TIMEINIT, byte 1, a 200 ms pause, byte 1 again,
 // then 513 reads, returned in arrival order. Nothing is tested: whatever

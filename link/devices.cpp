@@ -75,7 +75,28 @@ std::string permissionFix(const std::string& path)
 
 SerialDevice look(const std::string& path, std::string target, const std::string& root)
 {
-    return {path, std::move(target), DeviceProblem(path, root), DeviceHolder(path, root)};
+    return {path, std::move(target), DeviceProblem(path, root)};
+}
+
+bool startsWithNumbered(const std::string& name, const std::string& prefix)
+{
+    return name.size() > prefix.size() && name.rfind(prefix, 0) == 0 &&
+           name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
+// The kernel's serial nodes by name: the usual drivers, and whatever else
+// sysfs shows a driver behind (ttymxc*, ttyTHS*, ttyXRUSB*, ...). ttyS* only
+// with a UART found behind it; virtual consoles and pseudo-terminals have no
+// driver of their own and are not serial ports.
+bool serialNode(const std::string& root, const std::string& name)
+{
+    if (startsWithNumbered(name, "ttyS"))
+        return realUart(root, name);
+    for (const char* prefix : {"ttyUSB", "ttyACM", "ttyAMA", "rfcomm"})
+        if (startsWithNumbered(name, prefix))
+            return true;
+    struct stat st{};
+    return name.rfind("tty", 0) == 0 && ::stat((root + "/sys/class/tty/" + name + "/device").c_str(), &st) == 0;
 }
 
 } // namespace
@@ -122,18 +143,36 @@ std::vector<SerialDevice> ListSerialDevices(const std::string& root)
         seen.insert(target);
         found.push_back(look(path, target, root));
     }
-    for (const char* prefix : {"ttyUSB", "ttyACM", "ttyS"})
-        for (const std::string& name : entries(root + "/dev")) {
-            if (name.rfind(prefix, 0) != 0 || name.size() == std::strlen(prefix) ||
-                name.find_first_not_of("0123456789", std::strlen(prefix)) != std::string::npos)
-                continue;
-            const std::string path = root + "/dev/" + name;
-            if (std::string(prefix) == "ttyS" && !realUart(root, name))
-                continue;
-            if (!seen.insert(realPath(path)).second)
-                continue;
-            found.push_back(look(path, {}, root));
+    const std::vector<std::string> names = entries(root + "/dev");
+    std::vector<std::string> nodes; // kernel nodes, in the order of the families above, then the others
+    std::set<std::string> nodeDevices; // where they lead
+    for (const char* prefix : {"ttyUSB", "ttyACM", "ttyAMA", "rfcomm", "ttyS", ""})
+        for (const std::string& name : names) {
+            const bool family = *prefix ? startsWithNumbered(name, prefix)
+                                        : !startsWithNumbered(name, "ttyUSB") && !startsWithNumbered(name, "ttyACM") &&
+                                              !startsWithNumbered(name, "ttyAMA") &&
+                                              !startsWithNumbered(name, "rfcomm") && !startsWithNumbered(name, "ttyS");
+            if (family && serialNode(root, name) && std::find(nodes.begin(), nodes.end(), name) == nodes.end()) {
+                nodes.push_back(name);
+                nodeDevices.insert(realPath(root + "/dev/" + name));
+            }
         }
+    // Names udev made for them (a rule's SYMLINK+=, /dev/serial0 on a Pi).
+    for (const std::string& name : names) {
+        const std::string path = root + "/dev/" + name;
+        struct stat st{};
+        if (name.rfind("tty", 0) == 0 || startsWithNumbered(name, "rfcomm") || ::lstat(path.c_str(), &st) != 0 ||
+            !S_ISLNK(st.st_mode))
+            continue;
+        const std::string target = realPath(path);
+        if (nodeDevices.count(target))
+            found.push_back(look(path, target, root));
+    }
+    for (const std::string& name : nodes) {
+        const std::string path = root + "/dev/" + name;
+        if (seen.insert(realPath(path)).second)
+            found.push_back(look(path, {}, root));
+    }
     return found;
 }
 
@@ -157,6 +196,22 @@ std::string OpenProblem(const std::string& path, int error, const std::string& r
     case ENOTTY: return "not a serial device";
     default: return std::strerror(error);
     }
+}
+
+std::string NotADevice(const std::string& path)
+{
+    struct stat st{};
+    if (path.empty() || path[0] != '/')
+        return "a device is a whole path from /, such as /dev/ttyUSB0";
+    if (::stat(path.c_str(), &st) != 0)
+        return path + " does not exist (" + std::strerror(errno) + ")";
+    if (S_ISCHR(st.st_mode))
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return path + " is a directory, not a device";
+    if (S_ISREG(st.st_mode))
+        return path + " is a plain file, not a device";
+    return path + " is not a character device, so it cannot be a serial port";
 }
 
 std::string DeviceProblem(const std::string& path, const std::string& root)

@@ -33,15 +33,24 @@ std::string SourceText(Source source, int port);
 // A serial device present on this machine.
 struct SerialDevice {
     std::string path;    // as listed: /dev/serial/by-id/usb-..., /dev/ttyUSB0
-    std::string target;  // what a /dev/serial/by-id name points at; empty otherwise
+        std::string target;  // what a by-id or udev name points at; empty for the kernel's own node
     std::string problem; // why this user cannot open it now, with the fix; empty when it looks usable
-    std::string holder;  // a program that has it open now, when this user can see one
 };
 
 // The serial devices under root (the machine's own is ""): the stable names in
-// /dev/serial/by-id first, then ttyUSB*, ttyACM* and the ttyS* that are real
-// UARTs, each once. Nothing is opened: a board may reset when its port opens.
+// /dev/serial/by-id first, then other names udev made under /dev that lead to
+// a serial device (/dev/korvane-board, /dev/serial0), then the kernel's nodes:
+// ttyUSB*, ttyACM*, ttyAMA*, rfcomm*, every other tty that sysfs shows a
+// driver behind, and the ttyS* that are real UARTs. A device with a stable name
+// is not listed again under its kernel name. Nothing is opened (a board may
+// reset when its port opens), and nobody's open files are looked through: the
+// list is quick however busy the machine is.
 std::vector<SerialDevice> ListSerialDevices(const std::string& root = "");
+
+// Why a path a person typed cannot be a serial device ("is a directory", "is
+// a regular file", "does not exist"); empty for a character device or a link
+// to one.
+std::string NotADevice(const std::string& path);
 
 // Why this user cannot open the device now (not present, permission), with
 // the fix; empty when it looks usable. Nothing is opened.

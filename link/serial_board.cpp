@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <thread>
 #include <utility>
 
@@ -29,6 +30,13 @@ void SerialBoard::say(const std::string& line) const
 {
     if (log_)
         log_(line);
+}
+
+void SerialBoard::setPortMap(PortMap map)
+{
+    for (auto it = lastFailure_.begin(); it != lastFailure_.end();)
+        it = map.resolve(it->first).device != map_.resolve(it->first).device ? lastFailure_.erase(it) : std::next(it);
+    map_ = std::move(map);
 }
 
 std::int16_t SerialBoard::OPENCOM(const std::string& text)

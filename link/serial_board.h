@@ -71,7 +71,8 @@ public:
 
     // Where each COMn leads (the command line and the stored choices; the
     // environment and the default are read when a port opens).
-    void setPortMap(PortMap map) { map_ = std::move(map); }
+    // A port that now leads elsewhere forgets why its last open failed.
+    void setPortMap(PortMap map);
     const PortMap& portMap() const { return map_; }
     // Where the board's lines for a person go (a failed open, a device gone or
     // back); the program sends them to standard error. None by default.

@@ -46,9 +46,8 @@ PlotWidget::PlotWidget(QWidget* parent)
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorder);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // It holds Ctrl+C, but only a click gives it the focus: the first Tab goes
-    // to "Start", as the tab order says.
-    setFocusPolicy(Qt::ClickFocus);
+    // First in the tab order, and Ctrl+C copies the picture while it has the focus.
+    setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
 }
 
@@ -71,6 +70,10 @@ void PlotWidget::ensureImage()
 
 void PlotWidget::clear()
 {
+    if (!note_.isEmpty()) {
+        note_.clear();
+        emit noteChanged();
+    }
     lines_.clear();
     painted_ = 0;
     ensureImage();
@@ -88,6 +91,37 @@ const QImage& PlotWidget::image()
 {
     paintPending();
     return image_;
+}
+
+QImage PlotWidget::picture()
+{
+    QImage shown = image().copy();
+    if (!note_.isEmpty()) {
+        QPainter p(&shown);
+        paintNote(p);
+    }
+    return shown;
+}
+
+void PlotWidget::setNote(const QString& note)
+{
+    if (note_ == note)
+        return;
+    note_ = note;
+    emit noteChanged();
+    update();
+}
+
+// Dark red on a pale box, so it reads over the grid and any trace.
+void PlotWidget::paintNote(QPainter& p) const
+{
+    const QFontMetrics metrics(font());
+    const QRect text = metrics.boundingRect(note_).translated(6, 4 + metrics.ascent());
+    p.setPen(QColor(0xB0, 0x00, 0x00));
+    p.fillRect(text.adjusted(-3, -1, 3, 1), QColor(0xFF, 0xF4, 0xE0));
+    p.drawRect(text.adjusted(-3, -1, 3, 1));
+    p.setFont(font());
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, note_);
 }
 
 void PlotWidget::paintPending()
@@ -123,6 +157,8 @@ bool PlotWidget::savePicture(const QString& path, QString* error)
             QPainter p(&svg);
             p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
             drawLines(p, lines_, 0, 1.0);
+            if (!note_.isEmpty())
+                paintNote(p);
         }
         if (!file.commit()) {
             *error = file.errorString();
@@ -131,7 +167,7 @@ bool PlotWidget::savePicture(const QString& path, QString* error)
         return true;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image().save(&file, "PNG") || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !picture().save(&file, "PNG") || !file.commit()) {
         *error = file.errorString();
         return false;
     }
@@ -162,6 +198,10 @@ void PlotWidget::paintEvent(QPaintEvent* event)
     paintPending();
     QPainter p(this);
     p.drawImage(contentsRect().topLeft(), image_);
+    if (!note_.isEmpty()) {
+        p.translate(contentsRect().topLeft());
+        paintNote(p);
+    }
     p.end();
     QFrame::paintEvent(event); // the sunken border
 }

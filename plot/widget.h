@@ -31,6 +31,13 @@ public:
 
     // The inner area as drawn, in device pixels.
     const QImage& image();
+    // The inner area as a person sees it: the drawing with the note over it.
+    QImage picture();
+
+    // A short line over the top-left corner (a cycle that missed samples says
+    // so), kept until the plot is next cleared; empty: none.
+    void setNote(const QString& note);
+    const QString& note() const { return note_; }
 
     // The picture as shown, to a file: a .svg as lines (the same end points),
     // anything else as a PNG of the inner area in device pixels. False, with
@@ -40,6 +47,9 @@ public:
     // What the pointer is over, in user units, as a line for a tooltip; empty: none.
     using Readout = std::function<QString(double x, double y)>;
     void setReadout(Readout readout);
+
+signals:
+    void noteChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,11 +63,13 @@ private:
     };
     void ensureImage();
     void paintPending();
+    void paintNote(QPainter& painter) const;
 
     QImage image_;
     std::vector<Line> lines_; // everything drawn since the last clear
     std::size_t painted_ = 0; // how many of them are in the image
     Readout readout_;
+    QString note_;
 };
 
 } // namespace plot

@@ -1,11 +1,13 @@
 #include "app/check_box.h"
 #include "app/controls.h"
 #include "app/scope_window.h"
+#include "plot/grid.h"
 #include "plot/widget.h"
 #include "tests/support/qt_print.h"
 #include "tests/support/recording_board.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
 #include <QToolTip>
@@ -37,7 +39,7 @@ protected:
     void startWindow(std::map<std::string, std::int16_t> openResult = {})
     {
         window.reset();
-        board.calls.clear();
+        board.clearCalls();
         board.openResult = std::move(openResult);
         window = std::make_unique<ScopeWindow>(board, dir.path());
         window->setMessageSink([this](const QString& m, const QString& d) {
@@ -81,7 +83,8 @@ protected:
     void click(const char* name) { find<QAbstractButton>(name)->click(); }
     std::vector<std::string> callsSince(std::size_t from) const
     {
-        return {board.calls.begin() + static_cast<long>(from), board.calls.end()};
+        const std::vector<std::string> all = board.calls();
+        return {all.begin() + static_cast<long>(from), all.end()};
     }
 
     QTemporaryDir dir;
@@ -147,7 +150,7 @@ TEST(ControlTable, DumpedForScriptsAsTheWindowPlacesThem)
 TEST_F(ScopeWindowTest, InitialStateWithTheBoardOnCom4)
 {
     startWindow();
-    EXPECT_EQ(board.calls, std::vector<std::string>{"OPENCOM COM4:38400,N,8,2"});
+    EXPECT_EQ(board.calls(), std::vector<std::string>{"OPENCOM COM4:38400,N,8,2"});
     EXPECT_EQ(value("Check1"), 1);
     EXPECT_EQ(value("Check2"), 0);
     EXPECT_EQ(find<QLineEdit>("Text1")->text(), QLatin1String("Text1"));
@@ -184,10 +187,10 @@ TEST_F(ScopeWindowTest, StartupOpening)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        board.calls.clear();
+        board.clearCalls();
         messages.clear();
         startWindow({{"COM4", row.com4}, {"COM3", row.com3}});
-        EXPECT_EQ(board.calls, row.calls);
+        EXPECT_EQ(board.calls(), row.calls);
         EXPECT_EQ(value("Check1"), row.check1);
         EXPECT_EQ(value("Check2"), row.check2);
         EXPECT_EQ(messages, row.messages);
@@ -225,11 +228,11 @@ TEST_F(ScopeWindowTest, SwitchingPortsByTheBoxes)
          {}},
     };
     for (const auto& row : rows) {
-        board.calls.clear();
+        board.clearCalls();
         messages.clear();
         startWindow({{"COM4", std::int16_t(row.com4AtStart ? 1 : 0)}});
         board.openResult["COM3"] = static_cast<std::int16_t>(row.com3Result);
-        const std::size_t before = board.calls.size();
+        const std::size_t before = board.calls().size();
         click(row.clicked);
         EXPECT_EQ(callsSince(before), row.calls) << row.what;
         EXPECT_EQ(value("Check1"), row.check1) << row.what;
@@ -243,7 +246,7 @@ TEST_F(ScopeWindowTest, GrayedBoxLeftUncheckedByAClickDoesNothing)
     startWindow({{"COM4", 0}});
     auto* box = find<ValueCheckBox>("Check2");
     box->showValue(2);
-    const std::size_t before = board.calls.size();
+    const std::size_t before = board.calls().size();
     box->click(); // grayed -> checked, switches
     box->click(); // checked -> unchecked: nothing happens
     EXPECT_EQ(callsSince(before), (std::vector<std::string>{"CLOSECOM", "OPENCOM COM3:38400,N,8,1"}));
@@ -253,7 +256,7 @@ TEST_F(ScopeWindowTest, GrayedBoxLeftUncheckedByAClickDoesNothing)
 TEST_F(ScopeWindowTest, ABoxSetFromCodeRunsItsHandlerOnceBeforeReturning)
 {
     startWindow();
-    const std::size_t before = board.calls.size();
+    const std::size_t before = board.calls().size();
     static_cast<boardlink::PortControls&>(*window).setBoxValue(boardlink::Box::Com3, 1);
     EXPECT_EQ(callsSince(before), (std::vector<std::string>{"CLOSECOM", "OPENCOM COM3:38400,N,8,1"}));
     EXPECT_EQ(value("Check1"), 0);
@@ -262,11 +265,11 @@ TEST_F(ScopeWindowTest, ABoxSetFromCodeRunsItsHandlerOnceBeforeReturning)
 TEST_F(ScopeWindowTest, StartRunsOneCycleEvenWithNoPortOpen)
 {
     for (bool portOpens : {true, false}) {
-        board.calls.clear();
+        board.clearCalls();
         startWindow({{"COM4", std::int16_t(portOpens)}, {"COM3", 0}});
         for (int i = 0; i < 513; ++i)
             board.bytes.push_back(static_cast<std::int16_t>(i % 256));
-        const std::size_t before = board.calls.size();
+        const std::size_t before = board.calls().size();
         click("Command1");
         waitForCycle();
         EXPECT_EQ(callsSince(before), RecordingBoard::cycleCalls());
@@ -288,14 +291,14 @@ TEST_F(ScopeWindowTest, AutoTicksEvery500MsAndASecondPressChangesNothing)
     auto* timer = window->findChild<QTimer*>(QStringLiteral("Timer1"));
     click("Command2");
     EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(board.calls.size(), 1u) << "no cycle at the press itself";
+    EXPECT_EQ(board.calls().size(), 1u) << "no cycle at the press itself";
     QTest::qWait(150);
     const int left = timer->remainingTime();
     click("Command2");
     EXPECT_LE(timer->remainingTime(), left) << "the second press did not restart the interval";
     EXPECT_EQ(timer->interval(), 500);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return board.calls.size() > 1; }, 2000));
-    EXPECT_EQ(board.calls[1], "TIMEINIT");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return board.calls().size() > 1; }, 2000));
+    EXPECT_EQ(board.calls()[1], "TIMEINIT");
 }
 
 TEST_F(ScopeWindowTest, TicksNeverRunInsideAnotherOperation)
@@ -304,14 +307,14 @@ TEST_F(ScopeWindowTest, TicksNeverRunInsideAnotherOperation)
     // A failed "OPEN" (no data files) waits at its message box for longer than a tick.
     int ticksDuringBox = 0;
     window->setMessageSink([&](const QString&, const QString&) {
-        const std::size_t before = board.calls.size();
+        const std::size_t before = board.calls().size();
         QTest::qWait(1200);
-        ticksDuringBox += static_cast<int>(board.calls.size() - before);
+        ticksDuringBox += static_cast<int>(board.calls().size() - before);
     });
     click("Command2");
     click("Command3");
     EXPECT_EQ(ticksDuringBox, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return board.calls.size() > 1; }, 2000)) << "ticks go on afterwards";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return board.calls().size() > 1; }, 2000)) << "ticks go on afterwards";
 }
 
 TEST_F(ScopeWindowTest, ClosingClosesTheLinkOnceAndStopsTheTimer)
@@ -320,12 +323,12 @@ TEST_F(ScopeWindowTest, ClosingClosesTheLinkOnceAndStopsTheTimer)
     click("Command2");
     window->show();
     window->close();
-    const std::size_t after = board.calls.size();
-    EXPECT_EQ(board.calls.back(), "CLOSECOM");
+    const std::size_t after = board.calls().size();
+    EXPECT_EQ(board.calls().back(), "CLOSECOM");
     QTest::qWait(700);
-    EXPECT_EQ(board.calls.size(), after) << "no tick after the window closed";
+    EXPECT_EQ(board.calls().size(), after) << "no tick after the window closed";
     window.reset();
-    EXPECT_EQ(std::count(board.calls.begin(), board.calls.end(), "CLOSECOM"), 1);
+    EXPECT_EQ(board.count("CLOSECOM"), 1);
 }
 
 TEST_F(ScopeWindowTest, OnlyTheUsersEditsOfCombo1RunTheListEdit)
@@ -375,7 +378,7 @@ TEST_F(ScopeWindowTest, CommandsGivenDuringACycleRunAfterItInOrder)
     window->show();
     board.delays = {300};
     board.bytes.assign(513, 7);
-    const std::size_t before = board.calls.size();
+    const std::size_t before = board.calls().size();
     click("Command1");
     ASSERT_TRUE(window->cycleRunning());
 
@@ -430,7 +433,7 @@ TEST_F(ScopeWindowTest, ClosingDuringACycleClosesAfterItAndThePortOnce)
     EXPECT_EQ(board.count("CLOSECOM"), 0);
     waitForCycle();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(board.calls.back(), "CLOSECOM") << "after the cycle's bytes";
+    EXPECT_EQ(board.calls().back(), "CLOSECOM") << "after the cycle's bytes";
     window.reset();
     EXPECT_EQ(board.count("CLOSECOM"), 1);
 }
@@ -469,16 +472,17 @@ TEST_F(ScopeWindowTest, ChoosingADeviceFromTheBoxMenuKeepsItWithoutOpening)
     std::vector<std::pair<int, std::string>> chosen;
     window->setPortChoices({[] {
                                 return std::vector<boardlink::SerialDevice>{
-                                    {"/dev/serial/by-id/usb-Board-if00", "/dev/ttyUSB0", "", ""},
-                                    {"/dev/ttyS0", "", "permission denied", ""}};
+                                    {"/dev/serial/by-id/usb-Board-if00", "/dev/ttyUSB0", ""},
+                                    {"/dev/ttyS0", "", "permission denied"}};
                             },
                             [&](int port, const std::string& device) { chosen.emplace_back(port, device); }});
-    const std::size_t before = board.calls.size();
+    const std::size_t before = board.calls().size();
     const QStringList entries = pick(find("Check1"), QStringLiteral("/dev/serial/by-id/usb-Board-if00 \u2192 /dev/ttyUSB0"));
-    EXPECT_EQ(entries, (QStringList{"/dev/serial/by-id/usb-Board-if00 \u2192 /dev/ttyUSB0", "/dev/ttyS0", "Default"}));
+    EXPECT_EQ(entries, (QStringList{"/dev/serial/by-id/usb-Board-if00 \u2192 /dev/ttyUSB0", "/dev/ttyS0",
+                                    "Other device\u2026", "Default", "Reopen when the device returns"}));
     pick(find("Check1"), QStringLiteral("Default"));
     EXPECT_EQ(chosen, (std::vector<std::pair<int, std::string>>{{4, "/dev/serial/by-id/usb-Board-if00"}, {4, ""}}));
-    EXPECT_EQ(board.calls.size(), before) << "choosing opens nothing: checking the box does";
+    EXPECT_EQ(board.calls().size(), before) << "choosing opens nothing: checking the box does";
 }
 
 // What people expect beyond the fixed window: each checked through the
@@ -560,10 +564,6 @@ TEST_F(ScopeWindowExtras, KeysRunTheirButtons)
 {
     startWindow();
     showActive();
-    EXPECT_EQ(QApplication::focusWidget(), find("Command1")) << "Picture1 takes focus only by a click";
-    QTest::keyClick(window.get(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), find("Check1"));
-
     QTest::keyClick(window.get(), Qt::Key_F5);
     EXPECT_TRUE(window->cycleRunning()) << "F5 is \"Start\"";
     waitForCycle();
@@ -583,6 +583,41 @@ TEST_F(ScopeWindowExtras, KeysRunTheirButtons)
     QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window->isVisible()) << "Ctrl+Q closes the window";
     EXPECT_EQ(board.count("CLOSECOM"), 1);
+}
+
+// Tab and Shift+Tab walk the table's tab order, Picture1 first.
+TEST_F(ScopeWindowExtras, TabFollowsTheTableBothWays)
+{
+    startWindow();
+    showActive();
+    auto focused = [] {
+        QWidget* w = QApplication::focusWidget();
+        while (w && w->objectName().isEmpty()) // Combo1's line edit is Combo1
+            w = w->parentWidget();
+        return w ? w->objectName() : QString();
+    };
+    QStringList order;
+    for (const app::Control& c : app::kControls)
+        if (c.kind != app::ControlKind::Label)
+            order << QLatin1String(c.name);
+    EXPECT_EQ(focused(), order.first()) << "Return at start-up runs no cycle";
+    QStringList forward{focused()}, backward;
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << focused();
+    }
+    EXPECT_EQ(forward, order);
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backward.prepend(focused());
+    }
+    backward << forward.last();
+    EXPECT_EQ(backward, order);
+
+    find("Picture1")->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(find("Picture1"), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull()) << "Ctrl+C copies the picture";
 }
 
 TEST_F(ScopeWindowExtras, EscapeStopsTheCyclesTheBoardSees)
@@ -658,6 +693,206 @@ TEST_F(ScopeWindowExtras, GrayedBoxIsADimmedCheckMark)
     box->showValue(2);
     click("Check2");
     EXPECT_EQ(value("Check2"), 1) << "still clickable";
+}
+
+} // namespace
+
+namespace {
+
+// Each button through the real window, and what only its command leaves: the
+// first line of Label1, Text1, indexCH2.dat and X.dat, whether a cycle ran or
+// Timer1 started, and whether the plot is the bare grid. Two rows of the
+// window's click table swapped fail here.
+TEST_F(ScopeWindowExtras, EachButtonRunsItsOwnCommand)
+{
+    const struct {
+        const char* button;
+        const char* left; // cycle|timer|label|text|indexCH2.dat|X.dat|plot
+    } rows[] = {
+        {"Command1", "cycle|-|sentinel|512-150|1-9|-|drawn"},
+        {"Command2", "-|timer|sentinel|512-150|1-9|-|drawn"},
+        {"Command3", "-|-|512-150|1-9|1-9|-|drawn"}, // OPEN: walks, then shows indexCh2.dat
+        {"Command4", "-|-|512-150|512-150|1-150|-|drawn"}, // SAVE: writes the files again
+        {"Command5", "-|-|512-150|512-150|1-9|-|drawn"}, // MUTE: walks all 512
+        {"Command6", "-|-|sentinel|1-9|1-9|-|grid"}, // CLR: the bare grid, indexCh2.dat shown
+        {"Command7", "-|-|256-150|256-150|1-9|-|drawn"}, // IN-DATA: walks 256
+        {"Command8", "-|-|*|*|1-9|1-17|drawn"}, // BPF: X.dat holds the values less 133
+        {"Command9", "-|-|*|*|1-9|1-150|drawn"}, // BPF-1: X.dat holds the values
+    };
+    auto firstLine = [](const QString& text) { return text.left(text.indexOf(QLatin1Char('\r'))); };
+    auto fileLine = [&](const char* name) {
+        const QByteArray bytes = read(dir.filePath(QLatin1String(name)));
+        return bytes == "<missing>" ? QStringLiteral("-") : firstLine(QString::fromLatin1(bytes));
+    };
+    plot::PlotWidget bare;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.button);
+        for (const char* name : {"index.dat", "indexCH2.dat", "X.dat"})
+            QFile::remove(dir.filePath(QLatin1String(name)));
+        startWindow();
+        bare.resize(find("Picture1")->size());
+        plot::DrawGrid(bare);
+        board.bytes.assign(513, 150);
+        click("Command1");
+        waitForCycle();
+        click("Command4");
+        QFile ch2(dir.filePath(QStringLiteral("indexCH2.dat")));
+        ASSERT_TRUE(ch2.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ch2.write("1-9\r\n");
+        ch2.close();
+        find<QLabel>("Label1")->setText(QStringLiteral("sentinel"));
+        board.bytes.assign(513, 100);
+        const std::size_t before = board.calls().size();
+
+        click(row.button);
+        waitForCycle();
+        const bool cycle = callsSince(before) == RecordingBoard::cycleCalls();
+        const bool timer = window->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive();
+        const auto* picture = find<plot::PlotWidget>("Picture1");
+        const bool grid = const_cast<plot::PlotWidget*>(picture)->image() == bare.image();
+        QString label = find<QLabel>("Label1")->text(), text = firstLine(find<QLineEdit>("Text1")->text());
+        if (QLatin1String(row.left).contains(QLatin1String("|*|*|")))
+            label = text = QStringLiteral("*");
+        const QString left = QStringList{cycle ? "cycle" : "-", timer ? "timer" : "-", label, text,
+                                         fileLine("indexCH2.dat"), fileLine("X.dat"), grid ? "grid" : "drawn"}
+                                 .join(QLatin1Char('|'));
+        EXPECT_EQ(left, QLatin1String(row.left));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+        window->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+    }
+}
+
+// Input given during a cycle waits and runs after it, in order: shortcuts as
+// much as clicks.
+TEST_F(ScopeWindowExtras, AutoThenEscapeDuringACycleLeavesAutoStopped)
+{
+    startWindow();
+    showActive();
+    board.delays = {300};
+    click("Command1");
+    ASSERT_TRUE(window->cycleRunning());
+    QTest::mouseClick(find("Command2"), Qt::LeftButton); // "Auto"
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(find<QPushButton>("Command2")->isChecked()) << "the click waits for the cycle";
+    waitForCycle();
+    EXPECT_FALSE(find<QPushButton>("Command2")->isChecked()) << "Auto, then Escape: stopped";
+    EXPECT_FALSE(window->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+}
+
+TEST_F(ScopeWindowExtras, BoxClickedTwiceDuringACycleSwitchesAfterIt)
+{
+    startWindow();
+    showActive();
+    board.delays = {300};
+    const std::size_t before = board.calls().size();
+    click("Command1");
+    ASSERT_TRUE(window->cycleRunning());
+    QTest::mouseClick(find("Check2"), Qt::LeftButton); // checked: switch to COM3
+    QTest::mouseClick(find("Check2"), Qt::LeftButton); // unchecked: nothing
+    EXPECT_EQ(value("Check2"), 0) << "the clicks wait";
+    waitForCycle();
+    std::vector<std::string> expected = RecordingBoard::cycleCalls();
+    expected.insert(expected.end(), {"CLOSECOM", "OPENCOM COM3:38400,N,8,1"});
+    EXPECT_EQ(callsSince(before), expected);
+    EXPECT_EQ(value("Check2"), 0) << "the second click unchecked it again";
+    EXPECT_EQ(value("Check1"), 0);
+}
+
+// A cycle that missed samples says so over the plot; stores and trace keep
+// the -1s. A whole frame, or a redraw, takes the note away.
+TEST_F(ScopeWindowExtras, MissingSamplesAreNotedOverThePlot)
+{
+    QStringList log;
+    startWindow();
+    window->setLog([&](const QString& line) { log << line; });
+    board.states[4] = {"/dev/ttyUSB0", "default", true, "COM4:38400,N,8,2", "", "", ""};
+    auto* picture = find<plot::PlotWidget>("Picture1");
+    std::vector<boardlink::Frame> frames;
+    QObject::connect(window.get(), &ScopeWindow::frameAcquired, [&](const boardlink::Frame& f) { frames.push_back(f); });
+
+    const struct {
+        const char* name;
+        int bytes; // the board's answer: this many of 513
+        const char* note;
+    } rows[] = {
+        {"no answer", 0, "No answer from COM4 (/dev/ttyUSB0): 513 of 513 samples missing"},
+        {"cut short", 476, "COM4: 37 of 513 samples missing"},
+        {"whole", 513, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        board.bytes.assign(static_cast<std::size_t>(row.bytes), 90);
+        click("Command1");
+        waitForCycle();
+        EXPECT_EQ(picture->note(), QLatin1String(row.note));
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames.back().missing, 513 - row.bytes);
+        EXPECT_EQ(frames.back().samples[512], row.bytes == 513 ? 90 : -1) << "the frame as the board sent it";
+        EXPECT_EQ(window->stores().AcquiredSamples[512].toInt16(), frames.back().samples[512]);
+    }
+    EXPECT_EQ(frames.back().number, 3);
+    ASSERT_EQ(log.size(), 2) << "one line a change, not one a cycle: " << log.join('|').toStdString();
+    EXPECT_TRUE(log[0].startsWith(QLatin1String("COM4: no answer since ")));
+    EXPECT_EQ(log[1], QLatin1String("COM4: answering again"));
+
+    board.bytes.clear();
+    click("Command1");
+    waitForCycle();
+    const QImage plain = picture->image().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = picture->picture().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(plain, shown) << "copied and saved pictures show the note";
+    click("Command6"); // CLR redraws the plot
+    EXPECT_EQ(picture->note(), QString());
+}
+
+TEST_F(ScopeWindowExtras, AnotherDeviceIsAPathCheckedBeforeItIsKept)
+{
+    startWindow();
+    std::vector<std::pair<int, std::string>> chosen;
+    window->setPortChoices({[] { return std::vector<boardlink::SerialDevice>{}; },
+                            [&](int port, const std::string& device) { chosen.emplace_back(port, device); }});
+    QString typed;
+    window->setTextAsker([&](const QString&, const QString&) { return typed; });
+    typed = dir.path();
+    pick(find("Check2"), QStringLiteral("Other device\u2026"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QLatin1String("is a directory"))) << messages[0].toStdString();
+    EXPECT_TRUE(chosen.empty());
+    typed = QStringLiteral("/dev/null"); // a character device
+    pick(find("Check2"), QStringLiteral("Other device\u2026"));
+    EXPECT_EQ(chosen, (std::vector<std::pair<int, std::string>>{{3, "/dev/null"}}));
+}
+
+// The picture menu's dialogs and boxes wait like a command's own: no cycle runs meanwhile.
+TEST_F(ScopeWindowExtras, MenuDialogsAndBoxesHoldTheTicks)
+{
+    startWindow();
+    bool opened = true;
+    window->setFolderOpener([&](const QString&) { return opened; });
+    long ticksMeanwhile = 0;
+    window->setFileChooser([&](const QString&, const QString&, const QString&) {
+        const long before = board.count("TIMEINIT");
+        QTest::qWait(1200);
+        ticksMeanwhile += board.count("TIMEINIT") - before;
+        return QString();
+    });
+    click("Command2");
+    pick(find("Picture1"), QStringLiteral("Export data\u2026"));
+    pick(find("Picture1"), QStringLiteral("Save picture\u2026"));
+    EXPECT_EQ(ticksMeanwhile, 0);
+
+    opened = false;
+    window->setMessageSink([&](const QString& m, const QString&) {
+        messages << m;
+        const long before = board.count("TIMEINIT");
+        QTest::qWait(1200);
+        ticksMeanwhile += board.count("TIMEINIT") - before;
+    });
+    pick(find("Picture1"), QStringLiteral("Open data folder"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(dir.path())) << "says where the folder is";
+    EXPECT_EQ(ticksMeanwhile, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return board.count("TIMEINIT") > 0; }, 2000)) << "ticks go on afterwards";
 }
 
 } // namespace

@@ -92,19 +92,27 @@ protected:
     std::string root;
 };
 
-TEST_F(DeviceTree, StableNamesFirstThenAdaptersThenRealUarts)
+TEST_F(DeviceTree, StableNamesFirstThenUdevNamesThenKernelNodes)
 {
-    Pty usb1, usb2, usb10, acm0, s0;
+    Pty usb1, usb2, usb10, acm0, s0, ama0, rfcomm0, mxc0, console;
     link("/dev/ttyUSB1", usb1.path());
     link("/dev/serial/by-id/usb-Korvane_Board_A1-if00-port0", "../../ttyUSB1");
     link("/dev/ttyUSB10", usb10.path());
     link("/dev/ttyUSB2", usb2.path());
+    link("/dev/korvane-board", "ttyUSB2"); // a udev rule's SYMLINK+=
     link("/dev/ttyACM0", acm0.path());
+    link("/dev/ttyAMA0", ama0.path());
+    link("/dev/serial0", "ttyAMA0"); // as on a Raspberry Pi
+    link("/dev/rfcomm0", rfcomm0.path());
+    link("/dev/ttymxc0", mxc0.path());
+    fs::create_directories(root + "/sys/class/tty/ttymxc0/device"); // a driver behind it
     link("/dev/ttyS0", s0.path());
     uart("ttyS0", "4");
     link("/dev/ttyS1", s0.path());
     uart("ttyS1", "0"); // no UART behind it
-    link("/dev/ttyprintk", s0.path());
+    link("/dev/tty1", console.path());
+    fs::create_directories(root + "/sys/class/tty/tty1"); // a virtual console: no driver
+    link("/dev/stdin", "/proc/self/fd/0"); // a link, but not to a serial device
     link("/dev/serial/by-id/usb-Gone-if00", "../../ttyUSB7"); // unplugged
 
     const auto devices = boardlink::ListSerialDevices(root);
@@ -112,12 +120,42 @@ TEST_F(DeviceTree, StableNamesFirstThenAdaptersThenRealUarts)
     for (const auto& d : devices)
         paths.push_back(d.path.substr(root.size()));
     EXPECT_EQ(paths, (std::vector<std::string>{"/dev/serial/by-id/usb-Gone-if00",
-                                               "/dev/serial/by-id/usb-Korvane_Board_A1-if00-port0", "/dev/ttyUSB2",
-                                               "/dev/ttyUSB10", "/dev/ttyACM0", "/dev/ttyS0"}))
-        << "ttyUSB1 once, under its stable name; no ttyS without a UART";
+                                               "/dev/serial/by-id/usb-Korvane_Board_A1-if00-port0",
+                                               "/dev/korvane-board", "/dev/serial0", "/dev/ttyUSB2", "/dev/ttyUSB10",
+                                               "/dev/ttyACM0", "/dev/ttyAMA0", "/dev/rfcomm0", "/dev/ttyS0",
+                                               "/dev/ttymxc0"}))
+        << "ttyUSB1 once, under its stable name; no ttyS without a UART, no console";
     EXPECT_EQ(devices[1].target, usb1.path());
     EXPECT_EQ(devices[1].problem, "");
+    EXPECT_EQ(devices[2].target, usb2.path()) << "a udev name shows where it leads";
     EXPECT_NE(devices[0].problem.find("not present"), std::string::npos) << devices[0].problem;
+}
+
+TEST_F(DeviceTree, ATypedPathMustBeACharacterDevice)
+{
+    Pty pty;
+    link("/dev/board", pty.path());
+    std::ofstream(root + "/notes.txt") << "x";
+    const struct {
+        const char* name;
+        std::string path;
+        const char* says; // nullptr: accepted
+    } rows[] = {
+        {"a terminal", pty.path(), nullptr},
+        {"a link to one", root + "/dev/board", nullptr},
+        {"a plain file", root + "/notes.txt", "is a plain file"},
+        {"a directory", root + "/dev", "is a directory"},
+        {"nothing there", root + "/dev/ttyUSB9", "does not exist"},
+        {"not a whole path", "ttyUSB0", "whole path"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string why = boardlink::NotADevice(row.path);
+        if (row.says)
+            EXPECT_NE(why.find(row.says), std::string::npos) << why;
+        else
+            EXPECT_EQ(why, "");
+    }
 }
 
 TEST_F(DeviceTree, ADeviceThisUserMayNotOpenSaysWhichGroupToJoin)

@@ -41,7 +41,7 @@ TEST(Acquisition, MakesTheCallsOfOneCycleInOrder)
     const boardlink::Samples s = boardlink::Acquire(board);
     for (int i = 0; i < 512; ++i)
         boardlink::SendSegmentBytes(board);
-    EXPECT_EQ(board.calls, RecordingBoard::cycleCalls());
+    EXPECT_EQ(board.calls(), RecordingBoard::cycleCalls());
     EXPECT_EQ(s[0], 7);
     EXPECT_EQ(s[2], 9);
     EXPECT_EQ(s[3], -1) << "whatever READBYTE gives is a sample";

@@ -14,11 +14,10 @@
 
 // Stands in for the board link and records every call, in order, as text:
 // "OPENCOM COM4:38400,N,8,2", "CLOSECOM", "TIMEINIT", "SENDBYTE 1",
-// "DELAY 200", "READBYTE". A cycle's reads run on the window's worker: read
-// `calls` once the cycle is done, or count() while it may run.
+// "DELAY 200", "READBYTE". A cycle's reads run on the window's worker, so
+// every look at the calls takes the lock.
 class RecordingBoard : public boardlink::Board {
 public:
-    std::vector<std::string> calls;
     std::map<std::string, std::int16_t> openResult; // by port ("COM4"); 1 when not listed
     std::deque<std::int16_t> bytes;                 // what READBYTE gives, then -1
     std::deque<int> delays;                         // how long each DELAY really waits, in ms; then none
@@ -70,7 +69,17 @@ public:
     long count(const std::string& call) const
     {
         std::lock_guard lock(mutex_);
-        return std::count(calls.begin(), calls.end(), call);
+        return std::count(calls_.begin(), calls_.end(), call);
+    }
+    std::vector<std::string> calls() const
+    {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+    void clearCalls()
+    {
+        std::lock_guard lock(mutex_);
+        calls_.clear();
     }
 
     // The calls one acquisition cycle must make, bytes to the board included.
@@ -89,7 +98,8 @@ private:
     void record(std::string call)
     {
         std::lock_guard lock(mutex_);
-        calls.push_back(std::move(call));
+        calls_.push_back(std::move(call));
     }
     mutable std::mutex mutex_;
+    std::vector<std::string> calls_;
 };

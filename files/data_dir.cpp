@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace files {
@@ -56,6 +57,34 @@ QString DataDir::resolve(const QString& name) const
 {
     const QStringList found = variants(name);
     return found.isEmpty() ? QDir(path_).filePath(name) : found.first();
+}
+
+} // namespace files
+
+namespace files {
+
+QString DataDir::notAPlainFile(const QString& path)
+{
+    struct stat st{};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return QString();
+    const QString name = QFileInfo(path).fileName();
+    QString what;
+    if (S_ISLNK(st.st_mode)) {
+        QString target = QFile::symLinkTarget(path);
+        const QString home = QDir::homePath();
+        if (target.startsWith(home + QLatin1Char('/')))
+            target = QLatin1Char('~') + target.mid(home.size());
+        what = QStringLiteral("is a link to %1").arg(target);
+    } else if (S_ISDIR(st.st_mode))
+        what = QStringLiteral("is a directory");
+    else if (S_ISFIFO(st.st_mode))
+        what = QStringLiteral("is a named pipe");
+    else if (S_ISSOCK(st.st_mode))
+        what = QStringLiteral("is a socket");
+    else
+        what = QStringLiteral("is a device");
+    return QStringLiteral("%1 %2; data files must be plain files").arg(name, what);
 }
 
 } // namespace files

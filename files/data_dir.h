@@ -33,6 +33,12 @@ public:
     // The path the name stands for: the variant written last, else the name as given.
     QString resolve(const QString& name) const;
 
+    // A data name is a plain file in this directory, or nothing. What stands
+    // there instead, in words ("index.dat is a link to ~/notes.txt; data files
+    // must be plain files"); empty for a plain file or nothing at all. Links
+    // are not followed: a data name never leads out of the directory.
+    static QString notAPlainFile(const QString& path);
+
 private:
     QString path_;
 };

@@ -4,6 +4,12 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace files {
 namespace {
@@ -42,14 +48,25 @@ Outcome ShowFileText(EntryDisplay& display, const DataDir& dir, const QString& n
     };
     if (const QString problem = dir.problem(); !problem.isEmpty())
         return failure(problem);
-    const QFileInfo info(path);
-    if (!info.exists())
+    if (const QString what = DataDir::notAPlainFile(path); !what.isEmpty())
+        return failure(what);
+    if (!QFileInfo::exists(path))
         return failure(QStringLiteral("there is no such file in %1 (\"SAVE\" writes the data files)").arg(dir.path()));
-    if (info.isDir())
-        return failure(QStringLiteral("%1 is a directory, not a file").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Never through a link, and never waiting: a pipe or a terminal put there
+    // meanwhile would hold the window for ever.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return failure(QStringLiteral("%1 could not be opened (%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return failure(QStringLiteral("%1 is not a plain file; data files must be plain files").arg(diskName(path)));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return failure(QStringLiteral("%1 could not be opened (%2)").arg(path, file.errorString()));
+    }
     // Text1 shows whole data files as the program writes them (a few KiB), but
     // a file of any size may sit under a data name: only a bounded prefix is
     // read and laid out, ending at a line end, with a mark saying how much more.
@@ -89,8 +106,10 @@ Outcome EntryFile::open()
     path_ = dir_.resolve(name_);
     if (const QString problem = dir_.problem(); !problem.isEmpty())
         return failure(problem);
-    if (QFileInfo(path_).isDir())
-        return failure(QStringLiteral("%1 is a directory").arg(path_));
+    // Written beside it and renamed over it: only a plain file (or nothing)
+    // may stand under the name, so nothing outside the directory is touched.
+    if (const QString what = DataDir::notAPlainFile(path_); !what.isEmpty())
+        return failure(what);
     if (!dir_.writable())
         return failure(QStringLiteral("the data directory %1 does not let you create files, and a data file is "
                                       "replaced by writing its new text beside it first")

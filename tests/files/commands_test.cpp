@@ -3,12 +3,15 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -289,6 +292,70 @@ TEST_F(FileCommands, HugeFileShowsABoundedPrefixWithAMark)
 
     ASSERT_TRUE(files::InData(dir, stores, p, p.surface).ok()) << "the walk does not depend on the file";
     EXPECT_EQ(p.textField, QLatin1String("256-"));
+}
+
+} // namespace
+
+namespace {
+
+// A data name that is not a plain file is refused by every command that reads
+// or writes it, with a message that says what is there, and nothing it leads
+// to is read, written, created or blocked on.
+TEST_F(FileCommands, DataNamesThatAreNotPlainFilesAreRefusedAndLeftAlone)
+{
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("my notes\n");
+    }
+    const QString dangling = outside.filePath(QStringLiteral("never-made.txt"));
+    const struct {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        const char* says;
+    } rows[] = {
+        {"link to a file outside", [&](const QString& p) { QFile::link(target, p); }, "is a link to "},
+        {"dangling link", [&](const QString& p) { QFile::link(dangling, p); }, "is a link to "},
+        {"link to a device", [&](const QString& p) { QFile::link(QStringLiteral("/dev/null"), p); }, "is a link to /dev/null"},
+        {"named pipe", [&](const QString& p) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0); }, "is a named pipe"},
+        {"directory", [&](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, "is a directory"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const QString& n : QDir(tmp.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            const QFileInfo info(tmp.filePath(n));
+            if (info.isDir() && !info.isSymLink())
+                QDir(info.filePath()).removeRecursively();
+            else
+                QFile::remove(info.filePath());
+        }
+        row.make(tmp.filePath(QStringLiteral("index.dat")));
+        row.make(tmp.filePath(QStringLiteral("indexCH2.dat")));
+        RecordingSurface& surface = p.surface;
+        const std::pair<const char*, std::function<panel::Outcome()>> commands[] = {
+            {"SAVE", [&] { return files::Save(dir, stores, p, p); }},
+            {"OPEN", [&] { return files::Open(dir, stores, p); }},
+            {"CLR", [&] { return files::Clear(dir, p, surface); }},
+            {"IN-DATA", [&] { return files::InData(dir, stores, p, surface); }},
+        };
+        for (const auto& [command, run] : commands) {
+            SCOPED_TRACE(command);
+            const panel::Outcome outcome = run(); // returns: a pipe would block here for ever
+            ASSERT_FALSE(outcome.ok());
+            EXPECT_TRUE(outcome.message().contains(QLatin1String(row.says))) << outcome.message().toStdString();
+            EXPECT_TRUE(outcome.message().contains(QLatin1String("data files must be plain files")))
+                << outcome.message().toStdString();
+        }
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("my notes\n")) << "the link's target is untouched";
+        EXPECT_FALSE(QFileInfo::exists(dangling)) << "a dangling link's target is not created";
+        EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).isSymLink() || !QFileInfo(QStringLiteral("/dev/null")).isFile())
+            << "the device is still a device";
+        EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files), QStringList{"notes.txt"}) << "nothing made outside";
+    }
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "link/serial_board.h"
 #include "tests/support/simulator.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTest>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -86,6 +88,52 @@ TEST(ScopeOnSimulator, EveryFrameUnderAutoIsTheBoardsAnswerWhole)
     for (std::size_t f = 0; f < board.frames.size(); ++f)
         ASSERT_EQ(board.frames[f], sent[f]) << "frame " << f << " is not the board's answer " << f;
     std::remove(answers.c_str());
+}
+
+} // namespace
+
+namespace {
+
+// The board's simulator goes away under "Auto" and comes back on the same
+// link path. With reopening on, whole frames come again by themselves; off,
+// the port stays closed until a box is clicked, as it always has.
+TEST(ScopeOnSimulator, ALostDeviceIsReopenedOnlyWhenAskedTo)
+{
+    for (bool reopen : {true, false}) {
+        SCOPED_TRACE(reopen ? "reopening on" : "reopening off");
+        const std::string link = tempPath("reopen-com4");
+        auto sim = std::make_unique<Simulator>(std::vector<std::string>{"--pace", "--link", link});
+        setenv("ELEXS_COM4", link.c_str(), 1);
+        QTemporaryDir dir;
+        boardlink::SerialBoard board;
+        ScopeWindow window(board, dir.path());
+        window.setLog([](const QString&) {});
+        window.setReopen(reopen);
+        window.load();
+        ASSERT_TRUE(board.isOpen());
+        std::vector<std::pair<qint64, int>> frames; // when, missing samples
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(&window, &ScopeWindow::frameAcquired,
+                         [&](const boardlink::Frame& f) { frames.emplace_back(clock.elapsed(), f.missing); });
+        window.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frames.empty() && frames.back().second == 0; }, 3000));
+
+        sim.reset(); // gone: the terminal hangs up
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board.lost(); }, 3000));
+        QTest::qWait(600);
+        sim = std::make_unique<Simulator>(std::vector<std::string>{"--pace", "--link", link});
+        const qint64 back = clock.elapsed();
+        const bool whole = QTest::qWaitFor(
+            [&] { return !frames.empty() && frames.back().first > back && frames.back().second == 0; }, 2000);
+        EXPECT_EQ(whole, reopen);
+        EXPECT_EQ(board.isOpen(), reopen);
+        if (reopen)
+            std::printf("whole frames again %lld ms after the board came back\n",
+                        static_cast<long long>(frames.back().first - back));
+        window.close();
+        unsetenv("ELEXS_COM4");
+    }
 }
 
 } // namespace

@@ -47,68 +47,152 @@ struct Options {
     std::string log; // every received byte, raw
     std::string stamps; // one line per answer: its start in seconds (monotonic clock)
     std::string answers; // one line per answer: its 513 samples
+    std::string wireLog; // one line per byte each way: when it was due and when it was handed over
+    std::string replay; // a recording (CSV) whose frames are the answers, in turn
     unsigned seed = 1;
 };
 
 volatile std::sig_atomic_t stop = 0;
 
-void usage()
+void usage(FILE* to)
 {
-    std::fprintf(stderr,
+    std::fprintf(to,
                  "usage: board-sim [--link PATH] [--wave sine|constant|ramp|file] [--value N]\n"
                  "                 [--amplitude A] [--cycles C] [--noise N] [--file VALUES]\n"
-                 "                 [--pace] [--baud B] [--frame-bits F] [--silent]\n"
+                 "                 [--replay RECORDING] [--pace] [--baud B] [--frame-bits F] [--silent]\n"
                  "                 [--vanish-after N] [--log FILE] [--stamps FILE]\n"
-                 "                 [--answers FILE] [--seed S]\n");
+                 "                 [--answers FILE] [--wire-log FILE] [--seed S]\n"
+                 "Plays the acquisition board on a pseudo-terminal and prints its path.\n"
+                 "  --replay RECORDING  answer with the frames of a recording (korvane-scope --record or\n"
+                 "                      --capture), one a request, from the first again after the last\n"
+                 "  --pace              send and take bytes at the wire's rate (38400 baud, 11 bits a byte)\n"
+                 "  --link PATH         also make PATH a link to the terminal (korvane-scope --port COM4=PATH)\n");
 }
 
-bool parse(int argc, char** argv, Options& o)
+// A wrong value is an error, never a quiet 0 or a default.
+bool number(const char* text, double& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0' && errno == 0 && std::isfinite(out);
+}
+
+bool whole(const char* text, long min, long max, long& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && errno == 0 && out >= min && out <= max;
+}
+
+// Empty when the command line is right, else what is wrong with it.
+std::string parse(int argc, char** argv, Options& o)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
+        double d = 0;
+        long n = 0;
         if (a == "--pace")
             o.pace = true;
         else if (a == "--silent")
             o.silent = true;
         else if (a == "--help") {
-            usage();
+            usage(stdout);
             std::exit(0);
-        } else if (!(v = next()))
-            return false;
+        } else if (a.rfind("--", 0) != 0)
+            return "unexpected argument '" + a + "'";
+        else if (a != "--link" && a != "--wave" && a != "--value" && a != "--amplitude" && a != "--cycles" &&
+                 a != "--noise" && a != "--file" && a != "--replay" && a != "--baud" && a != "--frame-bits" &&
+                 a != "--vanish-after" && a != "--seed" && a != "--log" && a != "--stamps" && a != "--answers" &&
+                 a != "--wire-log")
+            return "unknown option '" + a + "'";
+        else if (!(v = next()))
+            return a + " needs a value";
         else if (a == "--link")
             o.link = v;
-        else if (a == "--wave")
+        else if (a == "--wave") {
             o.wave = v;
-        else if (a == "--value")
-            o.value = std::atof(v);
-        else if (a == "--amplitude")
-            o.amplitude = std::atof(v);
-        else if (a == "--cycles")
-            o.cycles = std::atof(v);
-        else if (a == "--noise")
-            o.noise = std::atof(v);
-        else if (a == "--file")
+            if (o.wave != "sine" && o.wave != "constant" && o.wave != "ramp" && o.wave != "file")
+                return "--wave takes sine, constant, ramp or file, not '" + o.wave + "'";
+        } else if (a == "--value" || a == "--amplitude" || a == "--cycles" || a == "--noise") {
+            if (!number(v, d))
+                return a + " takes a number, not '" + v + "'";
+            (a == "--value" ? o.value : a == "--amplitude" ? o.amplitude : a == "--cycles" ? o.cycles : o.noise) = d;
+        } else if (a == "--file")
             o.file = v;
-        else if (a == "--baud")
-            o.baud = std::atoi(v);
-        else if (a == "--frame-bits")
-            o.frameBits = std::atoi(v);
-        else if (a == "--vanish-after")
-            o.vanishAfter = std::atoi(v);
-        else if (a == "--log")
+        else if (a == "--replay")
+            o.replay = v;
+        else if (a == "--baud" || a == "--frame-bits") {
+            if (!whole(v, 1, 10000000, n))
+                return a + " takes a positive whole number, not '" + v + "'";
+            (a == "--baud" ? o.baud : o.frameBits) = static_cast<int>(n);
+        } else if (a == "--vanish-after") {
+            if (!whole(v, 0, 1L << 40, n))
+                return a + " takes a whole number, not '" + v + "'";
+            o.vanishAfter = static_cast<int>(n);
+        } else if (a == "--seed") {
+            if (!whole(v, 0, 4294967295L, n))
+                return a + " takes a whole number, not '" + v + "'";
+            o.seed = static_cast<unsigned>(n);
+        } else if (a == "--log")
             o.log = v;
         else if (a == "--stamps")
             o.stamps = v;
         else if (a == "--answers")
             o.answers = v;
-        else if (a == "--seed")
-            o.seed = static_cast<unsigned>(std::atoi(v));
+        else if (a == "--wire-log")
+            o.wireLog = v;
         else
-            return false;
+            return "unknown option '" + a + "'";
     }
-    return o.baud > 0 && o.frameBits > 0;
+    if (o.wave == "file" && o.file.empty())
+        return "--wave file needs --file VALUES";
+    return {};
+}
+
+// The frames of a recording: a header row, then one row a frame: time,
+// number, missing samples, the 513 values (-1 where none came).
+std::vector<std::vector<int>> recordedFrames(const std::string& path, std::string& error)
+{
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return {};
+    }
+    std::vector<std::vector<int>> frames;
+    std::string line;
+    std::getline(in, line); // the header
+    for (int row = 2; std::getline(in, line); ++row) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        std::vector<int> fields;
+        std::size_t at = 0;
+        for (int column = 0; at <= line.size(); ++column) {
+            const std::size_t comma = std::min(line.find(',', at), line.size());
+            if (column >= 3) {
+                long v = 0;
+                if (!whole(line.substr(at, comma - at).c_str(), -1, 255, v)) {
+                    error = path + ": row " + std::to_string(row) + " has a value that is not -1..255";
+                    return {};
+                }
+                fields.push_back(static_cast<int>(v));
+            }
+            at = comma + 1;
+        }
+        if (fields.size() != static_cast<std::size_t>(kSamples)) {
+            error = path + ": row " + std::to_string(row) + " has " + std::to_string(fields.size()) + " values, not 513";
+            return {};
+        }
+        frames.push_back(std::move(fields));
+    }
+    if (frames.empty())
+        error = path + " holds no frame";
+    return frames;
 }
 
 std::vector<int> fileValues(const std::string& path)
@@ -123,16 +207,28 @@ std::vector<int> fileValues(const std::string& path)
 
 class Waveform {
 public:
-    explicit Waveform(const Options& o)
+    Waveform(const Options& o, std::vector<std::vector<int>> recorded)
         : o_(o),
-          random_(o.seed)
+          random_(o.seed),
+          recorded_(std::move(recorded))
     {
         if (o.wave == "file")
             values_ = fileValues(o.file);
     }
 
+    // The next answer; a recorded frame ends where its first missing sample is.
     std::vector<unsigned char> next()
     {
+        if (!recorded_.empty()) {
+            const std::vector<int>& frame = recorded_[played_++ % recorded_.size()];
+            std::vector<unsigned char> out;
+            for (int v : frame) {
+                if (v < 0)
+                    break;
+                out.push_back(static_cast<unsigned char>(v));
+            }
+            return out;
+        }
         std::vector<unsigned char> out(kSamples);
         std::uniform_real_distribution<double> noise(-o_.noise, o_.noise);
         for (int k = 0; k < kSamples; ++k) {
@@ -152,6 +248,8 @@ private:
     const Options& o_;
     std::mt19937 random_;
     std::vector<int> values_;
+    std::vector<std::vector<int>> recorded_;
+    std::size_t played_ = 0;
 };
 
 long long nowNs()
@@ -184,9 +282,18 @@ void removeLink(const std::string& target, const std::string& link)
 int main(int argc, char** argv)
 {
     Options o;
-    if (!parse(argc, argv, o)) {
-        usage();
+    if (const std::string error = parse(argc, argv, o); !error.empty()) {
+        std::fprintf(stderr, "board-sim: %s\nTry 'board-sim --help' for more information.\n", error.c_str());
         return 2;
+    }
+    std::vector<std::vector<int>> recorded;
+    if (!o.replay.empty()) {
+        std::string error;
+        recorded = recordedFrames(o.replay, error);
+        if (!error.empty()) {
+            std::fprintf(stderr, "board-sim: %s\n", error.c_str());
+            return 2;
+        }
     }
     std::signal(SIGTERM, [](int) { stop = 1; });
     std::signal(SIGINT, [](int) { stop = 1; });
@@ -217,7 +324,8 @@ int main(int argc, char** argv)
     FILE* log = o.log.empty() ? nullptr : std::fopen(o.log.c_str(), "wb");
     FILE* stamps = o.stamps.empty() ? nullptr : std::fopen(o.stamps.c_str(), "a");
     FILE* answers = o.answers.empty() ? nullptr : std::fopen(o.answers.c_str(), "a");
-    Waveform wave(o);
+    FILE* wireLog = o.wireLog.empty() ? nullptr : std::fopen(o.wireLog.c_str(), "w");
+    Waveform wave(o, std::move(recorded));
     const long long frameNs = o.pace ? 1000000000LL * o.frameBits / o.baud : 0;
 
     // Each direction of the wire runs on its own absolute schedule, as a UART's
@@ -261,6 +369,8 @@ int main(int argc, char** argv)
                 for (ssize_t i = 0; i < n; ++i) {
                     rxFree = std::max(arrived, rxFree) + frameNs; // a byte is there once its last stop bit is
                     incoming.push_back({rxFree, in[i]});
+                    if (wireLog)
+                        std::fprintf(wireLog, "rx %lld %lld %d\n", arrived, rxFree, in[i]);
                 }
             } else if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EIO)) {
                 usleep(1000); // EIO: no one holds the slave right now
@@ -303,21 +413,31 @@ int main(int argc, char** argv)
         }
 
         std::vector<unsigned char> due;
+        std::vector<long long> dueAt;
         while (!outgoing.empty() && outgoing.front().due <= now) {
             if (o.vanishAfter >= 0 && sent == o.vanishAfter) {
                 stop = 1;
                 break;
             }
             due.push_back(outgoing.front().byte);
+            dueAt.push_back(outgoing.front().due);
             outgoing.pop_front();
             ++sent;
         }
         if (!due.empty() && write(master, due.data(), due.size()) != static_cast<ssize_t>(due.size()))
             status = 1;
+        if (wireLog && !due.empty()) {
+            const long long written = nowNs();
+            for (std::size_t k = 0; k < due.size(); ++k)
+                std::fprintf(wireLog, "tx %lld %lld %d\n", dueAt[k], written, due[k]);
+            std::fflush(wireLog);
+        }
     }
 
     if (log)
         std::fclose(log);
+    if (wireLog)
+        std::fclose(wireLog);
     if (stamps)
         std::fclose(stamps);
     if (answers)

@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <chrono>
 #include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <termios.h>
 
 namespace {
@@ -52,18 +57,44 @@ double ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+struct WireByte {
+    long long arrivedOrWritten, due;
+    int byte;
+};
+
+// The simulator's own log of each byte each way: when it was due on the wire,
+// and when it came in or was handed over.
+void readWireLog(const std::string& path, std::vector<WireByte>& rx, std::vector<WireByte>& tx)
+{
+    std::ifstream in(path);
+    std::string way;
+    WireByte b{};
+    while (in >> way >> b.arrivedOrWritten >> b.due >> b.byte) {
+        if (way == "tx")
+            std::swap(b.arrivedOrWritten, b.due); // "tx due written"
+        (way == "rx" ? rx : tx).push_back(b);
+    }
+}
+
+// The wire's schedule is checked against the simulator's own log, so a busy
+// machine cannot fail it: every byte is due exactly one frame after the one
+// before it (or after it arrived, when the wire was idle), the answer starts
+// when the second 1 is in, and no byte is handed over before it is due. From
+// outside only the lower bounds are exact; the upper ones allow for scheduling.
 TEST(BoardSimulator, PacedWireKeepsItsScheduleBothWays)
 {
-    // 38400 baud, 11 bits a byte: 0.2865 ms each.
-    Simulator sim({"--pace", "--wave", "ramp"});
+    const std::string log = tempPath("wire-log");
+    Simulator sim({"--pace", "--wave", "ramp", "--wire-log", log});
     const int fd = openRaw(sim.path());
     ASSERT_GE(fd, 0);
-    const double byteMs = 11 * 1000.0 / 38400;
+    const long long frameNs = 1000000000LL * 11 / 38400; // 38400 baud, 11 bits a byte
+    const double byteMs = frameNs / 1e6;
 
     struct Row {
         const char* name;
         std::size_t before; // bytes sent ahead of the 1, 1 that asks for an answer
     };
+    std::size_t rxSeen = 0, txSeen = 0;
     for (const Row& row : {Row{"short request", 0}, Row{"1,024 bytes first", 1024}, Row{"4,096 bytes first", 4096}}) {
         SCOPED_TRACE(row.name);
         std::vector<unsigned char> out(row.before, 34);
@@ -76,14 +107,61 @@ TEST(BoardSimulator, PacedWireKeepsItsScheduleBothWays)
         for (std::size_t k = 0; k < answer.size(); ++k)
             ASSERT_EQ(answer[k], k % 256) << k;
 
-        // The first sample is there once the request and one byte have crossed;
-        // within 5%, or a millisecond of wake-up latency on a short request.
-        const double firstDue = (out.size() + 1) * byteMs;
-        EXPECT_NEAR(ms(first - sent), firstDue, std::max(1.0, 0.05 * firstDue));
-        const double lastDue = (out.size() + 513) * byteMs;
-        EXPECT_NEAR(ms(last - sent), lastDue, std::max(1.0, 0.05 * lastDue));
+        std::vector<WireByte> rx, tx;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the log line of the last byte
+        readWireLog(log, rx, tx);
+        ASSERT_EQ(rx.size(), rxSeen + out.size());
+        ASSERT_EQ(tx.size(), txSeen + 513);
+        for (std::size_t k = rxSeen; k < rx.size(); ++k) {
+            const long long wireFree = k > rxSeen ? rx[k - 1].due : 0;
+            ASSERT_EQ(rx[k].due, std::max(rx[k].arrivedOrWritten, wireFree) + frameNs) << "received byte " << k;
+        }
+        const long long start = rx.back().due; // the second 1 is in
+        for (std::size_t k = txSeen; k < tx.size(); ++k) {
+            ASSERT_EQ(tx[k].due, start + static_cast<long long>(k - txSeen + 1) * frameNs) << "answer byte " << k - txSeen;
+            ASSERT_GE(tx[k].arrivedOrWritten, tx[k].due) << "answer byte " << k - txSeen << " early";
+        }
+        rxSeen = rx.size();
+        txSeen = tx.size();
+
+        // Seen from here: never before the wire could carry it.
+        const double firstDue = (out.size() + 1) * byteMs, lastDue = (out.size() + 513) * byteMs;
+        EXPECT_GE(ms(first - sent), firstDue);
+        EXPECT_GE(ms(last - sent), lastDue);
+        EXPECT_LE(ms(last - sent), lastDue + 100) << "paced at the wire's rate, not slower";
     }
     close(fd);
+    std::remove(log.c_str());
+}
+
+TEST(BoardSimulator, WrongOptionsExitTwoWithAReason)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* says;
+    } rows[] = {
+        {"unknown wave", {"--wave", "sinus"}, "--wave takes sine"},
+        {"not a number", {"--value", "abc"}, "--value takes a number"},
+        {"unknown option", {"--fast"}, "unknown option"},
+        {"no value", {"--baud"}, "needs a value"},
+        {"recording missing", {"--replay", "/nonexistent/recording.csv"}, "cannot read"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string command = BOARD_SIM;
+        for (const auto& a : row.args)
+            command += " '" + a + "'";
+        FILE* p = popen((command + " 2>&1").c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string said;
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p))
+            said += buf;
+        const int status = pclose(p);
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_NE(said.find(row.says), std::string::npos) << said;
+    }
 }
 
 } // namespace

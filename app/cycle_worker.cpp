@@ -21,7 +21,8 @@ CycleWorker::~CycleWorker()
 
 void CycleWorker::start()
 {
-    QMetaObject::invokeMethod(&runner_, [this] { acquire(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &runner_, [this] { acquire(); }, Qt::QueuedConnection);
 }
 
 void CycleWorker::acquire()

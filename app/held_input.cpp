@@ -20,19 +20,17 @@ bool isCommandInput(QEvent::Type type)
     case QEvent::KeyRelease:
     case QEvent::Wheel:
     case QEvent::InputMethod:
-    case QEvent::ContextMenu:
-        return true;
-    default:
-        return false;
+    case QEvent::ContextMenu: return true;
+    default: return false;
     }
 }
 
 } // namespace
 
 HeldInput::HeldInput(QWidget* window, std::function<bool()> holding)
-    : QObject(window)
-    , window_(window)
-    , holding_(std::move(holding))
+    : QObject(window),
+      window_(window),
+      holding_(std::move(holding))
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -65,10 +63,8 @@ bool HeldInput::typing(QObject* target, const QKeyEvent& key) const
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        return !key.text().isEmpty() && key.text().at(0).isPrint();
+    case Qt::Key_End: return true;
+    default: return !key.text().isEmpty() && key.text().at(0).isPrint();
     }
 }
 

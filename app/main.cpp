@@ -42,10 +42,10 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(QStringLiteral("Korvane Scope: a one-channel oscilloscope with a spectrum view."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     QStringLiteral("The directory of the data files for this run (default %1).")
-                                         .arg(defaultDataDir()),
-                                     QStringLiteral("DIR"));
+    const QCommandLineOption dataDir(
+        QStringLiteral("data-dir"),
+        QStringLiteral("The directory of the data files for this run (default %1).").arg(defaultDataDir()),
+        QStringLiteral("DIR"));
     const QCommandLineOption port(
         QStringLiteral("port"),
         QStringLiteral("The device of COMn for this run (repeatable), e.g. --port COM4=/dev/ttyUSB0. Where a port "

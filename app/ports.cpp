@@ -60,7 +60,8 @@ QString PortToolTip(int port, const boardlink::Board::PortState& state, std::opt
         tip += QStringLiteral("\nLost: %1.").arg(text(state.lost));
     if (state.open)
         tip += QStringLiteral("\nOpen: %1%2.")
-                   .arg(text(state.settings), state.back.empty() ? QString() : QStringLiteral(" (") + text(state.back) + QLatin1Char(')'));
+                   .arg(text(state.settings),
+                        state.back.empty() ? QString() : QStringLiteral(" (") + text(state.back) + QLatin1Char(')'));
     else if (!state.failure.empty())
         tip += QStringLiteral("\nNot open: %1.").arg(text(state.failure));
     else

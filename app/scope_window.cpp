@@ -77,9 +77,7 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
         modalMessage(isVisible() ? this : nullptr, text, details);
     };
     log_ = [](const QString& line) { std::fprintf(stderr, "korvane-scope: %s\n", qPrintable(line)); };
-    askText_ = [this](const QString& title, const QString& label) {
-        return QInputDialog::getText(this, title, label);
-    };
+    askText_ = [this](const QString& title, const QString& label) { return QInputDialog::getText(this, title, label); };
     openFolder_ = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     connect(worker_, &CycleWorker::acquired, this, &ScopeWindow::finishCycle);
 
@@ -96,9 +94,10 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
             auto* b = new CommandButton(caption, this);
             b->setAutoDefault(false);
             if (c.help)
-                b->setToolTip(c.shortcut ? QStringLiteral("%1 (%2)\n%3").arg(caption, QLatin1String(c.shortcut),
-                                                                              QLatin1String(c.help))
-                                         : QStringLiteral("%1\n%2").arg(caption, QLatin1String(c.help)));
+                b->setToolTip(
+                    c.shortcut
+                        ? QStringLiteral("%1 (%2)\n%3").arg(caption, QLatin1String(c.shortcut), QLatin1String(c.help))
+                        : QStringLiteral("%1\n%2").arg(caption, QLatin1String(c.help)));
             w = b;
             break;
         }
@@ -250,7 +249,8 @@ void ScopeWindow::showDeviceMenu(int port, const QPoint& at)
             a->setToolTip(QString::fromStdString(device.problem));
     }
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Other device\u2026"), this, [this, port] { command([this, port] { chooseOtherDevice(port); }); });
+    menu.addAction(QStringLiteral("Other device\u2026"), this,
+                   [this, port] { command([this, port] { chooseOtherDevice(port); }); });
     QAction* byDefault = menu.addAction(QStringLiteral("Default"), this, [this, port] {
         choices_.choose(port, {});
         updatePortToolTips();
@@ -264,8 +264,9 @@ void ScopeWindow::showDeviceMenu(int port, const QPoint& at)
     });
     reopen->setCheckable(true);
     reopen->setChecked(reopens());
-    reopen->setToolTip(QStringLiteral("When the open port's device goes away (an adapter pulled, a board reset), open it "
-                                      "again as soon as it is back, with the same settings."));
+    reopen->setToolTip(
+        QStringLiteral("When the open port's device goes away (an adapter pulled, a board reset), open it "
+                       "again as soon as it is back, with the same settings."));
     menu.setToolTipsVisible(true);
     menu.exec(at);
 }
@@ -275,7 +276,8 @@ void ScopeWindow::chooseOtherDevice(int port)
 {
     operation([this, port] {
         const QString path = askText_(QStringLiteral("Other device"),
-                                      QStringLiteral("The device of COM%1, e.g. /dev/korvane-board:").arg(port)).trimmed();
+                                      QStringLiteral("The device of COM%1, e.g. /dev/korvane-board:").arg(port))
+                                 .trimmed();
         if (path.isEmpty())
             return;
         if (const std::string why = boardlink::NotADevice(path.toStdString()); !why.empty()) {
@@ -391,7 +393,8 @@ void ScopeWindow::noteMissing(int missing)
     if (port == 0)
         picture_->setNote(QStringLiteral("No port open: %1").arg(of));
     else if (missing == values::kSamples)
-        picture_->setNote(QStringLiteral("No answer from COM%1 (%2): %3").arg(port).arg(QString::fromStdString(state.device), of));
+        picture_->setNote(
+            QStringLiteral("No answer from COM%1 (%2): %3").arg(port).arg(QString::fromStdString(state.device), of));
     else
         picture_->setNote(QStringLiteral("COM%1: %2").arg(port).arg(of));
 }
@@ -595,12 +598,15 @@ void ScopeWindow::showPictureMenu(const QPoint& at)
 {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("PictureMenu"));
-    menu.addAction(QStringLiteral("Save picture\u2026"), this, [this] { command([this] { operation([this] { savePicture(); }); }); });
+    menu.addAction(QStringLiteral("Save picture\u2026"), this,
+                   [this] { command([this] { operation([this] { savePicture(); }); }); });
     menu.addAction(QStringLiteral("Copy picture"), this, [this] { command([this] { copyPicture(); }); })
         ->setShortcut(QKeySequence::Copy);
-    menu.addAction(QStringLiteral("Export data\u2026"), this, [this] { command([this] { operation([this] { exportData(); }); }); });
+    menu.addAction(QStringLiteral("Export data\u2026"), this,
+                   [this] { command([this] { operation([this] { exportData(); }); }); });
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Open data folder"), this, [this] { command([this] { operation([this] { openDataFolder(); }); }); });
+    menu.addAction(QStringLiteral("Open data folder"), this,
+                   [this] { command([this] { operation([this] { openDataFolder(); }); }); });
     menu.exec(at);
 }
 

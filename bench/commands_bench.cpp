@@ -46,7 +46,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     SineBoard board;
     ScopeWindow window(board, dir.path());
-    window.setMessageSink([](const QString& m, const QString&) { std::fprintf(stderr, "message: %s\n", qPrintable(m)); });
+    window.setMessageSink(
+        [](const QString& m, const QString&) { std::fprintf(stderr, "message: %s\n", qPrintable(m)); });
     window.load();
     window.show();
     QApplication::processEvents();

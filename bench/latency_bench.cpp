@@ -21,15 +21,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <cstdio>
 #include <mutex>
 #include <random>
+#include <thread>
 
 namespace {
 
 using app::ScopeWindow;
-
 
 // Notes when Text1 paints after keys were posted: every key posted before a
 // paint has waited until it.

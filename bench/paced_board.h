@@ -27,7 +27,8 @@ public:
 // Starts board-sim at the wire rate (11 bits a byte, as 8N2) and points COM4 at it.
 inline bool StartPacedSimulator(QProcess& sim)
 {
-    sim.start(QStringLiteral(BOARD_SIM), {QStringLiteral("--pace"), QStringLiteral("--frame-bits"), QStringLiteral("11")});
+    sim.start(QStringLiteral(BOARD_SIM),
+              {QStringLiteral("--pace"), QStringLiteral("--frame-bits"), QStringLiteral("11")});
     if (!sim.waitForReadyRead(5000)) {
         std::fprintf(stderr, "board-sim did not start\n");
         return false;

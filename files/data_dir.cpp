@@ -65,7 +65,7 @@ namespace files {
 
 QString DataDir::notAPlainFile(const QString& path)
 {
-    struct stat st{};
+    struct stat st { };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
         return QString();
     const QString name = QFileInfo(path).fileName();

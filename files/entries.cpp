@@ -56,8 +56,9 @@ Outcome ShowFileText(EntryDisplay& display, const DataDir& dir, const QString& n
     // meanwhile would hold the window for ever.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return failure(QStringLiteral("%1 could not be opened (%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    struct stat st{};
+        return failure(
+            QStringLiteral("%1 could not be opened (%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat st { };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return failure(QStringLiteral("%1 is not a plain file; data files must be plain files").arg(diskName(path)));
@@ -90,8 +91,8 @@ Outcome ShowFileText(EntryDisplay& display, const DataDir& dir, const QString& n
 }
 
 EntryFile::EntryFile(const DataDir& dir, const QString& name)
-    : dir_(dir)
-    , name_(name)
+    : dir_(dir),
+      name_(name)
 {
 }
 

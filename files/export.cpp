@@ -23,8 +23,7 @@ QByteArray SpectrumCsv(const values::Stores& stores)
 panel::Outcome WriteExport(const QString& path, const QByteArray& text)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(text) != text.size() ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(text) != text.size() || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return panel::Outcome::Failed(QStringLiteral("Could not write %1: %2.").arg(path, reason));

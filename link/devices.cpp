@@ -61,7 +61,7 @@ bool realUart(const std::string& root, const std::string& name)
 // What to do when this user may not open the device.
 std::string permissionFix(const std::string& path)
 {
-    struct stat st{};
+    struct stat st { };
     std::string group = "dialout";
     if (::stat(path.c_str(), &st) == 0) {
         if (const struct group* g = ::getgrgid(st.st_gid))
@@ -81,7 +81,7 @@ SerialDevice look(const std::string& path, std::string target, const std::string
 bool startsWithNumbered(const std::string& name, const std::string& prefix)
 {
     return name.size() > prefix.size() && name.rfind(prefix, 0) == 0 &&
-           name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+        name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
 }
 
 // The kernel's serial nodes by name: the usual drivers, and whatever else
@@ -95,7 +95,7 @@ bool serialNode(const std::string& root, const std::string& name)
     for (const char* prefix : {"ttyUSB", "ttyACM", "ttyAMA", "rfcomm"})
         if (startsWithNumbered(name, prefix))
             return true;
-    struct stat st{};
+    struct stat st { };
     return name.rfind("tty", 0) == 0 && ::stat((root + "/sys/class/tty/" + name + "/device").c_str(), &st) == 0;
 }
 
@@ -150,8 +150,8 @@ std::vector<SerialDevice> ListSerialDevices(const std::string& root)
         for (const std::string& name : names) {
             const bool family = *prefix ? startsWithNumbered(name, prefix)
                                         : !startsWithNumbered(name, "ttyUSB") && !startsWithNumbered(name, "ttyACM") &&
-                                              !startsWithNumbered(name, "ttyAMA") &&
-                                              !startsWithNumbered(name, "rfcomm") && !startsWithNumbered(name, "ttyS");
+                    !startsWithNumbered(name, "ttyAMA") && !startsWithNumbered(name, "rfcomm") &&
+                    !startsWithNumbered(name, "ttyS");
             if (family && serialNode(root, name) && std::find(nodes.begin(), nodes.end(), name) == nodes.end()) {
                 nodes.push_back(name);
                 nodeDevices.insert(realPath(root + "/dev/" + name));
@@ -160,7 +160,7 @@ std::vector<SerialDevice> ListSerialDevices(const std::string& root)
     // Names udev made for them (a rule's SYMLINK+=, /dev/serial0 on a Pi).
     for (const std::string& name : names) {
         const std::string path = root + "/dev/" + name;
-        struct stat st{};
+        struct stat st { };
         if (name.rfind("tty", 0) == 0 || startsWithNumbered(name, "rfcomm") || ::lstat(path.c_str(), &st) != 0 ||
             !S_ISLNK(st.st_mode))
             continue;
@@ -183,15 +183,14 @@ std::string OpenProblem(const std::string& path, int error, const std::string& r
     case ENXIO:
     case ENODEV:
         return "not present (" + std::string(std::strerror(error)) +
-               "): is the adapter plugged in? korvane-scope --list-ports shows the serial devices there are";
+            "): is the adapter plugged in? korvane-scope --list-ports shows the serial devices there are";
     case EACCES:
-    case EPERM:
-        return "permission denied: " + permissionFix(path);
+    case EPERM: return "permission denied: " + permissionFix(path);
     case EBUSY:
     case EWOULDBLOCK: {
         const std::string holder = DeviceHolder(path, root);
         return "in use by " + (holder.empty() ? std::string("another program") : holder) +
-               ": close it there, then check the box again";
+            ": close it there, then check the box again";
     }
     case ENOTTY: return "not a serial device";
     default: return std::strerror(error);
@@ -200,7 +199,7 @@ std::string OpenProblem(const std::string& path, int error, const std::string& r
 
 std::string NotADevice(const std::string& path)
 {
-    struct stat st{};
+    struct stat st { };
     if (path.empty() || path[0] != '/')
         return "a device is a whole path from /, such as /dev/ttyUSB0";
     if (::stat(path.c_str(), &st) != 0)
@@ -240,7 +239,7 @@ bool SameDevice(const std::string& a, const std::string& b)
 
 std::string DeviceHolder(const std::string& path, const std::string& root)
 {
-    struct stat st{};
+    struct stat st { };
     if (::stat(path.c_str(), &st) != 0)
         return {};
     const std::string self = std::to_string(::getpid());

@@ -32,8 +32,8 @@ std::string SourceText(Source source, int port);
 
 // A serial device present on this machine.
 struct SerialDevice {
-    std::string path;    // as listed: /dev/serial/by-id/usb-..., /dev/ttyUSB0
-        std::string target;  // what a by-id or udev name points at; empty for the kernel's own node
+    std::string path; // as listed: /dev/serial/by-id/usb-..., /dev/ttyUSB0
+    std::string target; // what a by-id or udev name points at; empty for the kernel's own node
     std::string problem; // why this user cannot open it now, with the fix; empty when it looks usable
 };
 

@@ -48,13 +48,15 @@ std::int16_t SerialBoard::OPENCOM(const std::string& text)
         return fail(0, {}, "the settings text \"" + text + "\" does not parse");
     const std::string path = map_.resolve(parsed->port).device;
     if (!SerialPort::runsAt(parsed->baud))
-        return fail(parsed->port, path, "the rate " + std::to_string(parsed->baud) + " is not one a serial port runs at");
+        return fail(parsed->port, path,
+                    "the rate " + std::to_string(parsed->baud) + " is not one a serial port runs at");
 
     const SerialPort::OpenResult opened = port_.open(path, *parsed);
     switch (opened.kind) {
     case SerialPort::OpenResult::Opened: break;
     case SerialPort::OpenResult::SettingsRefused:
-        return fail(parsed->port, path, "the device does not take the settings (" + std::string(std::strerror(opened.error)) + ")");
+        return fail(parsed->port, path,
+                    "the device does not take the settings (" + std::string(std::strerror(opened.error)) + ")");
     default: return fail(parsed->port, path, OpenProblem(path, opened.error, root_));
     }
     settings_ = *parsed;

@@ -43,8 +43,8 @@ public:
             quoted << QLatin1Char('"') + n + QLatin1Char('"');
         const QString list = quoted.size() == 1
             ? quoted.first()
-            : QStringList(quoted.mid(0, quoted.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ")
-                + quoted.last();
+            : QStringList(quoted.mid(0, quoted.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+                quoted.last();
         return *failure_ + QStringLiteral(" This command had already replaced %1 before it stopped.").arg(list);
     }
 

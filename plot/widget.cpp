@@ -14,8 +14,7 @@ namespace {
 
 // Lines with their end points on whole device pixels: painting in device
 // pixels keeps lines crisp and makes the pixel each line lands on predictable.
-template <typename Lines>
-void drawLines(QPainter& p, const Lines& lines, std::size_t from, qreal dpr)
+template <typename Lines> void drawLines(QPainter& p, const Lines& lines, std::size_t from, qreal dpr)
 {
     auto px = [&](double units, double unitSize) {
         const double v = std::floor(units * unitSize * dpr + 0.5);

@@ -185,7 +185,8 @@ std::vector<std::vector<int>> recordedFrames(const std::string& path, std::strin
             at = comma + 1;
         }
         if (fields.size() != static_cast<std::size_t>(kSamples)) {
-            error = path + ": row " + std::to_string(row) + " has " + std::to_string(fields.size()) + " values, not 513";
+            error =
+                path + ": row " + std::to_string(row) + " has " + std::to_string(fields.size()) + " values, not 513";
             return {};
         }
         frames.push_back(std::move(fields));

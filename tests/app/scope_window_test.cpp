@@ -9,18 +9,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QMenu>
-#include <QToolTip>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -444,7 +444,8 @@ TEST_F(ScopeWindowTest, PortFailuresCarryTheirDetailsBesideTheSameMessage)
     startWindow({{"COM4", 0}, {"COM3", 0}});
     EXPECT_EQ(messages, QStringList{"COM Interface Error"}) << "the text stays as it is";
     ASSERT_EQ(details.size(), 1);
-    EXPECT_EQ(details[0], QLatin1String("COM4: /dev/ttyS3: not present\nCOM3: /dev/ttyS2: permission denied: join dialout"));
+    EXPECT_EQ(details[0],
+              QLatin1String("COM4: /dev/ttyS3: not present\nCOM3: /dev/ttyS2: permission denied: join dialout"));
 }
 
 TEST_F(ScopeWindowTest, BoxToolTipsSayWhereThePortLeadsAndWhetherTheBoardAnswered)
@@ -453,12 +454,14 @@ TEST_F(ScopeWindowTest, BoxToolTipsSayWhereThePortLeadsAndWhetherTheBoardAnswere
     board.states[3] = {"/dev/ttyS2", "default", false, "", "not present", "", ""};
     startWindow();
     const QString com4 = find("Check1")->toolTip(), com3 = find("Check2")->toolTip();
-    EXPECT_TRUE(com4.startsWith(QLatin1String("COM4 is /dev/ttyUSB0 (your choice).\nOpen: COM4:38400,N,8,2."))) << com4.toStdString();
+    EXPECT_TRUE(com4.startsWith(QLatin1String("COM4 is /dev/ttyUSB0 (your choice).\nOpen: COM4:38400,N,8,2.")))
+        << com4.toStdString();
     EXPECT_TRUE(com3.contains(QLatin1String("Not open: not present."))) << com3.toStdString();
 
     click("Command1"); // a silent board: every READBYTE gives -1
     waitForCycle();
-    EXPECT_TRUE(find("Check1")->toolTip().contains(QLatin1String("No answer in the last cycle: 513 of 513 samples missing.")))
+    EXPECT_TRUE(
+        find("Check1")->toolTip().contains(QLatin1String("No answer in the last cycle: 513 of 513 samples missing.")))
         << find("Check1")->toolTip().toStdString();
     board.bytes.assign(513, 5);
     click("Command1");
@@ -477,9 +480,11 @@ TEST_F(ScopeWindowTest, ChoosingADeviceFromTheBoxMenuKeepsItWithoutOpening)
                             },
                             [&](int port, const std::string& device) { chosen.emplace_back(port, device); }});
     const std::size_t before = board.calls().size();
-    const QStringList entries = pick(find("Check1"), QStringLiteral("/dev/serial/by-id/usb-Board-if00 \u2192 /dev/ttyUSB0"));
-    EXPECT_EQ(entries, (QStringList{"/dev/serial/by-id/usb-Board-if00 \u2192 /dev/ttyUSB0", "/dev/ttyS0",
-                                    "Other device\u2026", "Default", "Reopen when the device returns"}));
+    const QStringList entries =
+        pick(find("Check1"), QStringLiteral("/dev/serial/by-id/usb-Board-if00 \u2192 /dev/ttyUSB0"));
+    EXPECT_EQ(entries,
+              (QStringList{"/dev/serial/by-id/usb-Board-if00 \u2192 /dev/ttyUSB0", "/dev/ttyS0", "Other device\u2026",
+                           "Default", "Reopen when the device returns"}));
     pick(find("Check1"), QStringLiteral("Default"));
     EXPECT_EQ(chosen, (std::vector<std::pair<int, std::string>>{{4, "/dev/serial/by-id/usb-Board-if00"}, {4, ""}}));
     EXPECT_EQ(board.calls().size(), before) << "choosing opens nothing: checking the box does";
@@ -753,9 +758,10 @@ TEST_F(ScopeWindowExtras, EachButtonRunsItsOwnCommand)
         QString label = find<QLabel>("Label1")->text(), text = firstLine(find<QLineEdit>("Text1")->text());
         if (QLatin1String(row.left).contains(QLatin1String("|*|*|")))
             label = text = QStringLiteral("*");
-        const QString left = QStringList{cycle ? "cycle" : "-", timer ? "timer" : "-", label, text,
-                                         fileLine("indexCH2.dat"), fileLine("X.dat"), grid ? "grid" : "drawn"}
-                                 .join(QLatin1Char('|'));
+        const QString left =
+            QStringList{cycle ? "cycle" : "-", timer ? "timer" : "-",  label, text, fileLine("indexCH2.dat"),
+                        fileLine("X.dat"),     grid ? "grid" : "drawn"}
+                .join(QLatin1Char('|'));
         EXPECT_EQ(left, QLatin1String(row.left));
         EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
         window->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
@@ -808,7 +814,8 @@ TEST_F(ScopeWindowExtras, MissingSamplesAreNotedOverThePlot)
     board.states[4] = {"/dev/ttyUSB0", "default", true, "COM4:38400,N,8,2", "", "", ""};
     auto* picture = find<plot::PlotWidget>("Picture1");
     std::vector<boardlink::Frame> frames;
-    QObject::connect(window.get(), &ScopeWindow::frameAcquired, [&](const boardlink::Frame& f) { frames.push_back(f); });
+    QObject::connect(window.get(), &ScopeWindow::frameAcquired,
+                     [&](const boardlink::Frame& f) { frames.push_back(f); });
 
     const struct {
         const char* name;

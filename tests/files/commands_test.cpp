@@ -3,16 +3,16 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <functional>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -230,13 +230,16 @@ TEST_F(FileCommands, MessagesSayWhatHappened)
     ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("indexCH2.dat")));
     const auto second = files::Save(dir, stores, p, p);
     ASSERT_FALSE(second.ok());
-    EXPECT_TRUE(second.message().startsWith(QLatin1String("Could not write \"indexCH2.dat\""))) << qPrintable(second.message());
-    EXPECT_TRUE(second.message().contains(QLatin1String("already replaced \"index.dat\""))) << qPrintable(second.message());
+    EXPECT_TRUE(second.message().startsWith(QLatin1String("Could not write \"indexCH2.dat\"")))
+        << qPrintable(second.message());
+    EXPECT_TRUE(second.message().contains(QLatin1String("already replaced \"index.dat\"")))
+        << qPrintable(second.message());
 
     // "CLR" asks for "indexCh2.dat": the box names the one on disk.
     const auto clr = files::Clear(dir, p, p.surface);
     ASSERT_FALSE(clr.ok());
-    EXPECT_TRUE(clr.message().startsWith(QLatin1String("Could not read \"indexCH2.dat\""))) << qPrintable(clr.message());
+    EXPECT_TRUE(clr.message().startsWith(QLatin1String("Could not read \"indexCH2.dat\"")))
+        << qPrintable(clr.message());
 }
 
 TEST_F(FileCommands, ReadOnlyDirectoryIsNamedAsTheCause)
@@ -248,7 +251,8 @@ TEST_F(FileCommands, ReadOnlyDirectoryIsNamedAsTheCause)
     const auto failed = files::Save(dir, stores, p, p);
     QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_FALSE(failed.ok());
-    EXPECT_TRUE(failed.message().contains(QLatin1String("does not let you create files"))) << qPrintable(failed.message());
+    EXPECT_TRUE(failed.message().contains(QLatin1String("does not let you create files")))
+        << qPrintable(failed.message());
     EXPECT_TRUE(failed.message().contains(tmp.path())) << qPrintable(failed.message());
 }
 
@@ -267,7 +271,8 @@ TEST_F(FileCommands, CaseVariantsReadTheLatestAndAWriteLeavesOneFile)
 
     acquire([](int i) { return i % 200; });
     ASSERT_TRUE(files::Save(dir, stores, p, p).ok());
-    EXPECT_EQ(names().filter(QStringLiteral("indexch2.dat"), Qt::CaseInsensitive).size(), 1) << qPrintable(names().join(' '));
+    EXPECT_EQ(names().filter(QStringLiteral("indexch2.dat"), Qt::CaseInsensitive).size(), 1)
+        << qPrintable(names().join(' '));
     ASSERT_TRUE(files::Clear(dir, p, p.surface).ok());
     EXPECT_EQ(p.textField.toLatin1(), linesOf([](int i) { return QString::number(i % 200); }));
 }
@@ -318,8 +323,10 @@ TEST_F(FileCommands, DataNamesThatAreNotPlainFilesAreRefusedAndLeftAlone)
     } rows[] = {
         {"link to a file outside", [&](const QString& p) { QFile::link(target, p); }, "is a link to "},
         {"dangling link", [&](const QString& p) { QFile::link(dangling, p); }, "is a link to "},
-        {"link to a device", [&](const QString& p) { QFile::link(QStringLiteral("/dev/null"), p); }, "is a link to /dev/null"},
-        {"named pipe", [&](const QString& p) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0); }, "is a named pipe"},
+        {"link to a device", [&](const QString& p) { QFile::link(QStringLiteral("/dev/null"), p); },
+         "is a link to /dev/null"},
+        {"named pipe", [&](const QString& p) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         "is a named pipe"},
         {"directory", [&](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, "is a directory"},
     };
     for (const auto& row : rows) {
@@ -352,7 +359,8 @@ TEST_F(FileCommands, DataNamesThatAreNotPlainFilesAreRefusedAndLeftAlone)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("my notes\n")) << "the link's target is untouched";
         EXPECT_FALSE(QFileInfo::exists(dangling)) << "a dangling link's target is not created";
-        EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).isSymLink() || !QFileInfo(QStringLiteral("/dev/null")).isFile())
+        EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).isSymLink() ||
+                    !QFileInfo(QStringLiteral("/dev/null")).isFile())
             << "the device is still a device";
         EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files), QStringList{"notes.txt"}) << "nothing made outside";
     }

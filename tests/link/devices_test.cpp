@@ -119,11 +119,11 @@ TEST_F(DeviceTree, StableNamesFirstThenUdevNamesThenKernelNodes)
     std::vector<std::string> paths;
     for (const auto& d : devices)
         paths.push_back(d.path.substr(root.size()));
-    EXPECT_EQ(paths, (std::vector<std::string>{"/dev/serial/by-id/usb-Gone-if00",
-                                               "/dev/serial/by-id/usb-Korvane_Board_A1-if00-port0",
-                                               "/dev/korvane-board", "/dev/serial0", "/dev/ttyUSB2", "/dev/ttyUSB10",
-                                               "/dev/ttyACM0", "/dev/ttyAMA0", "/dev/rfcomm0", "/dev/ttyS0",
-                                               "/dev/ttymxc0"}))
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"/dev/serial/by-id/usb-Gone-if00",
+                                        "/dev/serial/by-id/usb-Korvane_Board_A1-if00-port0", "/dev/korvane-board",
+                                        "/dev/serial0", "/dev/ttyUSB2", "/dev/ttyUSB10", "/dev/ttyACM0", "/dev/ttyAMA0",
+                                        "/dev/rfcomm0", "/dev/ttyS0", "/dev/ttymxc0"}))
         << "ttyUSB1 once, under its stable name; no ttyS without a UART, no console";
     EXPECT_EQ(devices[1].target, usb1.path());
     EXPECT_EQ(devices[1].problem, "");

@@ -19,10 +19,10 @@
 class RecordingBoard : public boardlink::Board {
 public:
     std::map<std::string, std::int16_t> openResult; // by port ("COM4"); 1 when not listed
-    std::deque<std::int16_t> bytes;                 // what READBYTE gives, then -1
-    std::deque<int> delays;                         // how long each DELAY really waits, in ms; then none
-    std::map<int, PortState> states;                // what portState() tells, by port
-    std::vector<std::string> failures;              // what the next takeOpenFailures() gives
+    std::deque<std::int16_t> bytes; // what READBYTE gives, then -1
+    std::deque<int> delays; // how long each DELAY really waits, in ms; then none
+    std::map<int, PortState> states; // what portState() tells, by port
+    std::vector<std::string> failures; // what the next takeOpenFailures() gives
 
     std::int16_t OPENCOM(const std::string& settings) override
     {

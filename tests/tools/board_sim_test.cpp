@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
-#include <chrono>
 #include <vector>
 
 #include <fcntl.h>
@@ -118,7 +118,8 @@ TEST(BoardSimulator, PacedWireKeepsItsScheduleBothWays)
         }
         const long long start = rx.back().due; // the second 1 is in
         for (std::size_t k = txSeen; k < tx.size(); ++k) {
-            ASSERT_EQ(tx[k].due, start + static_cast<long long>(k - txSeen + 1) * frameNs) << "answer byte " << k - txSeen;
+            ASSERT_EQ(tx[k].due, start + static_cast<long long>(k - txSeen + 1) * frameNs)
+                << "answer byte " << k - txSeen;
             ASSERT_GE(tx[k].arrivedOrWritten, tx[k].due) << "answer byte " << k - txSeen << " early";
         }
         rxSeen = rx.size();

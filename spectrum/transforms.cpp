@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -84,58 +83,25 @@ const std::vector<Stage>& stages()
     return table;
 }
 
-// Two doubles side by side; the compiler maps them onto vector registers.
-using Pair = double __attribute__((vector_size(16)));
-Pair load(const double* p)
-{
-    Pair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-void store(double* p, Pair v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
-
 } // namespace
 
 void ButterflyStages(std::span<double> re, std::span<double> im)
 {
-    // The butterflies of one stage touch disjoint pairs of positions, so taking
-    // them block by block (rather than m by m), two neighbours at a time, gives
-    // the same numbers: each lane does the same multiplications, additions and
-    // subtractions in the same order.
+    // Stage by stage, twiddle by twiddle, block by block; the twiddles of each
+    // stage are worked out once (stages()).
     const int last = kPoints - 1;
     for (const Stage& stage : stages()) {
-        const int halfSpan = stage.halfSpan;
-        const double* wrs = stage.wr.data();
-        const double* wis = stage.wi.data();
-        for (int block = 0; block <= last; block += stage.span) {
-            double* reI = re.data() + block;
-            double* imI = im.data() + block;
-            double* reP = reI + halfSpan;
-            double* imP = imI + halfSpan;
-            int m = 0;
-            for (; m + 2 <= halfSpan; m += 2) {
-                const Pair wr = load(wrs + m), wi = load(wis + m);
-                const Pair rp = load(reP + m), ip = load(imP + m);
-                const Pair ri = load(reI + m), ii = load(imI + m);
-                const Pair tr = rp * wr - ip * wi;
-                const Pair ti = rp * wi + ip * wr;
-                store(reP + m, ri - tr);
-                store(imP + m, ii - ti);
-                store(reI + m, ri + tr);
-                store(imI + m, ii + ti);
-            }
-            for (; m < halfSpan; ++m) {
-                const double wr = wrs[m];
-                const double wi = wis[m];
-                const double tr = reP[m] * wr - imP[m] * wi;
-                const double ti = reP[m] * wi + imP[m] * wr;
-                reP[m] = reI[m] - tr;
-                imP[m] = imI[m] - ti;
-                reI[m] = reI[m] + tr;
-                imI[m] = imI[m] + ti;
+        for (int m = 0; m < stage.halfSpan; ++m) {
+            const double wr = stage.wr[static_cast<std::size_t>(m)];
+            const double wi = stage.wi[static_cast<std::size_t>(m)];
+            for (int i = m; i <= last; i += stage.span) {
+                const int p = i + stage.halfSpan;
+                const double tr = re[p] * wr - im[p] * wi;
+                const double ti = re[p] * wi + im[p] * wr;
+                re[p] = re[i] - tr;
+                im[p] = im[i] - ti;
+                re[i] = re[i] + tr;
+                im[i] = im[i] + ti;
             }
         }
     }

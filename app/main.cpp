@@ -1,5 +1,7 @@
 #include "app/build_config.h"
+#include "app/capture.h"
 #include "app/controls.h"
+#include "app/demo.h"
 #include "app/ports.h"
 #include "app/scope_window.h"
 #include "link/serial_board.h"
@@ -7,10 +9,12 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -61,6 +65,26 @@ int main(int argc, char* argv[])
     const QCommandLineOption reopen(QStringLiteral("reopen"),
                                     QStringLiteral("Reopen the open port's device by itself when it comes back after "
                                                    "it went away (for this run; the ports' menu keeps the setting)."));
+    const QCommandLineOption record(QStringLiteral("record"),
+                                    QStringLiteral("Append every acquired frame (Start and Auto) to FILE, a CSV table, "
+                                                   "from the start (the plot's menu stops it)."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption capture(
+        QStringLiteral("capture"),
+        QStringLiteral("Without a window (no display needed): open the port as at start, run N cycles exactly as "
+                       "\"Start\" does, write the frames as CSV and exit. Exit status 3 when no port opens."),
+        QStringLiteral("N"));
+    const QCommandLineOption interval(QStringLiteral("interval"),
+                                      QStringLiteral("With --capture: start a cycle every MS milliseconds (500 is "
+                                                     "\"Auto\"; default: back to back)."),
+                                      QStringLiteral("MS"), QStringLiteral("0"));
+    const QCommandLineOption output(QStringLiteral("output"),
+                                    QStringLiteral("With --capture: the CSV file to add the frames to (default: "
+                                                   "standard output)."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Try the scope without a board: starts the board simulator "
+                                                 "(board-sim) and points COM4 at it for this run."));
     const QCommandLineOption dumpControls(QStringLiteral("dump-controls"),
                                           QStringLiteral("Print the window's controls as JSON and exit."));
     parser.addOption(dataDir);
@@ -68,6 +92,11 @@ int main(int argc, char* argv[])
     parser.addOption(listPorts);
     parser.addOption(deviceRoot);
     parser.addOption(reopen);
+    parser.addOption(record);
+    parser.addOption(capture);
+    parser.addOption(interval);
+    parser.addOption(output);
+    parser.addOption(demo);
     parser.addOption(dumpControls);
 
     // The command line is read before any window exists, so that usage, help
@@ -110,7 +139,40 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    if (parser.isSet(capture)) {
+        bool countOk = false, intervalOk = false;
+        const long count = parser.value(capture).toLong(&countOk);
+        const int every = parser.value(interval).toInt(&intervalOk);
+        if (!countOk || count < 1)
+            return usageError(
+                QStringLiteral("--capture takes a number of frames from 1, not '%1'").arg(parser.value(capture)));
+        if (!intervalOk || every < 0)
+            return usageError(
+                QStringLiteral("--interval takes milliseconds from 0, not '%1'").arg(parser.value(interval)));
+        QCoreApplication core(argc, argv);
+        return app::RunCapture(map, root, count, every, parser.value(output));
+    }
+    if (parser.isSet(interval) || parser.isSet(output))
+        return usageError(QStringLiteral("--interval and --output go with --capture"));
+
+    // Without a display Qt would abort; say what is wrong instead.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr,
+                     "korvane-scope: there is no display to show the window on (neither DISPLAY nor "
+                     "WAYLAND_DISPLAY is set).\nkorvane-scope --capture N takes frames without a window; "
+                     "'korvane-scope --help' lists the options.\n");
+        return 1;
+    }
+
     QApplication application(argc, argv);
+    std::unique_ptr<QProcess> simulator;
+    if (parser.isSet(demo)) {
+        simulator = app::StartDemoBoard();
+        if (!simulator)
+            return 1;
+        map.setCommandLine(4, simulator->property("device").toString().toStdString());
+    }
     QGuiApplication::setDesktopFileName(QStringLiteral("korvane-scope"));
     boardlink::SerialBoard board;
     board.setPortMap(map);
@@ -126,6 +188,8 @@ int main(int argc, char* argv[])
                            }});
     window.setReopen(parser.isSet(reopen) || app::StoredReopen());
     window.load();
+    if (parser.isSet(record))
+        window.startRecording(parser.value(record));
     window.show();
     return QCoreApplication::exec();
 }

@@ -22,6 +22,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QInputDialog>
@@ -80,6 +81,7 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
     askText_ = [this](const QString& title, const QString& label) { return QInputDialog::getText(this, title, label); };
     openFolder_ = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     connect(worker_, &CycleWorker::acquired, this, &ScopeWindow::finishCycle);
+    connect(this, &ScopeWindow::frameAcquired, this, &ScopeWindow::record);
 
     setWindowTitle(QStringLiteral("Korvane Scope"));
     resize(kWindowWidth / kTwipsPerPixel, kWindowHeight / kTwipsPerPixel);
@@ -219,6 +221,60 @@ void ScopeWindow::tryReopen()
         return;
     if (board_.reopen())
         updatePortToolTips();
+}
+
+bool ScopeWindow::startRecording(const QString& path)
+{
+    auto recording = std::make_unique<files::Recording>();
+    const panel::Outcome opened = recording->open(path);
+    if (!opened.ok()) {
+        operation([&] { report(opened); });
+        return false;
+    }
+    recording_ = std::move(recording);
+    log_(QStringLiteral("recording every frame to %1").arg(path));
+    return true;
+}
+
+void ScopeWindow::stopRecording()
+{
+    if (!recording_)
+        return;
+    log_(QStringLiteral("recording to %1 stopped after %2 frames").arg(recording_->path()).arg(recording_->rows()));
+    recording_.reset();
+}
+
+bool ScopeWindow::recording() const
+{
+    return recording_ != nullptr;
+}
+
+long ScopeWindow::recordedFrames() const
+{
+    return recording_ ? recording_->rows() : 0;
+}
+
+// Each frame as it was acquired; a failed write ends the recording with its
+// message (the rows before it stay), and touches nothing else.
+void ScopeWindow::record(const boardlink::Frame& frame)
+{
+    if (!recording_)
+        return;
+    const panel::Outcome written =
+        recording_->append(files::RecordingRow(frame.at, frame.number, frame.missing, frame.samples));
+    if (written.ok())
+        return;
+    recording_.reset();
+    command([this, written] { operation([&] { report(written); }); });
+}
+
+void ScopeWindow::chooseRecording()
+{
+    const QString path = chooseFile_(QStringLiteral("Record every frame to"),
+                                     QDir(dataDir_.path()).filePath(QStringLiteral("recording.csv")),
+                                     QStringLiteral("CSV table (*.csv)"));
+    if (!path.isEmpty())
+        startRecording(path);
 }
 
 void ScopeWindow::updatePortToolTips()
@@ -604,6 +660,15 @@ void ScopeWindow::showPictureMenu(const QPoint& at)
         ->setShortcut(QKeySequence::Copy);
     menu.addAction(QStringLiteral("Export data\u2026"), this,
                    [this] { command([this] { operation([this] { exportData(); }); }); });
+    menu.addSeparator();
+    if (recording_)
+        menu.addAction(QStringLiteral("Stop recording (%1 frames in %2)")
+                           .arg(recording_->rows())
+                           .arg(QFileInfo(recording_->path()).fileName()),
+                       this, [this] { command([this] { stopRecording(); }); });
+    else
+        menu.addAction(QStringLiteral("Record\u2026"), this,
+                       [this] { command([this] { operation([this] { chooseRecording(); }); }); });
     menu.addSeparator();
     menu.addAction(QStringLiteral("Open data folder"), this,
                    [this] { command([this] { operation([this] { openDataFolder(); }); }); });

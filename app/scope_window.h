@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/data_dir.h"
+#include "files/recording.h"
 #include "link/acquisition.h"
 #include "link/answer_watch.h"
 #include "link/board.h"
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -88,6 +90,13 @@ public:
     void setReopen(bool on);
     bool reopens() const;
 
+    // Appends every frame acquired from now on to a recording (CSV) until
+    // stopRecording(); false, with its message shown, when it cannot start.
+    bool startRecording(const QString& path);
+    void stopRecording();
+    bool recording() const;
+    long recordedFrames() const;
+
 signals:
     // A cycle has drawn its samples and sent the board its bytes: the frame as
     // the board sent it, for anything that follows the acquisitions.
@@ -106,6 +115,8 @@ private:
     void noteMissing(int missing);
     void tryReopen();
     void chooseOtherDevice(int port);
+    void record(const boardlink::Frame& frame);
+    void chooseRecording();
     void openDataFolder();
     void updatePortToolTips();
     void showDeviceMenu(int port, const QPoint& at);
@@ -165,6 +176,7 @@ private:
     std::optional<QString> pendingLabel_;
     std::optional<QString> pendingText_;
     boardlink::AnswerWatch answers_;
+    std::unique_ptr<files::Recording> recording_;
     long frames_ = 0;
 
     plot::PlotWidget* picture_ = nullptr;

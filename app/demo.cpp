@@ -1,0 +1,47 @@
+#include "app/demo.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace app {
+namespace {
+
+// Ends the simulator with the program, however the program ends.
+struct DemoBoard : QProcess {
+    ~DemoBoard() override
+    {
+        terminate();
+        waitForFinished(2000);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<QProcess> StartDemoBoard()
+{
+    QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/board-sim");
+    if (!QFileInfo(program).isExecutable())
+        program = QStandardPaths::findExecutable(QStringLiteral("board-sim"));
+    if (program.isEmpty()) {
+        std::fprintf(stderr,
+                     "korvane-scope: --demo needs board-sim, which is installed with the scope; it is not "
+                     "beside the program nor on the PATH\n");
+        return nullptr;
+    }
+    auto sim = std::make_unique<DemoBoard>();
+    sim->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sim->start(program, {QStringLiteral("--pace")});
+    if (!sim->waitForStarted(5000) || !sim->waitForReadyRead(5000)) {
+        std::fprintf(stderr, "korvane-scope: --demo: %s did not start\n", qPrintable(program));
+        return nullptr;
+    }
+    const QString device = QString::fromLocal8Bit(sim->readLine()).trimmed();
+    sim->setProperty("device", device);
+    std::fprintf(stderr, "korvane-scope: demo: the board simulator on %s is COM4 for this run\n", qPrintable(device));
+    return sim;
+}
+
+} // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QProcess>
+
+#include <memory>
+
+namespace app {
+
+// korvane-scope --demo: the board simulator installed beside the program (or
+// on the PATH) on a pseudo-terminal, paced like the real board. Its device is
+// the process's "device" property; it ends with the returned process (and with
+// the program). Null, with the reason on standard error, when it did not start.
+std::unique_ptr<QProcess> StartDemoBoard();
+
+} // namespace app

@@ -1,0 +1,31 @@
+#include "link/capture.h"
+
+#include <thread>
+
+namespace boardlink {
+
+long Capture(Board& board, long count, std::chrono::milliseconds interval,
+             const std::function<bool(const Frame&)>& take, const std::atomic<bool>& stop)
+{
+    auto next = std::chrono::steady_clock::now();
+    long taken = 0;
+    while (taken < count && !stop) {
+        std::this_thread::sleep_until(next);
+        next += interval;
+        Frame frame;
+        frame.samples = Acquire(board);
+        for (int segment = 0; segment < values::kEntries; ++segment)
+            SendSegmentBytes(board);
+        board.flush();
+        frame.missing = MissingSamples(frame.samples);
+        frame.at = std::chrono::system_clock::now();
+        frame.number = ++taken;
+        if (!take(frame))
+            break;
+        if (std::chrono::steady_clock::now() > next)
+            next = std::chrono::steady_clock::now(); // late: the next one right away, not a burst
+    }
+    return taken;
+}
+
+} // namespace boardlink

@@ -62,6 +62,7 @@ std::int16_t SerialBoard::OPENCOM(const std::string& text)
     settings_ = *parsed;
     settingsText_ = text;
     device_ = path;
+    wireFree_ = Clock::now();
     lastFailure_.erase(parsed->port);
     backAt_.erase(parsed->port);
     starved_ = false;
@@ -195,6 +196,7 @@ void SerialBoard::quietLine()
     const auto queued = port_.byteTime() * static_cast<long>(port_.outputQueued());
     port_.drain(queued + kCloseSlack);
     port_.discardOutput();
+    wireFree_ = Clock::now();
     const auto end = Clock::now() + kQuietBound;
     std::vector<std::uint8_t> dropped;
     for (;;) {
@@ -238,6 +240,12 @@ void SerialBoard::flush()
     const SerialPort::Io r =
         port_.write(out_.data(), out_.size(), sendStalled_ ? SerialPort::Duration::zero() : kReadTimeout, written);
     out_.clear();
+    // Those bytes are on the wire for their frame times from now, or from when
+    // the bytes before them are through: an answer cannot start sooner. A queue
+    // that stayed full says the board is not reading: no pace to count on then.
+    const Clock::time_point now = Clock::now();
+    wireFree_ = r == SerialPort::Io::Timeout ? now
+                                             : std::max(wireFree_, now) + port_.byteTime() * static_cast<long>(written);
     if (r == SerialPort::Io::Gone)
         lose();
     else
@@ -287,7 +295,14 @@ std::int16_t SerialBoard::READBYTE()
         return buffer_[next_++];
     if (!out_.empty())
         flush();
-    if (!port_.isOpen() || !fill(starved_ ? SerialPort::Duration::zero() : kReadTimeout)) {
+    // The time-out runs from when what was sent is through the wire: a request
+    // queued behind a cycle's 1,024 bytes leaves the board that much later.
+    // Not when the queue stayed full (the board is not reading), and never
+    // more than a second (3,500 bytes: a cycle sends 1,026).
+    const auto queued = sendStalled_ ? SerialPort::Duration::zero()
+                                     : std::clamp<SerialPort::Duration>(wireFree_ - Clock::now(),
+                                                                        SerialPort::Duration::zero(), kWireWaitBound);
+    if (!port_.isOpen() || !fill(starved_ ? SerialPort::Duration::zero() : kReadTimeout + queued)) {
         starved_ = port_.isOpen();
         missed_ = true;
         return -1;

@@ -21,7 +21,8 @@ namespace boardlink {
 // - OPENCOM opens the device for exclusive use with exactly the settings of
 //   its text; a text that does not parse, a missing device or a device that
 //   another program holds gives 0.
-// - READBYTE waits up to 100 ms for a byte, else gives -1; after such a time-out
+// - READBYTE waits up to 100 ms for a byte (counted from when the bytes sent so
+//   far are through the wire), else gives -1; after such a time-out
 //   further reads give -1 at once until a byte arrives or a byte is sent, so a
 //   silent board costs one time-out per cycle, not 513.
 // - SENDBYTE hands its byte to the device without waiting for it to drain. Bytes
@@ -44,6 +45,7 @@ public:
     static constexpr auto kReadTimeout = std::chrono::milliseconds(100);
     static constexpr std::size_t kGatherBytes = 16; // bytes let in together when they trickle (4.6 ms at 38400 baud)
     static constexpr std::size_t kSendBatch = 4096; // bytes kept back at most before they are written
+    static constexpr auto kWireWaitBound = std::chrono::seconds(1); // READBYTE's wait for sent bytes at most
     static constexpr auto kCloseSlack = std::chrono::milliseconds(50); // over the queue's wire time at close
     // The line counts as quiet after this long without a byte: more than a USB
     // adapter's latency timer (16 ms) and a busy machine's scheduling gaps.
@@ -119,6 +121,7 @@ private:
     std::vector<std::uint8_t> buffer_;
     std::size_t next_ = 0;
     Clock::time_point timeBase_ = Clock::now();
+    Clock::time_point wireFree_ = Clock::now(); // when the bytes written so far are through the wire
 };
 
 // "12:03:07": the local time of day, for what the program tells a person.

@@ -23,6 +23,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -296,6 +297,9 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    // It plays the board for whoever started it, and ends with it (a test that
+    // died, a scope run with --demo that closed).
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     std::signal(SIGTERM, [](int) { stop = 1; });
     std::signal(SIGINT, [](int) { stop = 1; });
     std::signal(SIGPIPE, SIG_IGN);

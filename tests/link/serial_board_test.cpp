@@ -399,3 +399,25 @@ INSTANTIATE_TEST_SUITE_P(, StalledBoard,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// Back to back (a capture, "Start" pressed again at once), a cycle's request
+// goes out behind the 1,024 bytes of the cycle before, and its answer starts
+// that much later: the first read waits for it from when the wire is through,
+// not from when it was asked. At 19200 baud those bytes take 587 ms, far past
+// the 200 ms pause and the 100 ms time-out.
+TEST_F(SerialBoardTest, BackToBackCyclesWaitForWhatIsStillOnTheWire)
+{
+    Simulator sim({"--pace", "--baud", "19200", "--wave", "ramp"});
+    pointCom4At(sim.path());
+    boardlink::SerialBoard board;
+    ASSERT_NE(board.OPENCOM("COM4:19200,N,8,2"), 0);
+    for (int round = 0; round < 3; ++round) {
+        const boardlink::Samples s = cycle(board);
+        for (int k = 0; k < 513; ++k)
+            ASSERT_EQ(s[k], k % 256) << "sample " << k << " of round " << round;
+    }
+}
+
+} // namespace

@@ -433,10 +433,11 @@ void ScopeWindow::finishCycle(const boardlink::Samples& samples)
 // the board stops or starts answering.
 void ScopeWindow::noteMissing(int missing)
 {
+    // The port the cycle ran on: the open one, or the one whose device went away.
     int port = 0;
     boardlink::Board::PortState state;
     for (int n : kPorts)
-        if ((state = board_.portState(n)).open) {
+        if ((state = board_.portState(n)).open || !state.lost.empty()) {
             port = n;
             break;
         }
@@ -448,6 +449,8 @@ void ScopeWindow::noteMissing(int missing)
     const QString of = QStringLiteral("%1 of %2 samples missing").arg(missing).arg(values::kSamples);
     if (port == 0)
         picture_->setNote(QStringLiteral("No port open: %1").arg(of));
+    else if (!state.open)
+        picture_->setNote(QStringLiteral("COM%1: %2: %3").arg(port).arg(QString::fromStdString(state.lost), of));
     else if (missing == values::kSamples)
         picture_->setNote(
             QStringLiteral("No answer from COM%1 (%2): %3").arg(port).arg(QString::fromStdString(state.device), of));

@@ -299,6 +299,37 @@ class ScopeEndToEnd(unittest.TestCase):
         self.assertTrue(sd.wait_for(lambda: len(self.received()) >= 2 + 1024, 5), "Auto cycles reach it again")
         self.assertTrue(scope.alive())
 
+    def test_demo_shows_a_sine_after_start(self):
+        # The package's way to try it without a board: the simulator installed
+        # beside the program, started by the program itself.
+        self.scope = sd.Scope(self.display, SCOPE, {"ELEXS_COM4": None, "ELEXS_COM3": "/nonexistent/com3"},
+                              args=["--demo", "--data-dir", DATA])
+        self.scope.click("Start")
+        time.sleep(0.8)
+        image = self.shot()
+        # Its sine: 133 + 60 sin(2 pi 4 k / 513), noise +-2: a black pixel near
+        # the curve in columns away from the grid's lines.
+        for k in range(7, 505, 23):
+            if k % 25 in (0, 24, 1):
+                continue
+            expected = 133 + 60 * math.sin(2 * math.pi * 4 * k / 513)
+            near = [self.at(image, k, 260 - expected + dy) for dy in range(-4, 5)]
+            self.assertIn(BLACK, near, f"the sine at sample {k}")
+        self.assertNotEqual(self.at(image, 100, 261), BLACK, "no missing samples drawn below the bottom line")
+
+    def test_a_board_that_does_not_answer_is_noted_over_the_plot(self):
+        scope = self.start_scope()
+        self.sim.stop()
+        scope.click("Start")
+        time.sleep(0.8)
+        image = self.shot()
+        ox, oy = scope.origin()
+        x0, y0 = scope.layout.plot_pixel(0, 0)
+        # The note's pale box at the top-left corner, which the grid alone never has.
+        corner = {image(ox + x0 + dx, oy + y0 + dy) for dx in range(4, 60) for dy in range(3, 14)}
+        self.assertIn((0xFF, 0xF4, 0xE0), corner, f"the note's background: {sorted(corner)[:6]}")
+        self.assertTrue(scope.alive())
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

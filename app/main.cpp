@@ -82,6 +82,9 @@ int main(int argc, char* argv[])
                                     QStringLiteral("With --capture: the CSV file to add the frames to (default: "
                                                    "standard output)."),
                                     QStringLiteral("FILE"));
+    const QCommandLineOption analysisOption(QStringLiteral("analysis"),
+                                            QStringLiteral("Open the analysis window (trigger, measurements, cursors, "
+                                                           "spectrum, history) beside the scope; F7 in the window."));
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Try the scope without a board: starts the board simulator "
                                                  "(board-sim) and points COM4 at it for this run."));
@@ -97,6 +100,7 @@ int main(int argc, char* argv[])
     parser.addOption(interval);
     parser.addOption(output);
     parser.addOption(demo);
+    parser.addOption(analysisOption);
     parser.addOption(dumpControls);
 
     // The command line is read before any window exists, so that usage, help
@@ -191,5 +195,7 @@ int main(int argc, char* argv[])
     if (parser.isSet(record))
         window.startRecording(parser.value(record));
     window.show();
+    if (parser.isSet(analysisOption))
+        window.showAnalysis();
     return QCoreApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "app/scope_window.h"
 
+#include "analysis/window.h"
 #include "app/check_box.h"
 #include "app/command_button.h"
 #include "app/controls.h"
@@ -189,6 +190,7 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
 
 ScopeWindow::~ScopeWindow()
 {
+    analysis_.reset();
     delete worker_; // the link is the worker's until its reads are done
     worker_ = nullptr;
     unload();
@@ -221,6 +223,28 @@ void ScopeWindow::tryReopen()
         return;
     if (board_.reopen())
         updatePortToolTips();
+}
+
+analysis::AnalysisWindow* ScopeWindow::showAnalysis()
+{
+    if (!analysis_) {
+        analysis_ = std::make_unique<analysis::AnalysisWindow>();
+        connect(this, &ScopeWindow::frameAcquired, analysis_.get(),
+                [this](const boardlink::Frame& f) { analysis_->takeFrame(f.at, f.number, f.samples); });
+        // Single starts "Auto" when it is not running, and stops it the way Escape does.
+        connect(analysis_.get(), &analysis::AnalysisWindow::startAutoRequested, this, [this] {
+            command([this] {
+                if (!timer1_->isActive())
+                    autoButton_->click();
+            });
+        });
+        connect(analysis_.get(), &analysis::AnalysisWindow::stopAutoRequested, this,
+                [this] { command([this] { stopAuto(); }); });
+    }
+    analysis_->show();
+    analysis_->raise();
+    analysis_->activateWindow();
+    return analysis_.get();
 }
 
 bool ScopeWindow::startRecording(const QString& path)
@@ -351,6 +375,8 @@ void ScopeWindow::unload()
     if (mode_ == Mode::Closed)
         return;
     mode_ = Mode::Closed;
+    if (analysis_)
+        analysis_->close(); // the program ends with its window
     stopAuto();
     reopenTimer_->stop();
     boardlink::CloseAtUnload(board_);
@@ -632,6 +658,8 @@ void ScopeWindow::addKeysAndMenus()
         }
     connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this), &QShortcut::activated, this,
             [this] { command([this] { close(); }); });
+    connect(new QShortcut(QKeySequence(Qt::Key_F7), this), &QShortcut::activated, this,
+            [this] { command([this] { showAnalysis(); }); });
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             [this] { command([this] { stopAuto(); }); });
 
@@ -661,6 +689,8 @@ void ScopeWindow::showPictureMenu(const QPoint& at)
                    [this] { command([this] { operation([this] { savePicture(); }); }); });
     menu.addAction(QStringLiteral("Copy picture"), this, [this] { command([this] { copyPicture(); }); })
         ->setShortcut(QKeySequence::Copy);
+    menu.addAction(QStringLiteral("Analysis\u2026"), this, [this] { command([this] { showAnalysis(); }); })
+        ->setShortcut(QKeySequence(Qt::Key_F7));
     menu.addAction(QStringLiteral("Export data\u2026"), this,
                    [this] { command([this] { operation([this] { exportData(); }); }); });
     menu.addSeparator();

@@ -25,6 +25,9 @@ class QTimer;
 namespace plot {
 class PlotWidget;
 }
+namespace analysis {
+class AnalysisWindow;
+}
 
 namespace app {
 
@@ -96,6 +99,9 @@ public:
     void stopRecording();
     bool recording() const;
     long recordedFrames() const;
+
+    // The analysis window (made the first time), shown and raised.
+    analysis::AnalysisWindow* showAnalysis();
 
 signals:
     // A cycle has drawn its samples and sent the board its bytes: the frame as
@@ -177,6 +183,8 @@ private:
     std::optional<QString> pendingText_;
     boardlink::AnswerWatch answers_;
     std::unique_ptr<files::Recording> recording_;
+    // A window of its own, not a child: its input never waits for a cycle.
+    std::unique_ptr<analysis::AnalysisWindow> analysis_;
     long frames_ = 0;
 
     plot::PlotWidget* picture_ = nullptr;

@@ -35,15 +35,18 @@ int main(int argc, char** argv)
     long whole = 0;
     std::atomic<bool> stop{false};
     const double start = bench::nowMs();
-    boardlink::Capture(board, kFrames, std::chrono::milliseconds(0), [&](const boardlink::Frame& f) {
-        whole += f.missing == 0;
-        if (f.missing)
-            std::printf("frame %ld: %d samples missing\n", f.number, f.missing);
-        const double cpu = bench::cpuMs();
-        const bool ok = recording.append(files::RecordingRow(f.at, f.number, f.missing, f.samples)).ok();
-        rowCpu.push_back(bench::cpuMs() - cpu);
-        return ok;
-    }, stop);
+    boardlink::Capture(
+        board, kFrames, std::chrono::milliseconds(0),
+        [&](const boardlink::Frame& f) {
+            whole += f.missing == 0;
+            if (f.missing)
+                std::printf("frame %ld: %d samples missing\n", f.number, f.missing);
+            const double cpu = bench::cpuMs();
+            const bool ok = recording.append(files::RecordingRow(f.at, f.number, f.missing, f.samples)).ok();
+            rowCpu.push_back(bench::cpuMs() - cpu);
+            return ok;
+        },
+        stop);
     const double wall = bench::nowMs() - start;
     board.CLOSECOM();
     sim.terminate();

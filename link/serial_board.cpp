@@ -244,8 +244,8 @@ void SerialBoard::flush()
     // the bytes before them are through: an answer cannot start sooner. A queue
     // that stayed full says the board is not reading: no pace to count on then.
     const Clock::time_point now = Clock::now();
-    wireFree_ = r == SerialPort::Io::Timeout ? now
-                                             : std::max(wireFree_, now) + port_.byteTime() * static_cast<long>(written);
+    wireFree_ =
+        r == SerialPort::Io::Timeout ? now : std::max(wireFree_, now) + port_.byteTime() * static_cast<long>(written);
     if (r == SerialPort::Io::Gone)
         lose();
     else
@@ -299,9 +299,9 @@ std::int16_t SerialBoard::READBYTE()
     // queued behind a cycle's 1,024 bytes leaves the board that much later.
     // Not when the queue stayed full (the board is not reading), and never
     // more than a second (3,500 bytes: a cycle sends 1,026).
-    const auto queued = sendStalled_ ? SerialPort::Duration::zero()
-                                     : std::clamp<SerialPort::Duration>(wireFree_ - Clock::now(),
-                                                                        SerialPort::Duration::zero(), kWireWaitBound);
+    const auto queued = sendStalled_
+        ? SerialPort::Duration::zero()
+        : std::clamp<SerialPort::Duration>(wireFree_ - Clock::now(), SerialPort::Duration::zero(), kWireWaitBound);
     if (!port_.isOpen() || !fill(starved_ ? SerialPort::Duration::zero() : kReadTimeout + queued)) {
         starved_ = port_.isOpen();
         missed_ = true;

@@ -1,3 +1,4 @@
+#include "analysis/window.h"
 #include "app/check_box.h"
 #include "app/controls.h"
 #include "app/scope_window.h"
@@ -520,7 +521,9 @@ TEST_F(ScopeWindowExtras, ExportWritesTheNumbersOnThePlot)
     click("Command1");
     waitForCycle();
     const QStringList entries = pick(find("Picture1"), QStringLiteral("Export data\u2026"));
-    EXPECT_EQ(entries, (QStringList{"Save picture\u2026", "Copy picture", "Export data\u2026", "Open data folder"}));
+    EXPECT_EQ(entries,
+              (QStringList{"Save picture\u2026", "Copy picture", "Analysis\u2026", "Export data\u2026", "Record\u2026",
+                           "Open data folder"}));
     const QList<QByteArray> rows = read(dir.filePath(QStringLiteral("samples.csv"))).split('\n');
     ASSERT_EQ(rows.size(), 1 + 513 + 1) << "a header, 513 rows, the last line's end";
     EXPECT_EQ(rows[0], "sample,value");
@@ -900,6 +903,34 @@ TEST_F(ScopeWindowExtras, MenuDialogsAndBoxesHoldTheTicks)
     EXPECT_TRUE(messages[0].contains(dir.path())) << "says where the folder is";
     EXPECT_EQ(ticksMeanwhile, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return board.count("TIMEINIT") > 0; }, 2000)) << "ticks go on afterwards";
+}
+
+} // namespace
+
+namespace {
+
+// Single arms the trigger, starts "Auto", keeps the first frame that crosses
+// the level and stops "Auto" as Escape would; the scope's plot drew every frame.
+TEST_F(ScopeWindowExtras, SingleInTheAnalysisWindowStopsAuto)
+{
+    startWindow();
+    auto* analysis = window->showAnalysis();
+    analysis->setTriggerSettings({analysis::TriggerMode::Single, analysis::Edge::Rising, 128, 3, 100});
+    // Two flat frames, then a ramp that crosses 128.
+    board.bytes.assign(2 * 513, 90);
+    for (int i = 0; i < 513; ++i)
+        board.bytes.push_back(static_cast<std::int16_t>(i % 256));
+    analysis->findChild<QPushButton*>(QStringLiteral("ArmSingle"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find<QPushButton>("Command2")->isChecked(); }, 1000))
+        << "Single starts Auto";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !find<QPushButton>("Command2")->isChecked(); }, 4000))
+        << "and stops it at the first crossing";
+    waitForCycle();
+    EXPECT_EQ(board.count("TIMEINIT"), 3);
+    EXPECT_TRUE(analysis->shownTriggered());
+    EXPECT_EQ(analysis->shownFrame()[100], 128) << "the ramp's crossing at the trigger position";
+    QTest::qWait(700);
+    EXPECT_EQ(board.count("TIMEINIT"), 3) << "no cycle after it";
 }
 
 } // namespace

@@ -1,0 +1,166 @@
+#include "analysis/chart_view.h"
+
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace analysis {
+
+TraceView::TraceView(QWidget* parent)
+    : QChartView(new QChart, parent),
+      x_(new QValueAxis),
+      y_(new QValueAxis),
+      trace_(new QLineSeries)
+{
+    QChart* c = chart();
+    c->legend()->hide();
+    c->setMargins(QMargins(4, 4, 4, 4));
+    c->addAxis(x_, Qt::AlignBottom);
+    c->addAxis(y_, Qt::AlignLeft);
+    c->addSeries(trace_);
+    trace_->attachAxis(x_);
+    trace_->attachAxis(y_);
+    trace_->setPen(QPen(Qt::black, 1));
+    const QColor colours[] = {QColor(0xC0, 0x30, 0x30), QColor(0x30, 0x60, 0xC0)};
+    for (int i = 0; i < 2; ++i) {
+        for (auto* lines : {&vLines_, &hLines_}) {
+            auto* s = new QLineSeries;
+            s->setPen(QPen(colours[i], 1, Qt::DashLine));
+            c->addSeries(s);
+            s->attachAxis(x_);
+            s->attachAxis(y_);
+            (*lines)[static_cast<std::size_t>(i)] = s;
+        }
+    }
+    setRubberBand(QChartView::RectangleRubberBand);
+    setRenderHint(QPainter::Antialiasing, false);
+    connect(x_, &QValueAxis::rangeChanged, this, [this] { placeCursors(); });
+    connect(y_, &QValueAxis::rangeChanged, this, [this] { placeCursors(); });
+    showAll();
+}
+
+void TraceView::setFullRange(double x0, double x1, double y0, double y1)
+{
+    full_ = QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+void TraceView::showAll()
+{
+    x_->setRange(full_.left(), full_.right());
+    y_->setRange(full_.top(), full_.bottom());
+}
+
+void TraceView::placeCursors()
+{
+    for (int i = 0; i < 2; ++i) {
+        vLines_[static_cast<std::size_t>(i)]->replace({QPointF(vx_[static_cast<std::size_t>(i)], y_->min()),
+                                                       QPointF(vx_[static_cast<std::size_t>(i)], y_->max())});
+        hLines_[static_cast<std::size_t>(i)]->replace({QPointF(x_->min(), hy_[static_cast<std::size_t>(i)]),
+                                                       QPointF(x_->max(), hy_[static_cast<std::size_t>(i)])});
+    }
+}
+
+void TraceView::setCursorX(int i, double x)
+{
+    vx_[static_cast<std::size_t>(i)] = x;
+    placeCursors();
+    emit cursorsMoved();
+}
+
+void TraceView::setCursorY(int i, double y)
+{
+    hy_[static_cast<std::size_t>(i)] = y;
+    placeCursors();
+    emit cursorsMoved();
+}
+
+// The cursor within 5 px of the pointer, if any.
+int TraceView::nearCursor(const QPointF& at, bool& vertical) const
+{
+    for (int i = 0; i < 2; ++i) {
+        const QPointF v = chart()->mapToPosition(QPointF(vx_[static_cast<std::size_t>(i)], 0), trace_);
+        if (std::abs(v.x() - at.x()) <= 5) {
+            vertical = true;
+            return i;
+        }
+        const QPointF h = chart()->mapToPosition(QPointF(0, hy_[static_cast<std::size_t>(i)]), trace_);
+        if (std::abs(h.y() - at.y()) <= 5) {
+            vertical = false;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void TraceView::wheelEvent(QWheelEvent* event)
+{
+    const QPointF at = chart()->mapToValue(event->position(), trace_);
+    const double factor = event->angleDelta().y() > 0 ? 0.8 : 1.25;
+    x_->setRange(at.x() - (at.x() - x_->min()) * factor, at.x() + (x_->max() - at.x()) * factor);
+    y_->setRange(at.y() - (at.y() - y_->min()) * factor, at.y() + (y_->max() - at.y()) * factor);
+    event->accept();
+}
+
+void TraceView::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF value = chart()->mapToValue(event->position(), trace_);
+    if (event->button() == Qt::LeftButton && event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
+        if (event->modifiers() & Qt::ControlModifier)
+            setCursorX(std::abs(vx_[0] - value.x()) <= std::abs(vx_[1] - value.x()) ? 0 : 1, value.x());
+        else
+            setCursorY(std::abs(hy_[0] - value.y()) <= std::abs(hy_[1] - value.y()) ? 0 : 1, value.y());
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton && (dragging_ = nearCursor(event->position(), draggingVertical_)) >= 0) {
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) {
+        panning_ = true;
+        panFrom_ = event->position();
+        event->accept();
+        return;
+    }
+    QChartView::mousePressEvent(event);
+}
+
+void TraceView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragging_ >= 0) {
+        const QPointF value = chart()->mapToValue(event->position(), trace_);
+        if (draggingVertical_)
+            setCursorX(dragging_, value.x());
+        else
+            setCursorY(dragging_, value.y());
+        return;
+    }
+    if (panning_) {
+        const QPointF d = event->position() - panFrom_;
+        chart()->scroll(-d.x(), d.y());
+        panFrom_ = event->position();
+        return;
+    }
+    QChartView::mouseMoveEvent(event);
+}
+
+void TraceView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (dragging_ >= 0 || panning_) {
+        dragging_ = -1;
+        panning_ = false;
+        return;
+    }
+    if (event->button() == Qt::RightButton)
+        return; // no zoom-out on a right click: the right button pans
+    QChartView::mouseReleaseEvent(event);
+}
+
+void TraceView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    showAll();
+    event->accept();
+}
+
+} // namespace analysis

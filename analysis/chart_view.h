@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QChartView>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <array>
+
+namespace analysis {
+
+// A chart for the frame: wheel zooms round the pointer, a left drag draws the
+// rectangle to zoom into, a right or middle drag pans, a double-click shows all
+// again. Two vertical and two horizontal cursors: drag one to move it, or
+// Ctrl+click (Shift+click) to bring the nearer vertical (horizontal) one there.
+class TraceView : public QChartView {
+    Q_OBJECT
+public:
+    explicit TraceView(QWidget* parent = nullptr);
+
+    QValueAxis* xAxis() const { return x_; }
+    QValueAxis* yAxis() const { return y_; }
+    QLineSeries* trace() const { return trace_; }
+    // What "show all" shows.
+    void setFullRange(double x0, double x1, double y0, double y1);
+    void showAll();
+
+    double cursorX(int i) const { return vx_[static_cast<std::size_t>(i)]; }
+    double cursorY(int i) const { return hy_[static_cast<std::size_t>(i)]; }
+    void setCursorX(int i, double x);
+    void setCursorY(int i, double y);
+
+signals:
+    void cursorsMoved();
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void placeCursors();
+    int nearCursor(const QPointF& at, bool& vertical) const;
+
+    QValueAxis* x_;
+    QValueAxis* y_;
+    QLineSeries* trace_;
+    std::array<QLineSeries*, 2> vLines_{}, hLines_{};
+    std::array<double, 2> vx_{128, 384}, hy_{64, 192};
+    QRectF full_{0, 0, 512, 255};
+    int dragging_ = -1;
+    bool draggingVertical_ = false;
+    bool panning_ = false;
+    QPointF panFrom_;
+};
+
+} // namespace analysis

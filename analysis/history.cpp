@@ -1,0 +1,42 @@
+#include "analysis/history.h"
+
+#include <algorithm>
+
+namespace analysis {
+
+void History::setCapacity(std::size_t capacity)
+{
+    capacity_ = std::max<std::size_t>(capacity, 1);
+    while (frames_.size() > capacity_)
+        frames_.pop_front();
+}
+
+void History::push(Time at, long number, std::span<const std::int16_t> samples)
+{
+    Stored s{at, number, 0, {}, {}};
+    for (int i = 0; i < kSamples && i < static_cast<int>(samples.size()); ++i) {
+        const std::int16_t v = samples[static_cast<std::size_t>(i)];
+        if (v < 0 || v > 255) {
+            s.gaps[static_cast<std::size_t>(i / 8)] |= static_cast<std::uint8_t>(1u << (i % 8));
+            ++s.missing;
+        } else {
+            s.values[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v);
+        }
+    }
+    frames_.push_back(s);
+    while (frames_.size() > capacity_)
+        frames_.pop_front();
+}
+
+std::vector<std::int16_t> History::samples(std::size_t i) const
+{
+    const Stored& s = frames_[i];
+    std::vector<std::int16_t> out(kSamples);
+    for (int k = 0; k < kSamples; ++k)
+        out[static_cast<std::size_t>(k)] = (s.gaps[static_cast<std::size_t>(k / 8)] >> (k % 8)) & 1
+            ? std::int16_t{-1}
+            : std::int16_t{s.values[static_cast<std::size_t>(k)]};
+    return out;
+}
+
+} // namespace analysis

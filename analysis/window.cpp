@@ -1,0 +1,496 @@
+#include "analysis/window.h"
+
+#include "analysis/chart_view.h"
+#include "analysis/readout.h"
+#include "files/export.h"
+#include "files/recording.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSettings>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace analysis {
+namespace {
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("korvane-scope"), QStringLiteral("korvane-scope"));
+}
+
+QString text(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+AnalysisWindow::AnalysisWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      analyser_(History::kSamples)
+{
+    setObjectName(QStringLiteral("AnalysisWindow"));
+    setWindowTitle(QStringLiteral("Korvane Scope \u2013 Analysis"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    buildControls();
+    loadSettings();
+    redraw();
+}
+
+AnalysisWindow::~AnalysisWindow() = default;
+
+void AnalysisWindow::buildControls()
+{
+    auto* root = new QVBoxLayout(this);
+
+    auto* triggerRow = new QHBoxLayout;
+    mode_ = new QComboBox;
+    mode_->setObjectName(QStringLiteral("TriggerMode"));
+    mode_->addItems({tr("Off"), tr("Auto"), tr("Normal"), tr("Single")});
+    mode_->setToolTip(tr("Auto: every frame, aligned when it crosses the level. Normal: only frames that cross "
+                         "it. Single: the first frame that crosses it, then \"Auto\" stops."));
+    edge_ = new QComboBox;
+    edge_->setObjectName(QStringLiteral("TriggerEdge"));
+    edge_->addItems({tr("Rising"), tr("Falling")});
+    level_ = new QSpinBox;
+    level_->setObjectName(QStringLiteral("TriggerLevel"));
+    level_->setRange(0, 255);
+    level_->setSuffix(tr(" counts"));
+    position_ = new QSpinBox;
+    position_->setObjectName(QStringLiteral("TriggerPosition"));
+    position_->setRange(0, History::kSamples - 1);
+    auto* arm = new QPushButton(tr("Arm"));
+    arm->setObjectName(QStringLiteral("ArmSingle"));
+    arm->setToolTip(
+        tr("Single: wait for the next frame that crosses the level (starts \"Auto\" if it is not running)"));
+    rateBox_ = new QDoubleSpinBox;
+    rateBox_->setObjectName(QStringLiteral("SampleRate"));
+    rateBox_->setRange(0, 1e9);
+    rateBox_->setDecimals(1);
+    rateBox_->setSpecialValueText(tr("none"));
+    rateBox_->setSuffix(tr(" Hz"));
+    rateBox_->setToolTip(tr("The board's sample rate: times and frequencies in seconds and Hz instead of samples"));
+    for (auto [label, widget] : {std::pair<QString, QWidget*>{tr("Trigger"), mode_},
+                                 {tr("Edge"), edge_},
+                                 {tr("Level"), level_},
+                                 {tr("Position"), position_},
+                                 {QString(), arm},
+                                 {tr("Sample rate"), rateBox_}}) {
+        if (!label.isEmpty())
+            triggerRow->addWidget(new QLabel(label));
+        triggerRow->addWidget(widget);
+    }
+    triggerRow->addStretch();
+    root->addLayout(triggerRow);
+
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("TriggerStatus"));
+    root->addWidget(status_);
+
+    auto* split = new QSplitter(Qt::Vertical);
+    auto* top = new QWidget;
+    auto* topRow = new QHBoxLayout(top);
+    topRow->setContentsMargins(0, 0, 0, 0);
+    auto* traceColumn = new QVBoxLayout;
+    trace_ = new TraceView;
+    trace_->setObjectName(QStringLiteral("Trace"));
+    trace_->setMinimumSize(420, 240);
+    trace_->setFullRange(0, History::kSamples - 1, 0, 255);
+    trace_->showAll();
+    trace_->yAxis()->setTitleText(tr("value (counts)"));
+    trace_->setToolTip(tr("Wheel: zoom. Drag: zoom into a rectangle. Right drag: pan. Double-click: all.\n"
+                          "Drag a cursor to move it; Ctrl+click and Shift+click bring one here."));
+    traceColumn->addWidget(trace_);
+    cursorText_ = new QLabel;
+    cursorText_->setObjectName(QStringLiteral("CursorText"));
+    traceColumn->addWidget(cursorText_);
+    topRow->addLayout(traceColumn, 1);
+    table_ = new QTableWidget(10, 2);
+    table_->setObjectName(QStringLiteral("Measurements"));
+    table_->setHorizontalHeaderLabels({tr("value"), tr("unit")});
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setMinimumWidth(220);
+    table_->setToolTip(tr("Ctrl+C copies the measurements: name, value and unit a line"));
+    topRow->addWidget(table_);
+    split->addWidget(top);
+
+    auto* bottom = new QWidget;
+    auto* bottomColumn = new QVBoxLayout(bottom);
+    bottomColumn->setContentsMargins(0, 0, 0, 0);
+    auto* spectrumRow = new QHBoxLayout;
+    windowFn_ = new QComboBox;
+    windowFn_->setObjectName(QStringLiteral("WindowFunction"));
+    windowFn_->addItems({tr("Rectangular"), tr("Hann"), tr("Hamming"), tr("Blackman-Harris")});
+    scale_ = new QComboBox;
+    scale_->setObjectName(QStringLiteral("SpectrumScale"));
+    scale_->addItems({tr("dB (0 dB: a full-scale sine)"), tr("linear (counts)")});
+    removeDc_ = new QCheckBox(tr("Remove DC"));
+    removeDc_->setObjectName(QStringLiteral("RemoveDc"));
+    peaksText_ = new QLabel;
+    peaksText_->setObjectName(QStringLiteral("Peaks"));
+    spectrumRow->addWidget(new QLabel(tr("Window")));
+    spectrumRow->addWidget(windowFn_);
+    spectrumRow->addWidget(scale_);
+    spectrumRow->addWidget(removeDc_);
+    spectrumRow->addWidget(peaksText_, 1);
+    bottomColumn->addLayout(spectrumRow);
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    spectrumSeries_ = new QLineSeries;
+    spectrumSeries_->setPen(QPen(QColor(0x20, 0x50, 0xA0), 1));
+    peakSeries_ = new QScatterSeries;
+    peakSeries_->setMarkerSize(8);
+    peakSeries_->setColor(QColor(0xC0, 0x30, 0x30));
+    peakSeries_->setPointLabelsVisible(true);
+    peakSeries_->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    binAxis_ = new QValueAxis;
+    levelAxis_ = new QValueAxis;
+    chart->addAxis(binAxis_, Qt::AlignBottom);
+    chart->addAxis(levelAxis_, Qt::AlignLeft);
+    for (QXYSeries* s : std::initializer_list<QXYSeries*>{spectrumSeries_, peakSeries_}) {
+        chart->addSeries(s);
+        s->attachAxis(binAxis_);
+        s->attachAxis(levelAxis_);
+    }
+    spectrumView_ = new QChartView(chart);
+    spectrumView_->setObjectName(QStringLiteral("Spectrum"));
+    spectrumView_->setMinimumHeight(180);
+    bottomColumn->addWidget(spectrumView_);
+    split->addWidget(bottom);
+    root->addWidget(split, 1);
+
+    auto* historyRow = new QHBoxLayout;
+    slider_ = new QSlider(Qt::Horizontal);
+    slider_->setObjectName(QStringLiteral("HistorySlider"));
+    slider_->setRange(0, 0);
+    slider_->setToolTip(tr("The last frames: Left and Right (or Page Up and Page Down) step, End follows the newest"));
+    historyText_ = new QLabel;
+    historyText_->setObjectName(QStringLiteral("HistoryText"));
+    historySize_ = new QSpinBox;
+    historySize_->setObjectName(QStringLiteral("HistorySize"));
+    historySize_->setRange(1, 100000);
+    historySize_->setPrefix(tr("keep "));
+    historySize_->setSuffix(tr(" frames"));
+    auto* exportShown = new QPushButton(tr("Export frame\u2026"));
+    auto* exportAll = new QPushButton(tr("Export history\u2026"));
+    historyRow->addWidget(slider_, 1);
+    historyRow->addWidget(historyText_);
+    historyRow->addWidget(historySize_);
+    historyRow->addWidget(exportShown);
+    historyRow->addWidget(exportAll);
+    root->addLayout(historyRow);
+
+    auto changed = [this] { triggerChanged(); };
+    connect(mode_, &QComboBox::currentIndexChanged, this, changed);
+    connect(edge_, &QComboBox::currentIndexChanged, this, changed);
+    connect(level_, &QSpinBox::valueChanged, this, changed);
+    connect(position_, &QSpinBox::valueChanged, this, changed);
+    connect(arm, &QPushButton::clicked, this, [this] {
+        mode_->setCurrentIndex(static_cast<int>(TriggerMode::Single));
+        trigger_.arm();
+        status_->setText(tr("Single: armed, waiting for a crossing"));
+        emit startAutoRequested();
+    });
+    connect(rateBox_, &QDoubleSpinBox::valueChanged, this, [this](double hz) { setSampleRate(hz); });
+    auto spectrumChanged = [this] {
+        spectrumSettings_ = {static_cast<WindowFunction>(windowFn_->currentIndex()), scale_->currentIndex() == 0,
+                             removeDc_->isChecked()};
+        redraw();
+    };
+    connect(windowFn_, &QComboBox::currentIndexChanged, this, spectrumChanged);
+    connect(scale_, &QComboBox::currentIndexChanged, this, spectrumChanged);
+    connect(removeDc_, &QCheckBox::toggled, this, spectrumChanged);
+    connect(slider_, &QSlider::valueChanged, this, [this](int v) {
+        if (!history_.size())
+            return;
+        showHistoryFrame(v == slider_->maximum() ? -1 : v);
+    });
+    connect(historySize_, &QSpinBox::valueChanged, this, [this](int n) {
+        history_.setCapacity(static_cast<std::size_t>(n));
+        updateHistoryText();
+    });
+    connect(exportShown, &QPushButton::clicked, this, [this] { exportFrames(false); });
+    connect(exportAll, &QPushButton::clicked, this, [this] { exportFrames(true); });
+    connect(trace_, &TraceView::cursorsMoved, this, [this] { updateCursorText(); });
+}
+
+void AnalysisWindow::loadSettings()
+{
+    QSettings s = settings();
+    s.beginGroup(QStringLiteral("analysis"));
+    restoreGeometry(s.value(QStringLiteral("geometry")).toByteArray());
+    if (!s.contains(QStringLiteral("geometry")))
+        resize(900, 640);
+    mode_->setCurrentIndex(s.value(QStringLiteral("trigger"), 0).toInt());
+    edge_->setCurrentIndex(s.value(QStringLiteral("edge"), 0).toInt());
+    level_->setValue(s.value(QStringLiteral("level"), 133).toInt());
+    position_->setValue(s.value(QStringLiteral("position"), 128).toInt());
+    rateBox_->setValue(s.value(QStringLiteral("sampleRate"), 0.0).toDouble());
+    windowFn_->setCurrentIndex(s.value(QStringLiteral("window"), 1).toInt());
+    scale_->setCurrentIndex(s.value(QStringLiteral("decibels"), true).toBool() ? 0 : 1);
+    removeDc_->setChecked(s.value(QStringLiteral("removeDc"), true).toBool());
+    historySize_->setValue(s.value(QStringLiteral("history"), 1000).toInt());
+    spectrumSettings_ = {static_cast<WindowFunction>(windowFn_->currentIndex()), scale_->currentIndex() == 0,
+                         removeDc_->isChecked()};
+    rate_ = rateBox_->value();
+    history_.setCapacity(static_cast<std::size_t>(historySize_->value()));
+    triggerChanged();
+}
+
+void AnalysisWindow::saveSettings() const
+{
+    QSettings s = settings();
+    s.beginGroup(QStringLiteral("analysis"));
+    s.setValue(QStringLiteral("geometry"), saveGeometry());
+    s.setValue(QStringLiteral("trigger"), mode_->currentIndex());
+    s.setValue(QStringLiteral("edge"), edge_->currentIndex());
+    s.setValue(QStringLiteral("level"), level_->value());
+    s.setValue(QStringLiteral("position"), position_->value());
+    s.setValue(QStringLiteral("sampleRate"), rateBox_->value());
+    s.setValue(QStringLiteral("window"), windowFn_->currentIndex());
+    s.setValue(QStringLiteral("decibels"), scale_->currentIndex() == 0);
+    s.setValue(QStringLiteral("removeDc"), removeDc_->isChecked());
+    s.setValue(QStringLiteral("history"), historySize_->value());
+}
+
+void AnalysisWindow::closeEvent(QCloseEvent* event)
+{
+    saveSettings();
+    event->accept();
+}
+
+void AnalysisWindow::setTriggerSettings(const TriggerSettings& t)
+{
+    mode_->setCurrentIndex(static_cast<int>(t.mode));
+    edge_->setCurrentIndex(static_cast<int>(t.edge));
+    level_->setValue(static_cast<int>(t.level));
+    position_->setValue(t.position);
+    trigger_.setSettings(t);
+}
+
+void AnalysisWindow::setSpectrumSettings(const SpectrumSettings& s)
+{
+    windowFn_->setCurrentIndex(static_cast<int>(s.window));
+    scale_->setCurrentIndex(s.decibels ? 0 : 1);
+    removeDc_->setChecked(s.removeDc);
+    spectrumSettings_ = s;
+    redraw();
+}
+
+void AnalysisWindow::setSampleRate(double hz)
+{
+    rate_ = hz;
+    if (rateBox_->value() != hz)
+        rateBox_->setValue(hz);
+    trace_->xAxis()->setTitleText(hz > 0 ? tr("sample (%1 Hz: %2 ms a sample)").arg(hz).arg(1000.0 / hz)
+                                         : tr("sample"));
+    redraw();
+}
+
+void AnalysisWindow::triggerChanged()
+{
+    TriggerSettings t = trigger_.settings();
+    t.mode = static_cast<TriggerMode>(mode_->currentIndex());
+    t.edge = static_cast<Edge>(edge_->currentIndex());
+    t.level = level_->value();
+    t.position = position_->value();
+    const bool wasArmed = trigger_.armed();
+    trigger_.setSettings(t);
+    if (t.mode == TriggerMode::Single && wasArmed)
+        trigger_.arm();
+    status_->setText(t.mode == TriggerMode::Off ? tr("Trigger off: every frame as it came") : QString());
+}
+
+void AnalysisWindow::takeFrame(std::chrono::system_clock::time_point at, long number,
+                               std::span<const std::int16_t> samples)
+{
+    history_.push(at, number, samples);
+    const TriggerDecision d = trigger_.accept(samples);
+    if (live_ && d.show) {
+        shown_ = d.shown;
+        triggered_ = d.triggered;
+        haveFrame_ = true;
+        shownIndex_ = static_cast<int>(history_.size()) - 1;
+        const TriggerMode mode = trigger_.settings().mode;
+        status_->setText(mode == TriggerMode::Off ? tr("Trigger off: every frame as it came")
+                             : d.triggered        ? tr("Triggered")
+                                                  : tr("Not triggered: the frame as it came"));
+        redraw();
+    }
+    {
+        const QSignalBlocker block(slider_);
+        slider_->setRange(0, static_cast<int>(history_.size()) - 1);
+        if (live_)
+            slider_->setValue(slider_->maximum());
+    }
+    updateHistoryText();
+    if (d.singleDone) {
+        status_->setText(tr("Single: triggered; \"Auto\" stopped"));
+        emit stopAutoRequested();
+    }
+}
+
+void AnalysisWindow::showHistoryFrame(int index)
+{
+    if (history_.size() == 0)
+        return;
+    live_ = index < 0;
+    const std::size_t i = live_ ? history_.size() - 1 : static_cast<std::size_t>(index);
+    const std::vector<std::int16_t> raw = history_.samples(i);
+    const TriggerSettings& t = trigger_.settings();
+    const auto crossing = t.mode == TriggerMode::Off ? std::nullopt : FindCrossing(raw, t.edge, t.level, t.hysteresis);
+    shown_ = crossing ? Align(raw, *crossing, t.position) : raw;
+    triggered_ = crossing.has_value();
+    haveFrame_ = true;
+    shownIndex_ = static_cast<int>(i);
+    {
+        const QSignalBlocker block(slider_);
+        slider_->setValue(static_cast<int>(i));
+    }
+    redraw();
+    updateHistoryText();
+}
+
+void AnalysisWindow::redraw()
+{
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(shown_.size()));
+    for (std::size_t i = 0; i < shown_.size(); ++i)
+        if (shown_[i] >= 0)
+            points.append(QPointF(static_cast<double>(i), shown_[i]));
+    trace_->trace()->replace(points);
+
+    measurements_ = Measure(shown_);
+    const std::vector<Reading> readings = Readings(measurements_, rate_);
+    for (int r = 0; r < static_cast<int>(readings.size()) && r < table_->rowCount(); ++r) {
+        const Reading& reading = readings[static_cast<std::size_t>(r)];
+        table_->setVerticalHeaderItem(r, new QTableWidgetItem(text(reading.name)));
+        auto* value = new QTableWidgetItem(haveFrame_ ? text(reading.value) : QStringLiteral("-"));
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (!measurements_.valid && reading.name != "missing")
+            value->setForeground(Qt::gray);
+        table_->setItem(r, 0, value);
+        table_->setItem(r, 1, new QTableWidgetItem(text(reading.unit)));
+    }
+    table_->setToolTip(
+        measurements_.valid || !haveFrame_
+            ? tr("Ctrl+C copies the measurements: name, value and unit a line")
+            : tr("%1 samples of this frame are missing: its measurements are not valid").arg(measurements_.missing));
+    drawSpectrum();
+    updateCursorText();
+}
+
+void AnalysisWindow::drawSpectrum()
+{
+    spectrum_ = haveFrame_ ? analyser_.compute(shown_, spectrumSettings_) : FrameSpectrum{};
+    const int points = analyser_.points();
+    const double unit = rate_ > 0 ? rate_ / points : 1.0; // Hz a bin, or bins
+    QList<QPointF> line;
+    for (std::size_t k = 0; k < spectrum_.level.size(); ++k)
+        line.append(QPointF(static_cast<double>(k) * unit, spectrum_.level[k]));
+    spectrumSeries_->replace(line);
+    QList<QPointF> peaks;
+    QStringList words;
+    for (const Peak& p : spectrum_.peaks) {
+        peaks.append(QPointF(p.bin * unit, p.level));
+        words << tr("%1: %2 %3")
+                     .arg(text(BinText(p.bin, points, rate_)))
+                     .arg(p.level, 0, 'f', 1)
+                     .arg(spectrumSettings_.decibels ? tr("dB") : tr("counts"));
+    }
+    peakSeries_->replace(peaks);
+    peaksText_->setText(words.isEmpty() ? QString() : tr("Peaks: %1").arg(words.join(QStringLiteral(", "))));
+    binAxis_->setRange(0, (points / 2) * unit);
+    binAxis_->setTitleText(rate_ > 0 ? tr("frequency (Hz)") : tr("bin"));
+    if (spectrumSettings_.decibels)
+        levelAxis_->setRange(-100, 10);
+    else
+        levelAxis_->setRange(0, 130);
+    levelAxis_->setTitleText(spectrumSettings_.decibels ? tr("level (dB)") : tr("amplitude (counts)"));
+}
+
+void AnalysisWindow::updateCursorText()
+{
+    cursorText_->setText(
+        text(CursorText(trace_->cursorX(0), trace_->cursorX(1), trace_->cursorY(0), trace_->cursorY(1), rate_)));
+}
+
+void AnalysisWindow::updateHistoryText()
+{
+    if (history_.size() == 0) {
+        historyText_->setText(tr("no frames yet"));
+        return;
+    }
+    const std::size_t i = live_ ? history_.size() - 1 : static_cast<std::size_t>(shownIndex_);
+    const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(history_.at(i).time_since_epoch()).count();
+    historyText_->setText(tr("frame %1 (%2 of %3), %4%5")
+                              .arg(history_.number(i))
+                              .arg(i + 1)
+                              .arg(history_.size())
+                              .arg(QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm:ss.zzz")))
+                              .arg(live_ ? tr(", newest") : QString()));
+}
+
+QString AnalysisWindow::measurementsText() const
+{
+    return text(ReadingsText(Readings(measurements_, rate_)));
+}
+
+void AnalysisWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        QApplication::clipboard()->setText(measurementsText());
+        return;
+    }
+    const int last = static_cast<int>(history_.size()) - 1;
+    const int at = live_ ? last : shownIndex_;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_PageUp: showHistoryFrame(std::max(0, at - 1)); return;
+    case Qt::Key_Right:
+    case Qt::Key_PageDown: showHistoryFrame(at + 1 >= last ? -1 : at + 1); return;
+    case Qt::Key_Home: showHistoryFrame(0); return;
+    case Qt::Key_End: showHistoryFrame(-1); return;
+    default: QWidget::keyPressEvent(event);
+    }
+}
+
+void AnalysisWindow::exportFrames(bool all)
+{
+    if (history_.size() == 0)
+        return;
+    const QString path = QFileDialog::getSaveFileName(this, all ? tr("Export history") : tr("Export frame"),
+                                                      all ? QStringLiteral("history.csv") : QStringLiteral("frame.csv"),
+                                                      tr("CSV table (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QByteArray csv = files::RecordingHeader();
+    const std::size_t from = all ? 0 : static_cast<std::size_t>(live_ ? history_.size() - 1 : shownIndex_);
+    const std::size_t to = all ? history_.size() : from + 1;
+    for (std::size_t i = from; i < to; ++i)
+        csv += files::RecordingRow(history_.at(i), history_.number(i), history_.missing(i), history_.samples(i));
+    if (const panel::Outcome written = files::WriteExport(path, csv); !written.ok())
+        QMessageBox::warning(this, windowTitle(), written.message());
+}
+
+} // namespace analysis

@@ -1,0 +1,26 @@
+#pragma once
+
+// Frames made from a formula, so that what a measurement should say follows
+// from the formula and not from the code under test.
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+inline std::vector<std::int16_t> sineFrame(double mean, double amplitude, double period, double phase = 0)
+{
+    std::vector<std::int16_t> f(513);
+    for (int i = 0; i < 513; ++i)
+        f[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(
+            std::lround(mean + amplitude * std::sin(2 * std::numbers::pi * i / period + phase)));
+    return f;
+}
+
+inline std::vector<std::int16_t> squareFrame(int low, int high, int period, int highFor)
+{
+    std::vector<std::int16_t> f(513);
+    for (int i = 0; i < 513; ++i)
+        f[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % period < highFor ? high : low);
+    return f;
+}

@@ -5,29 +5,58 @@
 namespace app {
 
 CycleWorker::CycleWorker(boardlink::Board& board)
-    : board_(board)
+    : board_(board),
+      thread_([this] { run(); })
 {
-    qRegisterMetaType<boardlink::Samples>("boardlink::Samples");
-    thread_.setObjectName(QStringLiteral("cycle"));
-    runner_.moveToThread(&thread_);
-    thread_.start();
 }
 
 CycleWorker::~CycleWorker()
 {
-    thread_.quit(); // after an acquisition under way, if any
-    thread_.wait();
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true; // after an acquisition under way, if any
+    }
+    wake_.notify_one();
+    thread_.join();
 }
 
 void CycleWorker::start()
 {
-    QMetaObject::invokeMethod(
-        &runner_, [this] { acquire(); }, Qt::QueuedConnection);
+    {
+        std::lock_guard lock(mutex_);
+        requested_ = true;
+    }
+    wake_.notify_one();
 }
 
-void CycleWorker::acquire()
+void CycleWorker::run()
 {
-    emit acquired(boardlink::Acquire(board_)); // queued to whoever listens on another thread
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return requested_ || quit_; });
+        if (quit_)
+            return;
+        requested_ = false;
+        lock.unlock();
+        const boardlink::Samples samples = boardlink::Acquire(board_);
+        lock.lock();
+        result_ = samples;
+        // Posted under the lock, so the window's deliver() (which takes it)
+        // comes after all of this thread's work, the posting included.
+        QMetaObject::invokeMethod(
+            this, [this] { deliver(); }, Qt::QueuedConnection);
+    }
+}
+
+void CycleWorker::deliver()
+{
+    std::optional<boardlink::Samples> samples;
+    {
+        std::lock_guard lock(mutex_);
+        samples.swap(result_);
+    }
+    if (samples)
+        emit acquired(*samples);
 }
 
 } // namespace app

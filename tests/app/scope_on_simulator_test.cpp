@@ -120,7 +120,8 @@ TEST(ScopeOnSimulator, ALostDeviceIsReopenedOnlyWhenAskedTo)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frames.empty() && frames.back().second == 0; }, 3000));
 
         sim.reset(); // gone: the terminal hangs up
-        ASSERT_TRUE(QTest::qWaitFor([&] { return board.lost(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frames.back().second == 513; }, 3000));
+        ASSERT_TRUE(board.lost()) << "read between cycles, as the window does";
         QTest::qWait(600);
         sim = std::make_unique<Simulator>(std::vector<std::string>{"--pace", "--link", link});
         const qint64 back = clock.elapsed();

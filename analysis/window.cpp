@@ -101,7 +101,14 @@ void AnalysisWindow::buildControls()
     triggerRow->addStretch();
     root->addLayout(triggerRow);
 
-    status_ = new QLabel;
+    // Labels whose text changes with every frame keep their size: a new size
+    // hint would lay the whole window out again each time.
+    auto steady = [](QLabel* label) {
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        label->setMinimumWidth(120);
+        return label;
+    };
+    status_ = steady(new QLabel);
     status_->setObjectName(QStringLiteral("TriggerStatus"));
     root->addWidget(status_);
 
@@ -119,7 +126,7 @@ void AnalysisWindow::buildControls()
     trace_->setToolTip(tr("Wheel: zoom. Drag: zoom into a rectangle. Right drag: pan. Double-click: all.\n"
                           "Drag a cursor to move it; Ctrl+click and Shift+click bring one here."));
     traceColumn->addWidget(trace_);
-    cursorText_ = new QLabel;
+    cursorText_ = steady(new QLabel);
     cursorText_->setObjectName(QStringLiteral("CursorText"));
     traceColumn->addWidget(cursorText_);
     topRow->addLayout(traceColumn, 1);
@@ -145,7 +152,7 @@ void AnalysisWindow::buildControls()
     scale_->addItems({tr("dB (0 dB: a full-scale sine)"), tr("linear (counts)")});
     removeDc_ = new QCheckBox(tr("Remove DC"));
     removeDc_->setObjectName(QStringLiteral("RemoveDc"));
-    peaksText_ = new QLabel;
+    peaksText_ = steady(new QLabel);
     peaksText_->setObjectName(QStringLiteral("Peaks"));
     spectrumRow->addWidget(new QLabel(tr("Window")));
     spectrumRow->addWidget(windowFn_);
@@ -175,6 +182,8 @@ void AnalysisWindow::buildControls()
     spectrumView_ = new QChartView(chart);
     spectrumView_->setObjectName(QStringLiteral("Spectrum"));
     spectrumView_->setMinimumHeight(180);
+    for (QChartView* view : {static_cast<QChartView*>(trace_), spectrumView_})
+        view->setCacheMode(QGraphicsView::CacheBackground);
     bottomColumn->addWidget(spectrumView_);
     split->addWidget(bottom);
     root->addWidget(split, 1);
@@ -184,7 +193,8 @@ void AnalysisWindow::buildControls()
     slider_->setObjectName(QStringLiteral("HistorySlider"));
     slider_->setRange(0, 0);
     slider_->setToolTip(tr("The last frames: Left and Right (or Page Up and Page Down) step, End follows the newest"));
-    historyText_ = new QLabel;
+    historyText_ = steady(new QLabel);
+    historyText_->setMinimumWidth(300);
     historyText_->setObjectName(QStringLiteral("HistoryText"));
     historySize_ = new QSpinBox;
     historySize_->setObjectName(QStringLiteral("HistorySize"));
@@ -382,15 +392,25 @@ void AnalysisWindow::redraw()
 
     measurements_ = Measure(shown_);
     const std::vector<Reading> readings = Readings(measurements_, rate_);
+    // The items stay; only what changed is set (each new item would lay the table out again).
     for (int r = 0; r < static_cast<int>(readings.size()) && r < table_->rowCount(); ++r) {
         const Reading& reading = readings[static_cast<std::size_t>(r)];
-        table_->setVerticalHeaderItem(r, new QTableWidgetItem(text(reading.name)));
-        auto* value = new QTableWidgetItem(haveFrame_ ? text(reading.value) : QStringLiteral("-"));
-        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (!measurements_.valid && reading.name != "missing")
-            value->setForeground(Qt::gray);
-        table_->setItem(r, 0, value);
-        table_->setItem(r, 1, new QTableWidgetItem(text(reading.unit)));
+        if (!table_->verticalHeaderItem(r))
+            table_->setVerticalHeaderItem(r, new QTableWidgetItem(text(reading.name)));
+        for (int c : {0, 1})
+            if (!table_->item(r, c)) {
+                table_->setItem(r, c, new QTableWidgetItem);
+                table_->item(r, c)->setTextAlignment(c == 0 ? Qt::AlignRight | Qt::AlignVCenter
+                                                            : Qt::AlignLeft | Qt::AlignVCenter);
+            }
+        const QString value = haveFrame_ ? text(reading.value) : QStringLiteral("-");
+        if (table_->item(r, 0)->text() != value)
+            table_->item(r, 0)->setText(value);
+        const QBrush colour = !measurements_.valid && reading.name != "missing" ? QBrush(Qt::gray) : QBrush();
+        if (table_->item(r, 0)->foreground() != colour)
+            table_->item(r, 0)->setForeground(colour);
+        if (table_->item(r, 1)->text() != text(reading.unit))
+            table_->item(r, 1)->setText(text(reading.unit));
     }
     table_->setToolTip(
         measurements_.valid || !haveFrame_
@@ -419,14 +439,22 @@ void AnalysisWindow::drawSpectrum()
                      .arg(spectrumSettings_.decibels ? tr("dB") : tr("counts"));
     }
     peakSeries_->replace(peaks);
-    peaksText_->setText(words.isEmpty() ? QString() : tr("Peaks: %1").arg(words.join(QStringLiteral(", "))));
-    binAxis_->setRange(0, (points / 2) * unit);
-    binAxis_->setTitleText(rate_ > 0 ? tr("frequency (Hz)") : tr("bin"));
-    if (spectrumSettings_.decibels)
-        levelAxis_->setRange(-100, 10);
-    else
-        levelAxis_->setRange(0, 130);
-    levelAxis_->setTitleText(spectrumSettings_.decibels ? tr("level (dB)") : tr("amplitude (counts)"));
+    const QString peaksLine = words.isEmpty() ? QString() : tr("Peaks: %1").arg(words.join(QStringLiteral(", ")));
+    if (peaksText_->text() != peaksLine)
+        peaksText_->setText(peaksLine);
+    // Axes only when they change: each change lays the chart out again.
+    const double top = (points / 2) * unit;
+    if (binAxis_->max() != top || binAxis_->min() != 0)
+        binAxis_->setRange(0, top);
+    const QString binTitle = rate_ > 0 ? tr("frequency (Hz)") : tr("bin");
+    if (binAxis_->titleText() != binTitle)
+        binAxis_->setTitleText(binTitle);
+    const auto [low, high] = spectrumSettings_.decibels ? std::pair{-100.0, 10.0} : std::pair{0.0, 130.0};
+    if (levelAxis_->min() != low || levelAxis_->max() != high)
+        levelAxis_->setRange(low, high);
+    const QString levelTitle = spectrumSettings_.decibels ? tr("level (dB)") : tr("amplitude (counts)");
+    if (levelAxis_->titleText() != levelTitle)
+        levelAxis_->setTitleText(levelTitle);
 }
 
 void AnalysisWindow::updateCursorText()

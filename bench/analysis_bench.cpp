@@ -1,0 +1,47 @@
+// What the analysis window costs a frame: trigger, measurements, spectrum, the
+// charts' update and their repaint, in CPU time; and what 1,000 frames of
+// history take.
+
+#include "analysis/window.h"
+#include "bench/timing.h"
+
+#include <QApplication>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+int main(int argc, char** argv)
+{
+    bench::useOffscreenPlatformUnlessSet();
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-bench"));
+    analysis::AnalysisWindow window;
+    window.setTriggerSettings({analysis::TriggerMode::Auto, analysis::Edge::Rising, 133, 3, 128});
+    window.show();
+    QApplication::processEvents();
+
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> noise(-2, 2);
+    std::vector<double> cpu, compute;
+    for (int f = 0; f < 1200; ++f) {
+        std::vector<std::int16_t> frame(513);
+        const double phase = f * 0.37;
+        for (int i = 0; i < 513; ++i)
+            frame[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(
+                std::lround(133 + 60 * std::sin(2 * M_PI * 4 * i / 513 + phase) + noise(random)));
+        const double start = bench::cpuMs();
+        window.takeFrame(std::chrono::system_clock::now(), f + 1, frame);
+        const double computed = bench::cpuMs();
+        QApplication::processEvents(); // layout and repaint, as after each frame in the program
+        cpu.push_back(bench::cpuMs() - start);
+        compute.push_back(computed - start);
+    }
+    std::printf("one frame in the analysis window: median %.3f ms CPU (%.3f ms taking it: trigger, measurements, "
+                "spectrum, series; the rest repaint)\n",
+                bench::median(cpu), bench::median(compute));
+    std::printf("history: %zu frames in %.1f KB (%.0f bytes a frame)\n", window.history().size(),
+                window.history().bytes() / 1024.0,
+                static_cast<double>(window.history().bytes()) / static_cast<double>(window.history().size()));
+    return 0;
+}

@@ -330,6 +330,34 @@ class ScopeEndToEnd(unittest.TestCase):
         self.assertIn((0xFF, 0xF4, 0xE0), corner, f"the note's background: {sorted(corner)[:6]}")
         self.assertTrue(scope.alive())
 
+    def test_analysis_window_copies_measurements_of_the_wave(self):
+        self.scope = sd.Scope(self.display, SCOPE, {"ELEXS_COM4": self.link, "ELEXS_COM3": "/nonexistent/com3",
+                                                    "XDG_CONFIG_HOME": os.path.join(self.work, "config-analysis")},
+                              args=["--data-dir", DATA, "--analysis"])
+        found = sd.wait_for(lambda: self.display.windows("Korvane Scope \u2013 Analysis"), 10)
+        self.assertTrue(found, "the analysis window opens beside the scope")
+        # No window manager here: put it below the scope's window, clear of its buttons.
+        self.display.run("xdotool", "windowmove", "--sync", found[0], "0", "440", check=False)
+        time.sleep(0.3)
+        self.scope.click("Start")
+        self.assertTrue(sd.wait_for(lambda: len(self.received()) >= 2 + 1024, 5))
+        time.sleep(0.5)
+        analysis = self.display.windows("Korvane Scope \u2013 Analysis")[0]
+        # A click into it gives it the keyboard (no window manager to do that), then Ctrl+C as typed.
+        self.display.run("xdotool", "mousemove", "--window", analysis, "400", "150", "click", "1")
+        time.sleep(0.3)
+        self.display.run("xdotool", "key", "ctrl+c")
+        time.sleep(0.3)
+        copied = self.display.run("xclip", "-o", "-selection", "clipboard", check=False)
+        readings = {line.split("\t")[0]: line.split("\t")[1:] for line in copied.splitlines()}
+        v = self.samples
+        self.assertEqual(readings.get("min"), [f"{min(v):.3f}", "counts"], copied)
+        self.assertEqual(readings.get("max"), [f"{max(v):.3f}", "counts"])
+        self.assertAlmostEqual(float(readings["mean"][0]), sum(v) / len(v), delta=0.001)
+        self.assertAlmostEqual(float(readings["period"][0]), 513 / 4, delta=1.0, msg="four periods in a frame")
+        self.assertEqual(readings["missing"], ["0", "samples"])
+        self.assertTrue(self.scope.alive())
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/build_config.h"
 #include "app/capture.h"
 #include "app/controls.h"
@@ -9,6 +12,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -46,10 +50,10 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(QStringLiteral("Korvane Scope: a one-channel oscilloscope with a spectrum view."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption dataDir(
-        QStringLiteral("data-dir"),
-        QStringLiteral("The directory of the data files for this run (default %1).").arg(defaultDataDir()),
-        QStringLiteral("DIR"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("The directory of the data files for this run (default %1).")
+                                         .arg(QString::fromUtf8(kDefaultDataDir)),
+                                     QStringLiteral("DIR"));
     const QCommandLineOption port(
         QStringLiteral("port"),
         QStringLiteral("The device of COMn for this run (repeatable), e.g. --port COM4=/dev/ttyUSB0. Where a port "
@@ -182,7 +186,19 @@ int main(int argc, char* argv[])
     board.setPortMap(map);
     board.setDeviceRoot(root);
     board.setLog([](const std::string& line) { std::fprintf(stderr, "korvane-scope: %s\n", line.c_str()); });
-    app::ScopeWindow window(board, parser.isSet(dataDir) ? parser.value(dataDir) : defaultDataDir());
+    // The built-in default in the user's home is made on the first run; a
+    // directory given on purpose (--data-dir, an absolute SCOPE_DATA_DIR) is
+    // never made: a typing error must not scatter data files.
+    const bool homeDefault =
+        !parser.isSet(dataDir) && QString::fromUtf8(kDefaultDataDir).startsWith(QLatin1String("~/"));
+    const QString dataPath = parser.isSet(dataDir) ? parser.value(dataDir) : defaultDataDir();
+    if (homeDefault && !QFileInfo::exists(dataPath)) {
+        if (QDir().mkpath(dataPath))
+            std::fprintf(stderr, "korvane-scope: made the data directory %s\n", qPrintable(dataPath));
+        else
+            std::fprintf(stderr, "korvane-scope: could not make the data directory %s\n", qPrintable(dataPath));
+    }
+    app::ScopeWindow window(board, dataPath);
     window.setPortChoices({[root] { return boardlink::ListSerialDevices(root); },
                            [&board](int n, const std::string& device) {
                                app::StoreChoice(n, QString::fromStdString(device));

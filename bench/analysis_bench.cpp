@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the analysis window costs a frame: trigger, measurements, spectrum, the
 // charts' update and their repaint, in CPU time; and what 1,000 frames of
 // history take.

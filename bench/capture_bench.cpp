@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Capture keeps up with the wire: 100 frames back to back against the paced
 // simulator, against the floor the wire sets (each cycle the request and the
 // 1,024 bytes after the segments go out, then the 513 samples come back, one

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Each file and spectrum command as one click of a person at the desk, with the
 // list of Combo1 already holding about 100,000 entries: median time from the
 // click to the repainted window, and the memory the long list takes.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One "Start" against the board simulator pacing at the real wire rate: wall
 // time of the cycle against the physical floor of the link, the program's own
 // CPU time per cycle, and the achieved period under "Auto".

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How long the ports' menu and --list-ports take to gather their devices on a
 // busy desktop: a fixture tree of 400 processes with 50 open files each, and a
 // few serial devices. Looking through everyone's open files for each device

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Input-to-screen latency while "Auto" runs against the simulator paced at the
 // wire rate: a key for Text1 is posted to the window's event queue, as the
 // display server's would be, and timed until Text1 paints the changed text.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The two transforms alone, against FFTW on the same 512 points.
 
 #include "spectrum/transforms.h"

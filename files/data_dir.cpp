@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "files/data_dir.h"
 
 #include <QDir>
@@ -19,7 +22,9 @@ QString DataDir::problem() const
 {
     const QFileInfo info(path_);
     if (!info.exists())
-        return QStringLiteral("the data directory %1 does not exist").arg(path_);
+        return QStringLiteral("the data directory %1 does not exist (make it with: mkdir -p %1; or start the scope "
+                              "with --data-dir and another one)")
+            .arg(path_);
     if (!info.isDir())
         return QStringLiteral("the data directory %1 is not a directory but a file").arg(path_);
     return QString();

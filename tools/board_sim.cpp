@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // board-sim: plays the acquisition board on a pseudo-terminal.
 //
 // It prints the path of the terminal's slave side (the device the scope opens)
@@ -102,6 +105,9 @@ std::string parse(int argc, char** argv, Options& o)
             o.silent = true;
         else if (a == "--help") {
             usage(stdout);
+            std::exit(0);
+        } else if (a == "--version") {
+            std::printf("board-sim %s\n", KORVANE_VERSION);
             std::exit(0);
         } else if (a.rfind("--", 0) != 0)
             return "unexpected argument '" + a + "'";

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Korvane Scope developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Remakes docs/screenshot.png: the window after "Start", "SAVE" and "BPF"
 against the board simulator, on a virtual X server.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Korvane Scope developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Drives the real Korvane Scope executable as a person would: a virtual X
 server, the board simulator on a pseudo-terminal, clicks with real X input
 events at the controls' places, screenshots read back as pixels.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Korvane Scope developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Soak run: "Auto" against the board simulator (paced at the wire rate) for
 ten minutes, with "SAVE", "BPF" and "BPF-1" every few seconds and the board
 vanishing and coming back now and then. Every "SAVE" is a look at the frame

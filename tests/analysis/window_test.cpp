@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The analysis window on its own, fed frames as the scope's frame signal feeds it.
 
 #include "analysis/chart_view.h"

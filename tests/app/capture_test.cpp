@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Frames out for good: korvane-scope --capture run as a script runs it (no
 // display), recordings replayed through the simulator, and a recording made in
 // the real window under "Auto".

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real window and the real serial link against the board simulator paced
 // at the wire rate: what the user sees under "Auto" is every frame the board
 // sent, whole.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Korvane Scope developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """End to end: the built korvane-scope under a real X server, the board
 simulator on a pseudo-terminal, real clicks, and checks from outside: the bytes
 the board received, the files, the pixels of the window, the message boxes."""
@@ -357,6 +360,31 @@ class ScopeEndToEnd(unittest.TestCase):
         self.assertAlmostEqual(float(readings["period"][0]), 513 / 4, delta=1.0, msg="four periods in a frame")
         self.assertEqual(readings["missing"], ["0", "samples"])
         self.assertTrue(self.scope.alive())
+
+    def test_first_run_of_a_fresh_account_makes_the_data_directory(self):
+        # A new home: no data directory yet, no settings. The built-in default is made at start.
+        home = os.path.join(self.work, "fresh-home")
+        shutil.rmtree(home, ignore_errors=True)
+        os.makedirs(home)
+        env = {"HOME": home, "XDG_CONFIG_HOME": None, "ELEXS_COM4": self.link, "ELEXS_COM3": "/nonexistent/com3"}
+        self.scope = sd.Scope(self.display, SCOPE, env)
+        data = os.path.join(home, "korvane-scope-data")
+        self.assertTrue(os.path.isdir(data), "made at start")
+        for button in ("Start", "SAVE", "OPEN", "BPF"):
+            self.scope.click(button)
+            time.sleep(0.6 if button == "Start" else 0.3)
+            self.assertEqual(self.scope.message_boxes(), [], f"\"{button}\" works on the first run")
+        self.assertTrue(sd.wait_for(lambda: os.path.exists(os.path.join(data, "SPEKTR-M.dat")), 5))
+        self.assertEqual(sorted(os.listdir(data)), ["SPEKTR-M.dat", "X.dat", "index.dat", "indexCH2.dat",
+                                                   "indexIMX.dat", "indexREX.dat"])
+
+    def test_a_data_directory_given_on_purpose_is_never_made(self):
+        missing = os.path.join(self.work, "typo-data")
+        self.scope = sd.Scope(self.display, SCOPE, {"ELEXS_COM4": self.link, "ELEXS_COM3": "/nonexistent/com3"},
+                              args=["--data-dir", missing])
+        self.scope.click("SAVE")
+        self.assertIsNotNone(self.scope.dismiss_message(), "the message says it is missing")
+        self.assertFalse(os.path.exists(missing))
 
 
 if __name__ == "__main__":

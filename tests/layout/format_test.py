@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Korvane Scope developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The tree is formatted as .clang-format says, by the clang-format of the Debian release it builds on."""
 import pathlib
 import subprocess

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Korvane Scope developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every project include is one that CONTRIBUTING.md's layout table allows.
 
 The table is the one place the rules are written: a folder may include its own

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where each port leads, the serial devices there are, and why an open fails:
 // on fixture trees of symbolic links and pseudo-terminals, no hardware needed.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The serial board link on real pseudo-terminals, with the board simulator
 // on the other side.
 

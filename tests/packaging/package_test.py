@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Korvane Scope developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The .deb that cpack makes: what installing it puts in place, and what it
 depends on. Installed into a scratch root with dpkg -x, as a person would look
 at it before installing."""
@@ -40,6 +43,30 @@ class DebianPackage(unittest.TestCase):
         exe = os.path.join(self.root, "usr/bin/korvane-scope")
         self.assertTrue(os.access(exe, os.X_OK))
         self.assertEqual(run(exe, "--version").strip(), "korvane-scope 0.1")
+
+    def test_documentation_licence_and_manual_pages(self):
+        doc = os.path.join(self.root, "usr/share/doc/korvane-scope")
+        for name in ("README.md", "LICENSE", "copyright", "changelog.gz"):
+            self.assertTrue(os.path.isfile(os.path.join(doc, name)), name)
+        with open(os.path.join(doc, "copyright")) as f:
+            self.assertIn("License: GPL-3.0+", f.read())
+        # Made from each program's --help: its options are there.
+        for program, option in (("korvane-scope", "capture"), ("board-sim", "replay")):
+            page = os.path.join(self.root, f"usr/share/man/man1/{program}.1.gz")
+            text = subprocess.run(["zcat", page], check=True, capture_output=True, text=True).stdout
+            self.assertIn(f"\\-\\-{option}", text, program)
+            self.assertNotIn("/root/", text, "no path of the machine that built it")
+        with open(os.path.join(self.root, "usr/share/metainfo/org.korvane.scope.metainfo.xml")) as f:
+            metainfo = f.read()
+        self.assertIn("<project_license>GPL-3.0-or-later</project_license>", metainfo)
+        self.assertNotIn("<url", metainfo, "no address that leads nowhere")
+        self.assertNotIn("<screenshot", metainfo)
+
+    def test_lintian_finds_nothing(self):
+        result = subprocess.run(["lintian", "--fail-on", "error,warning", self.deb], capture_output=True, text=True)
+        tags = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:")]
+        self.assertEqual(tags, [], result.stdout + result.stderr)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
     def test_entry_and_metainfo_validate(self):
         run("desktop-file-validate", os.path.join(self.root, "usr/share/applications/korvane-scope.desktop"))

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A widget test gets a QApplication (on the offscreen platform: tests never
 // need a real display); a test of a library without widgets, which cannot see
 // their headers, gets a QCoreApplication.

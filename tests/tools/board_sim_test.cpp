@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The board simulator is a measuring instrument: its wire must keep the
 // schedule of a real one, whatever the scheduler does to the process.
 

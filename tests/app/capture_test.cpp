@@ -58,20 +58,6 @@ std::vector<Row> rowsOf(const std::string& path)
     return rows;
 }
 
-std::vector<std::vector<int>> answersLogged(const std::string& path)
-{
-    std::vector<std::vector<int>> answers;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream values(line);
-        std::vector<int> a;
-        for (int v; values >> v;)
-            a.push_back(v);
-        answers.push_back(a);
-    }
-    return answers;
-}
-
 // korvane-scope with these arguments, without any display in its environment.
 class Program {
 public:
@@ -130,7 +116,7 @@ TEST(Capture, FramesAreWhatTheBoardSentWithoutADisplay)
         EXPECT_EQ(capture.exitCode(), 0) << textOf(errors);
     }
     const auto rows = rowsOf(csv);
-    const auto sent = answersLogged(answers);
+    const auto sent = AnswersLogged(answers);
     ASSERT_EQ(rows.size(), 5u);
     ASSERT_EQ(sent.size(), 5u);
     for (std::size_t f = 0; f < rows.size(); ++f) {

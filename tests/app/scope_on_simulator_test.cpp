@@ -50,20 +50,6 @@ private:
     int cycles = 0;
 };
 
-std::vector<std::vector<int>> answersSent(const std::string& path)
-{
-    std::vector<std::vector<int>> answers;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream values(line);
-        std::vector<int> a;
-        for (int v; values >> v;)
-            a.push_back(v);
-        answers.push_back(a);
-    }
-    return answers;
-}
-
 TEST(ScopeOnSimulator, EveryFrameUnderAutoIsTheBoardsAnswerWhole)
 {
     const std::string answers = tempPath("answers");
@@ -85,7 +71,7 @@ TEST(ScopeOnSimulator, EveryFrameUnderAutoIsTheBoardsAnswerWhole)
     window.close();
     unsetenv("ELEXS_COM4");
 
-    const auto sent = answersSent(answers);
+    const auto sent = AnswersLogged(answers);
     ASSERT_GE(board.frames.size(), 10u);
     ASSERT_GE(sent.size(), board.frames.size());
     for (std::size_t f = 0; f < board.frames.size(); ++f)

@@ -287,25 +287,6 @@ TEST_F(SerialBoardTest, PortInUseCannotBeShared)
 
 namespace {
 
-// The answers the simulator logged, one line each.
-std::vector<std::vector<int>> answersLogged(const std::string& path)
-{
-    std::vector<std::vector<int>> answers;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<int> a;
-        std::size_t at = 0;
-        while (at < line.size()) {
-            std::size_t end = 0;
-            a.push_back(std::stoi(line.substr(at), &end));
-            at += end;
-        }
-        if (a.size() == 513)
-            answers.push_back(a);
-    }
-    return answers;
-}
-
 TEST_F(SerialBoardTest, ClosingRightAfterACycleLetsTheBoardHaveEveryByte)
 {
     const std::string log = tempPath("close-log");
@@ -373,7 +354,7 @@ TEST_P(StalledBoard, AnswersQueuedDuringAStallNeverBecomeAFrame)
         // One cycle as the window runs it; the answer to it is the first one
         // the board starts after this cycle's TIMEINIT.
         board.TIMEINIT();
-        const std::size_t before = answersLogged(answers).size();
+        const std::size_t before = AnswersLogged(answers).size();
         board.SENDBYTE(1);
         board.DELAY(200.0);
         board.SENDBYTE(1);
@@ -384,7 +365,7 @@ TEST_P(StalledBoard, AnswersQueuedDuringAStallNeverBecomeAFrame)
             boardlink::SendSegmentBytes(board);
         board.flush();
         if (resumed && Clock::now() >= resumeAt + 1s) {
-            const auto sent = answersLogged(answers);
+            const auto sent = AnswersLogged(answers);
             ++judged;
             if (sent.size() <= before || sent[before] != frame)
                 ++bad;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +24,22 @@ extern char** environ;
 inline std::string tempPath(const std::string& name)
 {
     return ::testing::TempDir() + "/korvane-test-" + std::to_string(getpid()) + "-" + name;
+}
+
+// The answers a simulator logged with --answers, one line each: 513 samples.
+inline std::vector<std::vector<int>> AnswersLogged(const std::string& path)
+{
+    std::vector<std::vector<int>> answers;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream values(line);
+        std::vector<int> a;
+        for (int v; values >> v;)
+            a.push_back(v);
+        if (a.size() == 513) // a line being written is not an answer yet
+            answers.push_back(a);
+    }
+    return answers;
 }
 
 class Simulator {

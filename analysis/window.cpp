@@ -138,7 +138,8 @@ void AnalysisWindow::buildControls()
     table_->setHorizontalHeaderLabels({tr("value"), tr("unit")});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setMinimumWidth(220);
+    table_->setMinimumWidth(300);
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     table_->setToolTip(tr("Ctrl+C copies the measurements: name, value and unit a line"));
     topRow->addWidget(table_);
     split->addWidget(top);
@@ -171,8 +172,7 @@ void AnalysisWindow::buildControls()
     peakSeries_ = new QScatterSeries;
     peakSeries_->setMarkerSize(8);
     peakSeries_->setColor(QColor(0xC0, 0x30, 0x30));
-    peakSeries_->setPointLabelsVisible(true);
-    peakSeries_->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    // The peaks' numbers are in the line above the chart, rounded as a person reads them.
     binAxis_ = new QValueAxis;
     levelAxis_ = new QValueAxis;
     chart->addAxis(binAxis_, Qt::AlignBottom);
@@ -197,7 +197,7 @@ void AnalysisWindow::buildControls()
     slider_->setRange(0, 0);
     slider_->setToolTip(tr("The last frames: Left and Right (or Page Up and Page Down) step, End follows the newest"));
     historyText_ = steady(new QLabel);
-    historyText_->setMinimumWidth(300);
+    historyText_->setMinimumWidth(340);
     historyText_->setObjectName(QStringLiteral("HistoryText"));
     historySize_ = new QSpinBox;
     historySize_->setObjectName(QStringLiteral("HistorySize"));
@@ -340,6 +340,7 @@ void AnalysisWindow::takeFrame(std::chrono::system_clock::time_point at, long nu
     history_.push(at, number, samples);
     const TriggerDecision d = trigger_.accept(samples);
     if (live_ && d.show) {
+        raw_.assign(samples.begin(), samples.end());
         shown_ = d.shown;
         triggered_ = d.triggered;
         haveFrame_ = true;
@@ -373,6 +374,7 @@ void AnalysisWindow::showHistoryFrame(int index)
     const TriggerSettings& t = trigger_.settings();
     const auto crossing = t.mode == TriggerMode::Off ? std::nullopt : FindCrossing(raw, t.edge, t.level, t.hysteresis);
     shown_ = crossing ? Align(raw, *crossing, t.position) : raw;
+    raw_ = raw;
     triggered_ = crossing.has_value();
     haveFrame_ = true;
     shownIndex_ = static_cast<int>(i);
@@ -393,7 +395,8 @@ void AnalysisWindow::redraw()
             points.append(QPointF(static_cast<double>(i), shown_[i]));
     trace_->trace()->replace(points);
 
-    measurements_ = Measure(shown_);
+    // Measured as it came: the samples shifted out by the alignment are not missing.
+    measurements_ = Measure(raw_);
     const std::vector<Reading> readings = Readings(measurements_, rate_);
     // The items stay; only what changed is set (each new item would lay the table out again).
     for (int r = 0; r < static_cast<int>(readings.size()) && r < table_->rowCount(); ++r) {
@@ -425,7 +428,7 @@ void AnalysisWindow::redraw()
 
 void AnalysisWindow::drawSpectrum()
 {
-    spectrum_ = haveFrame_ ? analyser_.compute(shown_, spectrumSettings_) : FrameSpectrum{};
+    spectrum_ = haveFrame_ ? analyser_.compute(raw_, spectrumSettings_) : FrameSpectrum{};
     const int points = analyser_.points();
     const double unit = rate_ > 0 ? rate_ / points : 1.0; // Hz a bin, or bins
     QList<QPointF> line;

@@ -79,7 +79,8 @@ private:
     SpectrumSettings spectrumSettings_;
     SpectrumAnalyser analyser_;
     History history_;
-    std::vector<std::int16_t> shown_;
+    std::vector<std::int16_t> raw_; // the frame shown, as the board sent it: what is measured
+    std::vector<std::int16_t> shown_; // the same, aligned on the trigger: what is drawn
     bool triggered_ = false;
     bool haveFrame_ = false;
     bool live_ = true; // the newest frame is shown as it comes

@@ -36,7 +36,7 @@ std::unique_ptr<QProcess> StartDemoBoard()
     }
     auto sim = std::make_unique<DemoBoard>();
     sim->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim->start(program, {QStringLiteral("--pace")});
+    sim->start(program, {QStringLiteral("--pace"), QStringLiteral("--die-with-parent")});
     if (!sim->waitForStarted(5000) || !sim->waitForReadyRead(5000)) {
         std::fprintf(stderr, "korvane-scope: --demo: %s did not start\n", qPrintable(program));
         return nullptr;

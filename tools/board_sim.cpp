@@ -54,6 +54,7 @@ struct Options {
     std::string wireLog; // one line per byte each way: when it was due and when it was handed over
     std::string replay; // a recording (CSV) whose frames are the answers, in turn
     unsigned seed = 1;
+    bool dieWithParent = false;
 };
 
 volatile std::sig_atomic_t stop = 0;
@@ -65,12 +66,13 @@ void usage(FILE* to)
                  "                 [--amplitude A] [--cycles C] [--noise N] [--file VALUES]\n"
                  "                 [--replay RECORDING] [--pace] [--baud B] [--frame-bits F] [--silent]\n"
                  "                 [--vanish-after N] [--log FILE] [--stamps FILE]\n"
-                 "                 [--answers FILE] [--wire-log FILE] [--seed S]\n"
+                 "                 [--answers FILE] [--wire-log FILE] [--seed S] [--die-with-parent]\n"
                  "Plays the acquisition board on a pseudo-terminal and prints its path.\n"
                  "  --replay RECORDING  answer with the frames of a recording (korvane-scope --record or\n"
                  "                      --capture), one a request, from the first again after the last\n"
                  "  --pace              send and take bytes at the wire's rate (38400 baud, 11 bits a byte)\n"
-                 "  --link PATH         also make PATH a link to the terminal (korvane-scope --port COM4=PATH)\n");
+                 "  --link PATH         also make PATH a link to the terminal (korvane-scope --port COM4=PATH)\n"
+                 "  --die-with-parent   end when the program that started it ends\n");
 }
 
 // A wrong value is an error, never a quiet 0 or a default.
@@ -101,6 +103,8 @@ std::string parse(int argc, char** argv, Options& o)
         long n = 0;
         if (a == "--pace")
             o.pace = true;
+        else if (a == "--die-with-parent")
+            o.dieWithParent = true;
         else if (a == "--silent")
             o.silent = true;
         else if (a == "--help") {
@@ -303,9 +307,10 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    // It plays the board for whoever started it, and ends with it (a test that
-    // died, a scope run with --demo that closed).
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // Asked for by whoever started it to play the board for them alone (a
+    // test, a scope run with --demo): it ends when they do, even if they died.
+    if (o.dieWithParent)
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
     std::signal(SIGTERM, [](int) { stop = 1; });
     std::signal(SIGINT, [](int) { stop = 1; });
     std::signal(SIGPIPE, SIG_IGN);

@@ -55,6 +55,8 @@ TEST_F(AnalysisWindowTest, NormalKeepsTheLastTriggeredFrameAndHistoryStepsBack)
     feed(first);
     EXPECT_TRUE(window.shownTriggered());
     EXPECT_EQ(window.shownFrame()[200], first[100]) << "the crossing at the trigger position";
+    EXPECT_TRUE(window.measurementsText().endsWith(QLatin1String("missing\t0\tsamples\n")))
+        << "measured as it came: what the alignment shifted out is not missing";
     feed(flat);
     EXPECT_EQ(window.shownFrame()[200], first[100]) << "a frame without a crossing does not replace it";
     EXPECT_EQ(window.history().size(), 2u) << "but it is in the history";

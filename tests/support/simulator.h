@@ -54,6 +54,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         args.insert(args.begin(), BOARD_SIM);
+        args.push_back("--die-with-parent"); // a test that dies takes it along
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());

@@ -38,6 +38,9 @@ int main(int argc, char** argv)
     ScopeWindow window(board, dir.path());
     window.load(); // COM4:38400,N,8,2 -> 11 bits a byte on the wire
     window.show();
+    // bench_cycle --analysis: the same with the analysis window open and following every frame.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--analysis")))
+        window.showAnalysis();
     QApplication::processEvents();
     if (!board.isOpen()) {
         std::fprintf(stderr, "the port did not open\n");

@@ -371,6 +371,8 @@ TEST_P(StalledBoard, AnswersQueuedDuringAStallNeverBecomeAFrame)
                 ++bad;
         }
     }
+    std::printf("after a stall of %lld ms: %d bad of %d frames from 1 s after the board resumed\n",
+                static_cast<long long>(GetParam().length.count()), bad, judged);
     EXPECT_GE(judged, 6);
     EXPECT_EQ(bad, 0) << "of " << judged << " frames after a stall of " << GetParam().length.count() << " ms";
     board.CLOSECOM();

@@ -44,6 +44,13 @@ QString text(const std::string& s)
     return QString::fromStdString(s);
 }
 
+// A label repaints only when what it says changes.
+void say(QLabel* label, const QString& line)
+{
+    if (label->text() != line)
+        label->setText(line);
+}
+
 } // namespace
 
 AnalysisWindow::AnalysisWindow(QWidget* parent)
@@ -346,9 +353,10 @@ void AnalysisWindow::takeFrame(std::chrono::system_clock::time_point at, long nu
         haveFrame_ = true;
         shownIndex_ = static_cast<int>(history_.size()) - 1;
         const TriggerMode mode = trigger_.settings().mode;
-        status_->setText(mode == TriggerMode::Off ? tr("Trigger off: every frame as it came")
-                             : d.triggered        ? tr("Triggered")
-                                                  : tr("Not triggered: the frame as it came"));
+        say(status_,
+            mode == TriggerMode::Off ? tr("Trigger off: every frame as it came")
+                : d.triggered        ? tr("Triggered")
+                                     : tr("Not triggered: the frame as it came"));
         redraw();
     }
     {
@@ -477,12 +485,13 @@ void AnalysisWindow::updateHistoryText()
     }
     const std::size_t i = live_ ? history_.size() - 1 : static_cast<std::size_t>(shownIndex_);
     const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(history_.at(i).time_since_epoch()).count();
-    historyText_->setText(tr("frame %1 (%2 of %3), %4%5")
-                              .arg(history_.number(i))
-                              .arg(i + 1)
-                              .arg(history_.size())
-                              .arg(QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm:ss.zzz")))
-                              .arg(live_ ? tr(", newest") : QString()));
+    say(historyText_,
+        tr("frame %1 (%2 of %3), %4%5")
+            .arg(history_.number(i))
+            .arg(i + 1)
+            .arg(history_.size())
+            .arg(QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm:ss.zzz")))
+            .arg(live_ ? tr(", newest") : QString()));
 }
 
 QString AnalysisWindow::measurementsText() const

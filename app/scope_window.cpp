@@ -232,8 +232,12 @@ analysis::AnalysisWindow* ScopeWindow::showAnalysis()
 {
     if (!analysis_) {
         analysis_ = std::make_unique<analysis::AnalysisWindow>();
-        connect(this, &ScopeWindow::frameAcquired, analysis_.get(),
-                [this](const boardlink::Frame& f) { analysis_->takeFrame(f.at, f.number, f.samples); });
+        // After the cycle has ended and what was held has run: the analysis
+        // never lengthens a cycle.
+        connect(this, &ScopeWindow::frameAcquired, analysis_.get(), [this](const boardlink::Frame& f) {
+            QMetaObject::invokeMethod(
+                analysis_.get(), [this, f] { analysis_->takeFrame(f.at, f.number, f.samples); }, Qt::QueuedConnection);
+        });
         // Single starts "Auto" when it is not running, and stops it the way Escape does.
         connect(analysis_.get(), &analysis::AnalysisWindow::startAutoRequested, this, [this] {
             command([this] {

@@ -13,18 +13,13 @@ namespace analysis {
 TraceView::TraceView(QWidget* parent)
     : QChartView(new QChart, parent),
       x_(new QValueAxis),
-      y_(new QValueAxis),
-      trace_(new QLineSeries)
+      y_(new QValueAxis)
 {
     QChart* c = chart();
     c->legend()->hide();
     c->setMargins(QMargins(4, 4, 4, 4));
     c->addAxis(x_, Qt::AlignBottom);
     c->addAxis(y_, Qt::AlignLeft);
-    c->addSeries(trace_);
-    trace_->attachAxis(x_);
-    trace_->attachAxis(y_);
-    trace_->setPen(QPen(Qt::black, 1));
     const QColor colours[] = {QColor(0xC0, 0x30, 0x30), QColor(0x30, 0x60, 0xC0)};
     for (int i = 0; i < 2; ++i) {
         for (auto* lines : {&vLines_, &hLines_}) {
@@ -36,6 +31,7 @@ TraceView::TraceView(QWidget* parent)
             (*lines)[static_cast<std::size_t>(i)] = s;
         }
     }
+    trace_ = new PolylineItem(c, x_, y_, QPen(Qt::black, 1));
     setRubberBand(QChartView::RectangleRubberBand);
     setRenderHint(QPainter::Antialiasing, false);
     connect(x_, &QValueAxis::rangeChanged, this, [this] { placeCursors(); });
@@ -82,12 +78,12 @@ void TraceView::setCursorY(int i, double y)
 int TraceView::nearCursor(const QPointF& at, bool& vertical) const
 {
     for (int i = 0; i < 2; ++i) {
-        const QPointF v = chart()->mapToPosition(QPointF(vx_[static_cast<std::size_t>(i)], 0), trace_);
+        const QPointF v = chart()->mapToPosition(QPointF(vx_[static_cast<std::size_t>(i)], 0), vLines_[0]);
         if (std::abs(v.x() - at.x()) <= 5) {
             vertical = true;
             return i;
         }
-        const QPointF h = chart()->mapToPosition(QPointF(0, hy_[static_cast<std::size_t>(i)]), trace_);
+        const QPointF h = chart()->mapToPosition(QPointF(0, hy_[static_cast<std::size_t>(i)]), vLines_[0]);
         if (std::abs(h.y() - at.y()) <= 5) {
             vertical = false;
             return i;
@@ -98,7 +94,7 @@ int TraceView::nearCursor(const QPointF& at, bool& vertical) const
 
 void TraceView::wheelEvent(QWheelEvent* event)
 {
-    const QPointF at = chart()->mapToValue(event->position(), trace_);
+    const QPointF at = chart()->mapToValue(event->position(), vLines_[0]);
     const double factor = event->angleDelta().y() > 0 ? 0.8 : 1.25;
     x_->setRange(at.x() - (at.x() - x_->min()) * factor, at.x() + (x_->max() - at.x()) * factor);
     y_->setRange(at.y() - (at.y() - y_->min()) * factor, at.y() + (y_->max() - at.y()) * factor);
@@ -107,7 +103,7 @@ void TraceView::wheelEvent(QWheelEvent* event)
 
 void TraceView::mousePressEvent(QMouseEvent* event)
 {
-    const QPointF value = chart()->mapToValue(event->position(), trace_);
+    const QPointF value = chart()->mapToValue(event->position(), vLines_[0]);
     if (event->button() == Qt::LeftButton && event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
         if (event->modifiers() & Qt::ControlModifier)
             setCursorX(std::abs(vx_[0] - value.x()) <= std::abs(vx_[1] - value.x()) ? 0 : 1, value.x());
@@ -132,7 +128,7 @@ void TraceView::mousePressEvent(QMouseEvent* event)
 void TraceView::mouseMoveEvent(QMouseEvent* event)
 {
     if (dragging_ >= 0) {
-        const QPointF value = chart()->mapToValue(event->position(), trace_);
+        const QPointF value = chart()->mapToValue(event->position(), vLines_[0]);
         if (draggingVertical_)
             setCursorX(dragging_, value.x());
         else

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "analysis/polyline_item.h"
+
 #include <QChartView>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -22,7 +24,7 @@ public:
 
     QValueAxis* xAxis() const { return x_; }
     QValueAxis* yAxis() const { return y_; }
-    QLineSeries* trace() const { return trace_; }
+    PolylineItem* trace() const { return trace_; }
     // What "show all" shows.
     void setFullRange(double x0, double x1, double y0, double y1);
     void showAll();
@@ -48,7 +50,7 @@ private:
 
     QValueAxis* x_;
     QValueAxis* y_;
-    QLineSeries* trace_;
+    PolylineItem* trace_ = nullptr;
     std::array<QLineSeries*, 2> vLines_{}, hLines_{};
     std::array<double, 2> vx_{128, 384}, hy_{64, 192};
     QRectF full_{0, 0, 512, 255};

@@ -4,6 +4,7 @@
 #include "analysis/window.h"
 
 #include "analysis/chart_view.h"
+#include "analysis/polyline_item.h"
 #include "analysis/readout.h"
 #include "files/export.h"
 #include "files/recording.h"
@@ -31,6 +32,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace analysis {
 namespace {
 
@@ -49,6 +52,28 @@ void say(QLabel* label, const QString& line)
 {
     if (label->text() != line)
         label->setText(line);
+}
+
+// A frame repaints the plot area many times a second. The chart's own
+// background is a rounded, shadowed item filled anew each time, and a grid line
+// with a pen wider than 0 strokes its outline whenever the scene asks its
+// bounds; a plain background the view caches and 0-width (one pixel) lines
+// look the same and cost a fraction.
+void keepRepaintsCheap(QChartView* view)
+{
+    QChart* chart = view->chart();
+    chart->setBackgroundVisible(false);
+    view->setBackgroundBrush(view->palette().base());
+    view->setCacheMode(QGraphicsView::CacheBackground);
+    for (QAbstractAxis* axis : chart->axes()) {
+        for (auto [get, set] : {std::pair{&QAbstractAxis::gridLinePen, &QAbstractAxis::setGridLinePen},
+                                {&QAbstractAxis::minorGridLinePen, &QAbstractAxis::setMinorGridLinePen},
+                                {&QAbstractAxis::linePen, &QAbstractAxis::setLinePen}}) {
+            QPen pen = (axis->*get)();
+            pen.setWidth(0);
+            (axis->*set)(pen);
+        }
+    }
 }
 
 } // namespace
@@ -146,7 +171,10 @@ void AnalysisWindow::buildControls()
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setMinimumWidth(300);
-    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // A fixed width for the values: sizing the column to its contents measured
+    // every cell again on each frame.
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    table_->setColumnWidth(0, table_->fontMetrics().horizontalAdvance(QStringLiteral("000000.000")) + 12);
     table_->setToolTip(tr("Ctrl+C copies the measurements: name, value and unit a line"));
     topRow->addWidget(table_);
     split->addWidget(top);
@@ -174,8 +202,6 @@ void AnalysisWindow::buildControls()
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setMargins(QMargins(4, 4, 4, 4));
-    spectrumSeries_ = new QLineSeries;
-    spectrumSeries_->setPen(QPen(QColor(0x20, 0x50, 0xA0), 1));
     peakSeries_ = new QScatterSeries;
     peakSeries_->setMarkerSize(8);
     peakSeries_->setColor(QColor(0xC0, 0x30, 0x30));
@@ -184,16 +210,15 @@ void AnalysisWindow::buildControls()
     levelAxis_ = new QValueAxis;
     chart->addAxis(binAxis_, Qt::AlignBottom);
     chart->addAxis(levelAxis_, Qt::AlignLeft);
-    for (QXYSeries* s : std::initializer_list<QXYSeries*>{spectrumSeries_, peakSeries_}) {
-        chart->addSeries(s);
-        s->attachAxis(binAxis_);
-        s->attachAxis(levelAxis_);
-    }
+    chart->addSeries(peakSeries_);
+    peakSeries_->attachAxis(binAxis_);
+    peakSeries_->attachAxis(levelAxis_);
+    spectrumLine_ = new PolylineItem(chart, binAxis_, levelAxis_, QPen(QColor(0x20, 0x50, 0xA0), 1));
     spectrumView_ = new QChartView(chart);
     spectrumView_->setObjectName(QStringLiteral("Spectrum"));
     spectrumView_->setMinimumHeight(180);
     for (QChartView* view : {static_cast<QChartView*>(trace_), spectrumView_})
-        view->setCacheMode(QGraphicsView::CacheBackground);
+        keepRepaintsCheap(view);
     bottomColumn->addWidget(spectrumView_);
     split->addWidget(bottom);
     root->addWidget(split, 1);
@@ -396,12 +421,10 @@ void AnalysisWindow::showHistoryFrame(int index)
 
 void AnalysisWindow::redraw()
 {
-    QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(shown_.size()));
+    std::vector<QPointF> points(shown_.size());
     for (std::size_t i = 0; i < shown_.size(); ++i)
-        if (shown_[i] >= 0)
-            points.append(QPointF(static_cast<double>(i), shown_[i]));
-    trace_->trace()->replace(points);
+        points[i] = QPointF(static_cast<double>(i), shown_[i] >= 0 ? shown_[i] : std::nan(""));
+    trace_->trace()->setPoints(std::move(points));
 
     // Measured as it came: the samples shifted out by the alignment are not missing.
     measurements_ = Measure(raw_);
@@ -439,10 +462,10 @@ void AnalysisWindow::drawSpectrum()
     spectrum_ = haveFrame_ ? analyser_.compute(raw_, spectrumSettings_) : FrameSpectrum{};
     const int points = analyser_.points();
     const double unit = rate_ > 0 ? rate_ / points : 1.0; // Hz a bin, or bins
-    QList<QPointF> line;
-    for (std::size_t k = 0; k < spectrum_.level.size(); ++k)
-        line.append(QPointF(static_cast<double>(k) * unit, spectrum_.level[k]));
-    spectrumSeries_->replace(line);
+    std::vector<QPointF> line(spectrum_.level.size());
+    for (std::size_t k = 0; k < line.size(); ++k)
+        line[k] = QPointF(static_cast<double>(k) * unit, spectrum_.level[k]);
+    spectrumLine_->setPoints(std::move(line));
     QList<QPointF> peaks;
     QStringList words;
     for (const Peak& p : spectrum_.peaks) {

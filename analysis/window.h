@@ -18,7 +18,6 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
-class QLineSeries;
 class QScatterSeries;
 class QSlider;
 class QSpinBox;
@@ -28,6 +27,7 @@ class QChartView;
 
 namespace analysis {
 
+class PolylineItem;
 class TraceView;
 
 // "Korvane Scope – Analysis": the frames of the acquisition with a trigger,
@@ -94,7 +94,7 @@ private:
     QLabel* cursorText_ = nullptr;
     QTableWidget* table_ = nullptr;
     QChartView* spectrumView_ = nullptr;
-    QLineSeries* spectrumSeries_ = nullptr;
+    PolylineItem* spectrumLine_ = nullptr;
     QScatterSeries* peakSeries_ = nullptr;
     QValueAxis* binAxis_ = nullptr;
     QValueAxis* levelAxis_ = nullptr;

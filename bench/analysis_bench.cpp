@@ -41,7 +41,7 @@ int main(int argc, char** argv)
         compute.push_back(computed - start);
     }
     std::printf("one frame in the analysis window: median %.3f ms CPU (%.3f ms taking it: trigger, measurements, "
-                "spectrum, series; the rest repaint)\n",
+                "spectrum, lines; the rest repaint)\n",
                 bench::median(cpu), bench::median(compute));
     std::printf("history: %zu frames in %.1f KB (%.0f bytes a frame)\n", window.history().size(),
                 window.history().bytes() / 1024.0,

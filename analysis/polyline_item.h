@@ -1,0 +1,42 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QGraphicsItem>
+#include <QPen>
+
+#include <vector>
+
+class QChart;
+class QValueAxis;
+
+namespace analysis {
+
+// A line through points given in a chart's axis values, drawn straight onto the
+// plot area. A QLineSeries strokes its whole path for mouse hit-testing on every
+// change, which was most of the cost of showing a frame; nothing here is picked
+// with the mouse. A NaN y breaks the line (a missing sample).
+class PolylineItem : public QGraphicsItem {
+public:
+    PolylineItem(QChart* chart, QValueAxis* x, QValueAxis* y, const QPen& pen);
+
+    void setPoints(std::vector<QPointF> points);
+    const std::vector<QPointF>& points() const { return points_; }
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    void plotAreaChanged(const QRectF& area);
+
+    QChart* chart_;
+    QValueAxis* x_;
+    QValueAxis* y_;
+    QPen pen_;
+    QRectF area_;
+    std::vector<QPointF> points_;
+    mutable QPolygonF run_;
+};
+
+} // namespace analysis

@@ -61,14 +61,14 @@ std::string ReadingsText(const std::vector<Reading>& readings)
     return text;
 }
 
-std::string BinText(int bin, int points, double rate)
+std::string BinText(int bin, int points, double rate, const Words& words)
 {
     if (rate > 0)
         return number(bin * rate / points, 1) + " Hz";
-    return "bin " + std::to_string(bin);
+    return words.bin + " " + std::to_string(bin);
 }
 
-std::string CursorText(double x1, double x2, double y1, double y2, double rate)
+std::string CursorText(double x1, double x2, double y1, double y2, double rate, const Words& words)
 {
     std::string text;
     const double dx = x2 - x1;
@@ -80,9 +80,9 @@ std::string CursorText(double x1, double x2, double y1, double y2, double rate)
         if (dx != 0)
             text += ", 1/\u0394t " + number(std::abs(rate / dx), 3) + " Hz";
     } else {
-        text = "x1 " + number(x1, 1) + ", x2 " + number(x2, 1) + ", \u0394 " + number(dx, 1) + " samples";
+        text = "x1 " + number(x1, 1) + ", x2 " + number(x2, 1) + ", \u0394 " + number(dx, 1) + " " + words.samples;
     }
-    text += "    y1 " + number(y1, 1) + ", y2 " + number(y2, 1) + ", \u0394 " + number(y2 - y1, 1) + " counts";
+    text += "    y1 " + number(y1, 1) + ", y2 " + number(y2, 1) + ", \u0394 " + number(y2 - y1, 1) + " " + words.counts;
     return text;
 }
 

@@ -25,10 +25,16 @@ std::vector<Reading> Readings(const Measurements& m, double sampleRateHz);
 // One line a reading: name, a tab, the value, a tab, the unit.
 std::string ReadingsText(const std::vector<Reading>& readings);
 
+// The words the two texts below put after their numbers; a window in another
+// language gives its own.
+struct Words {
+    std::string bin = "bin", samples = "samples", counts = "counts";
+};
+
 // Where bin k of an n-point spectrum lies: "bin 12", or "140.6 Hz" with a rate.
-std::string BinText(int bin, int points, double sampleRateHz);
+std::string BinText(int bin, int points, double sampleRateHz, const Words& words = {});
 
 // The cursors' values and differences: Δ samples (or Δt and 1/Δt) and Δ value.
-std::string CursorText(double x1, double x2, double y1, double y2, double sampleRateHz);
+std::string CursorText(double x1, double x2, double y1, double y2, double sampleRateHz, const Words& words = {});
 
 } // namespace analysis

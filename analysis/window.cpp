@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -45,6 +46,30 @@ QSettings settings()
 QString text(const std::string& s)
 {
     return QString::fromStdString(s);
+}
+
+// The readings' names and units as the window shows them; Ctrl+C copies them
+// as they are, in English, for the programs that read them.
+[[maybe_unused]] constexpr const char* kShownWords[] = {
+    QT_TRANSLATE_NOOP("analysis::Readings", "min"),        QT_TRANSLATE_NOOP("analysis::Readings", "max"),
+    QT_TRANSLATE_NOOP("analysis::Readings", "mean"),       QT_TRANSLATE_NOOP("analysis::Readings", "peak-to-peak"),
+    QT_TRANSLATE_NOOP("analysis::Readings", "RMS"),        QT_TRANSLATE_NOOP("analysis::Readings", "AC RMS"),
+    QT_TRANSLATE_NOOP("analysis::Readings", "period"),     QT_TRANSLATE_NOOP("analysis::Readings", "frequency"),
+    QT_TRANSLATE_NOOP("analysis::Readings", "duty cycle"), QT_TRANSLATE_NOOP("analysis::Readings", "missing"),
+    QT_TRANSLATE_NOOP("analysis::Readings", "counts"),     QT_TRANSLATE_NOOP("analysis::Readings", "samples"),
+    QT_TRANSLATE_NOOP("analysis::Readings", "1/sample"),   QT_TRANSLATE_NOOP("analysis::Readings", "s"),
+    QT_TRANSLATE_NOOP("analysis::Readings", "ms"),         QT_TRANSLATE_NOOP("analysis::Readings", "us"),
+    QT_TRANSLATE_NOOP("analysis::Readings", "Hz"),         QT_TRANSLATE_NOOP("analysis::Readings", "bin"),
+};
+
+QString shown(const std::string& word)
+{
+    return QCoreApplication::translate("analysis::Readings", word.c_str());
+}
+
+Words shownWords()
+{
+    return {shown("bin").toStdString(), shown("samples").toStdString(), shown("counts").toStdString()};
 }
 
 // A label repaints only when what it says changes.
@@ -433,7 +458,7 @@ void AnalysisWindow::redraw()
     for (int r = 0; r < static_cast<int>(readings.size()) && r < table_->rowCount(); ++r) {
         const Reading& reading = readings[static_cast<std::size_t>(r)];
         if (!table_->verticalHeaderItem(r))
-            table_->setVerticalHeaderItem(r, new QTableWidgetItem(text(reading.name)));
+            table_->setVerticalHeaderItem(r, new QTableWidgetItem(shown(reading.name)));
         for (int c : {0, 1})
             if (!table_->item(r, c)) {
                 table_->setItem(r, c, new QTableWidgetItem);
@@ -446,8 +471,8 @@ void AnalysisWindow::redraw()
         const QBrush colour = !measurements_.valid && reading.name != "missing" ? QBrush(Qt::gray) : QBrush();
         if (table_->item(r, 0)->foreground() != colour)
             table_->item(r, 0)->setForeground(colour);
-        if (table_->item(r, 1)->text() != text(reading.unit))
-            table_->item(r, 1)->setText(text(reading.unit));
+        if (table_->item(r, 1)->text() != shown(reading.unit))
+            table_->item(r, 1)->setText(shown(reading.unit));
     }
     table_->setToolTip(
         measurements_.valid || !haveFrame_
@@ -471,7 +496,7 @@ void AnalysisWindow::drawSpectrum()
     for (const Peak& p : spectrum_.peaks) {
         peaks.append(QPointF(p.bin * unit, p.level));
         words << tr("%1: %2 %3")
-                     .arg(text(BinText(p.bin, points, rate_)))
+                     .arg(text(BinText(p.bin, points, rate_, shownWords())))
                      .arg(p.level, 0, 'f', 1)
                      .arg(spectrumSettings_.decibels ? tr("dB") : tr("counts"));
     }
@@ -496,8 +521,8 @@ void AnalysisWindow::drawSpectrum()
 
 void AnalysisWindow::updateCursorText()
 {
-    cursorText_->setText(
-        text(CursorText(trace_->cursorX(0), trace_->cursorX(1), trace_->cursorY(0), trace_->cursorY(1), rate_)));
+    cursorText_->setText(text(CursorText(trace_->cursorX(0), trace_->cursorX(1), trace_->cursorY(0), trace_->cursorY(1),
+                                         rate_, shownWords())));
 }
 
 void AnalysisWindow::updateHistoryText()

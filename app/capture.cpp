@@ -8,6 +8,8 @@
 #include "link/port_selection.h"
 #include "link/serial_board.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -44,7 +46,8 @@ int RunCapture(const boardlink::PortMap& map, const std::string& deviceRoot, lon
     NoBoxes boxes;
     boardlink::OpenAtStartup(board, boxes);
     if (!board.isOpen()) {
-        say(QStringLiteral("%1: no port opened, nothing captured").arg(QString::fromStdString(boxes.message)));
+        say(QCoreApplication::translate("app", "%1: no port opened, nothing captured")
+                .arg(QString::fromStdString(boxes.message)));
         return 3;
     }
 
@@ -73,7 +76,7 @@ int RunCapture(const boardlink::PortMap& map, const std::string& deviceRoot, lon
                         static_cast<std::size_t>(row.size()) &&
                     std::fflush(stdout) == 0;
                 if (!written) {
-                    say(QStringLiteral("standard output could not be written"));
+                    say(QCoreApplication::translate("app", "standard output could not be written"));
                     status = 1;
                 }
                 return written;
@@ -90,7 +93,7 @@ int RunCapture(const boardlink::PortMap& map, const std::string& deviceRoot, lon
     std::signal(SIGTERM, previousTerm);
     board.CLOSECOM();
     if (taken < count && status == 0)
-        say(QStringLiteral("stopped after %1 of %2 frames").arg(taken).arg(count));
+        say(QCoreApplication::translate("app", "stopped after %1 of %2 frames").arg(taken).arg(count));
     return status;
 }
 

@@ -34,31 +34,43 @@ inline constexpr int kWindowHeight = 6270;
 inline constexpr std::array<Control, 15> kControls{{
     {"Picture1", ControlKind::Surface, nullptr, 240, 120, 8175, 4335, 0},
     {"Command1", ControlKind::Button, "Start", 240, 4560, 1095, 375, 0, "F5",
-     "One acquisition: asks the board for 513 samples and draws them on the grid. No files."},
+     QT_TRANSLATE_NOOP("app::Controls",
+                       "One acquisition: asks the board for 513 samples and draws them on the grid. No files.")},
     {"Check1", ControlKind::CheckBox, "COM4", 3240, 4680, 855, 255, 0},
     {"Check2", ControlKind::CheckBox, "COM3", 4440, 4680, 855, 255, 0},
     {"Command2", ControlKind::Button, "Auto", 1680, 4560, 975, 375, 0, "F6",
-     "Runs Start every 500 ms; Escape (or right-click: Stop Auto) stops it. No files."},
+     QT_TRANSLATE_NOOP("app::Controls",
+                       "Runs Start every 500 ms; Escape (or right-click: Stop Auto) stops it. No files.")},
     {"Text1", ControlKind::TextField, "Text1", 6240, 4560, 3855, 495, 0},
     {"Command3", ControlKind::Button, "OPEN", 360, 5280, 1575, 495, 0, "Ctrl+O",
-     "Shows the saved files in Text1 and walks the stored values. Reads index.dat and indexCH2.dat."},
+     QT_TRANSLATE_NOOP(
+         "app::Controls",
+         "Shows the saved files in Text1 and walks the stored values. Reads index.dat and indexCH2.dat.")},
     {"Command4", ControlKind::Button, "SAVE", 2520, 5280, 1575, 495, 0, "Ctrl+S",
-     "Stores the last acquisition as numbered lines and adds them to the list. Writes index.dat and "
-     "indexCH2.dat."},
+     QT_TRANSLATE_NOOP("app::Controls",
+                       "Stores the last acquisition as numbered lines and adds them to the list. Writes index.dat and "
+                       "indexCH2.dat.")},
     {"Command5", ControlKind::Button, "MUTE", 4800, 5280, 1455, 495, 0, nullptr,
-     "Redraws the grid with the trace of the stored values. Reads index.dat."},
+     QT_TRANSLATE_NOOP("app::Controls", "Redraws the grid with the trace of the stored values. Reads index.dat.")},
     {"Command6", ControlKind::Button, "CLR", 6840, 5280, 1095, 495, 0, nullptr,
-     "Clears the plot to the bare grid and shows the saved values in Text1. Reads indexCH2.dat."},
+     QT_TRANSLATE_NOOP("app::Controls",
+                       "Clears the plot to the bare grid and shows the saved values in Text1. Reads indexCH2.dat.")},
     {"Label1", ControlKind::Label, "Label1", 8520, 240, 1455, 375, 0},
     {"Combo1", ControlKind::ComboBox, "Combo1", 8520, 960, 1815, 315, 0},
     {"Command7", ControlKind::Button, "IN-DATA", 8520, 5280, 1215, 495, 9.75, nullptr,
-     "Redraws the grid with the trace of the stored values, walking the first 256. Reads indexCH2.dat."},
+     QT_TRANSLATE_NOOP(
+         "app::Controls",
+         "Redraws the grid with the trace of the stored values, walking the first 256. Reads indexCH2.dat.")},
     {"Command8", ControlKind::Button, "BPF", 8880, 2880, 1215, 615, 13.5, nullptr,
-     "Spectrum of the stored values by direct correlation, drawn over the plot. Reads indexCH2.dat; writes "
-     "X.dat, indexREX.dat, indexIMX.dat and SPEKTR-M.dat."},
+     QT_TRANSLATE_NOOP(
+         "app::Controls",
+         "Spectrum of the stored values by direct correlation, drawn over the plot. Reads indexCH2.dat; writes "
+         "X.dat, indexREX.dat, indexIMX.dat and SPEKTR-M.dat.")},
     {"Command9", ControlKind::Button, "BPF-1", 8880, 1800, 1215, 735, 13.5, nullptr,
-     "The same spectrum by a 512-point FFT. Reads indexCH2.dat; writes X.dat, indexREX.dat, indexIMX.dat and "
-     "SPEKTR-M.dat."},
+     QT_TRANSLATE_NOOP(
+         "app::Controls",
+         "The same spectrum by a 512-point FFT. Reads indexCH2.dat; writes X.dat, indexREX.dat, indexIMX.dat and "
+         "SPEKTR-M.dat.")},
 }};
 
 // Where a control sits in window pixels.

@@ -28,22 +28,23 @@ std::unique_ptr<QProcess> StartDemoBoard()
     QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/board-sim");
     if (!QFileInfo(program).isExecutable())
         program = QStandardPaths::findExecutable(QStringLiteral("board-sim"));
+    auto say = [](const QString& line) { std::fprintf(stderr, "korvane-scope: %s\n", qPrintable(line)); };
     if (program.isEmpty()) {
-        std::fprintf(stderr,
-                     "korvane-scope: --demo needs board-sim, which is installed with the scope; it is not "
-                     "beside the program nor on the PATH\n");
+        say(QCoreApplication::translate("app",
+                                        "--demo needs board-sim, which is installed with the scope; it is not "
+                                        "beside the program nor on the PATH"));
         return nullptr;
     }
     auto sim = std::make_unique<DemoBoard>();
     sim->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sim->start(program, {QStringLiteral("--pace"), QStringLiteral("--die-with-parent")});
     if (!sim->waitForStarted(5000) || !sim->waitForReadyRead(5000)) {
-        std::fprintf(stderr, "korvane-scope: --demo: %s did not start\n", qPrintable(program));
+        say(QCoreApplication::translate("app", "--demo: %1 did not start").arg(program));
         return nullptr;
     }
     const QString device = QString::fromLocal8Bit(sim->readLine()).trimmed();
     sim->setProperty("device", device);
-    std::fprintf(stderr, "korvane-scope: demo: the board simulator on %s is COM4 for this run\n", qPrintable(device));
+    say(QCoreApplication::translate("app", "demo: the board simulator on %1 is COM4 for this run").arg(device));
     return sim;
 }
 

@@ -5,6 +5,7 @@
 
 #include "values/record.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 #include <algorithm>
@@ -58,26 +59,27 @@ void StoreReopen(bool on)
 
 QString PortToolTip(int port, const boardlink::Board::PortState& state, std::optional<int> missingSamples)
 {
-    QString tip = QStringLiteral("COM%1 is %2 (%3).").arg(port).arg(text(state.device), text(state.source));
+    QString tip =
+        QCoreApplication::translate("app", "COM%1 is %2 (%3).").arg(port).arg(text(state.device), text(state.source));
     if (!state.lost.empty())
-        tip += QStringLiteral("\nLost: %1.").arg(text(state.lost));
+        tip += QCoreApplication::translate("app", "\nLost: %1.").arg(text(state.lost));
     if (state.open)
-        tip += QStringLiteral("\nOpen: %1%2.")
+        tip += QCoreApplication::translate("app", "\nOpen: %1%2.")
                    .arg(text(state.settings),
                         state.back.empty() ? QString() : QStringLiteral(" (") + text(state.back) + QLatin1Char(')'));
     else if (!state.failure.empty())
-        tip += QStringLiteral("\nNot open: %1.").arg(text(state.failure));
+        tip += QCoreApplication::translate("app", "\nNot open: %1.").arg(text(state.failure));
     else
-        tip += QStringLiteral("\nCheck COM%1 to open %2.").arg(port).arg(text(state.device));
+        tip += QCoreApplication::translate("app", "\nCheck COM%1 to open %2.").arg(port).arg(text(state.device));
     if (state.open && missingSamples) {
         if (*missingSamples == 0)
-            tip += QStringLiteral("\nThe last cycle got the board's whole answer.");
+            tip += QCoreApplication::translate("app", "\nThe last cycle got the board's whole answer.");
         else
-            tip += QStringLiteral("\nNo answer in the last cycle: %1 of %2 samples missing.")
+            tip += QCoreApplication::translate("app", "\nNo answer in the last cycle: %1 of %2 samples missing.")
                        .arg(*missingSamples)
                        .arg(values::kSamples);
     }
-    tip += QStringLiteral("\nRight-click to choose the device.");
+    tip += QCoreApplication::translate("app", "\nRight-click to choose the device.");
     return tip;
 }
 
@@ -92,9 +94,9 @@ QString DeviceLabel(const boardlink::SerialDevice& device)
 QString ListPortsText(const std::vector<boardlink::SerialDevice>& devices,
                       const std::vector<std::pair<int, boardlink::Mapping>>& ports)
 {
-    QString out = QStringLiteral("Serial devices:\n");
+    QString out = QCoreApplication::translate("app", "Serial devices:\n");
     if (devices.empty())
-        out += QStringLiteral("  none found (a USB adapter shows here once plugged in)\n");
+        out += QCoreApplication::translate("app", "  none found (a USB adapter shows here once plugged in)\n");
     for (const auto& d : devices) {
         out += QStringLiteral("  ") + DeviceLabel(d);
         for (const auto& [port, mapping] : ports)
@@ -102,12 +104,12 @@ QString ListPortsText(const std::vector<boardlink::SerialDevice>& devices,
                 out += QStringLiteral("  [COM%1]").arg(port);
         out += QStringLiteral("\n    ");
         if (!d.problem.empty())
-            out += QStringLiteral("cannot be opened: ") + text(d.problem);
+            out += QCoreApplication::translate("app", "cannot be opened: ") + text(d.problem);
         else
-            out += QStringLiteral("this user may open it");
+            out += QCoreApplication::translate("app", "this user may open it");
         out += QLatin1Char('\n');
     }
-    out += QStringLiteral("Ports:\n");
+    out += QCoreApplication::translate("app", "Ports:\n");
     for (const auto& [port, mapping] : ports) {
         out += QStringLiteral("  COM%1 -> %2 (%3)")
                    .arg(port)
@@ -119,7 +121,7 @@ QString ListPortsText(const std::vector<boardlink::SerialDevice>& devices,
     // How to use what was found, with a device that is there (one this user may open, if any).
     const auto usable = std::find_if(devices.begin(), devices.end(), [](const auto& d) { return d.problem.empty(); });
     if (!devices.empty())
-        out += QStringLiteral("To use a device for one run:\n  korvane-scope --port COM4=%1\n")
+        out += QCoreApplication::translate("app", "To use a device for one run:\n  korvane-scope --port COM4=%1\n")
                    .arg(text((usable != devices.end() ? *usable : devices.front()).path));
     return out;
 }

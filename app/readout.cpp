@@ -3,6 +3,7 @@
 
 #include "app/readout.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <cmath>
@@ -18,13 +19,18 @@ QString ReadoutText(double x, double y, const values::Stores& stores, bool spect
     const long i = std::lround(x);
     if (i >= 1 && i <= values::kSamples) {
         const values::DynamicValue& v = stores.AcquiredSamples[i];
-        lines << QStringLiteral("sample %1: %2").arg(i).arg(v.isEmpty() ? QStringLiteral("none yet") : v.text());
+        lines << QCoreApplication::translate("app", "sample %1: %2")
+                     .arg(i)
+                     .arg(v.isEmpty() ? QCoreApplication::translate("app", "none yet") : v.text());
     }
-    lines << QStringLiteral("level at the pointer: %1").arg(values::doubleText(std::round((260 - y) * 10) / 10));
+    lines << QCoreApplication::translate("app", "level at the pointer: %1")
+                 .arg(values::doubleText(std::round((260 - y) * 10) / 10));
     // Bin k of the spectrum is at x = 2k.
     const long k = std::lround(x / 2);
     if (spectrumShown && k >= 1 && k <= values::kBins)
-        lines << QStringLiteral("bin %1: magnitude %2").arg(k).arg(values::doubleText(stores.Magnitude[k]));
+        lines << QCoreApplication::translate("app", "bin %1: magnitude %2")
+                     .arg(k)
+                     .arg(values::doubleText(stores.Magnitude[k]));
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -99,11 +99,11 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
         case ControlKind::Button: {
             auto* b = new CommandButton(caption, this);
             b->setAutoDefault(false);
-            if (c.help)
-                b->setToolTip(
-                    c.shortcut
-                        ? QStringLiteral("%1 (%2)\n%3").arg(caption, QLatin1String(c.shortcut), QLatin1String(c.help))
-                        : QStringLiteral("%1\n%2").arg(caption, QLatin1String(c.help)));
+            if (c.help) {
+                const QString help = QCoreApplication::translate("app::Controls", c.help);
+                b->setToolTip(c.shortcut ? QStringLiteral("%1 (%2)\n%3").arg(caption, QLatin1String(c.shortcut), help)
+                                         : QStringLiteral("%1\n%2").arg(caption, help));
+            }
             w = b;
             break;
         }
@@ -263,7 +263,7 @@ bool ScopeWindow::startRecording(const QString& path)
         return false;
     }
     recording_ = std::move(recording);
-    log_(QStringLiteral("recording every frame to %1").arg(path));
+    log_(tr("recording every frame to %1").arg(path));
     return true;
 }
 
@@ -271,7 +271,7 @@ void ScopeWindow::stopRecording()
 {
     if (!recording_)
         return;
-    log_(QStringLiteral("recording to %1 stopped after %2 frames").arg(recording_->path()).arg(recording_->rows()));
+    log_(tr("recording to %1 stopped after %2 frames").arg(recording_->path()).arg(recording_->rows()));
     recording_.reset();
 }
 
@@ -301,9 +301,9 @@ void ScopeWindow::record(const boardlink::Frame& frame)
 
 void ScopeWindow::chooseRecording()
 {
-    const QString path = chooseFile_(QStringLiteral("Record every frame to"),
-                                     QDir(dataDir_.path()).filePath(QStringLiteral("recording.csv")),
-                                     QStringLiteral("CSV table (*.csv)"));
+    const QString path =
+        chooseFile_(tr("Record every frame to"), QDir(dataDir_.path()).filePath(QStringLiteral("recording.csv")),
+                    tr("CSV table (*.csv)"));
     if (!path.isEmpty())
         startRecording(path);
 }
@@ -336,24 +336,23 @@ void ScopeWindow::showDeviceMenu(int port, const QPoint& at)
             a->setToolTip(QString::fromStdString(device.problem));
     }
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Other device\u2026"), this,
+    menu.addAction(tr("Other device\u2026"), this,
                    [this, port] { command([this, port] { chooseOtherDevice(port); }); });
-    QAction* byDefault = menu.addAction(QStringLiteral("Default"), this, [this, port] {
+    QAction* byDefault = menu.addAction(tr("Default"), this, [this, port] {
         choices_.choose(port, {});
         updatePortToolTips();
     });
     byDefault->setCheckable(true);
     byDefault->setChecked(!chosen);
     menu.addSeparator();
-    QAction* reopen = menu.addAction(QStringLiteral("Reopen when the device returns"), this, [this](bool on) {
+    QAction* reopen = menu.addAction(tr("Reopen when the device returns"), this, [this](bool on) {
         setReopen(on);
         StoreReopen(on);
     });
     reopen->setCheckable(true);
     reopen->setChecked(reopens());
-    reopen->setToolTip(
-        QStringLiteral("When the open port's device goes away (an adapter pulled, a board reset), open it "
-                       "again as soon as it is back, with the same settings."));
+    reopen->setToolTip(tr("When the open port's device goes away (an adapter pulled, a board reset), open it "
+                          "again as soon as it is back, with the same settings."));
     menu.setToolTipsVisible(true);
     menu.exec(at);
 }
@@ -362,14 +361,12 @@ void ScopeWindow::showDeviceMenu(int port, const QPoint& at)
 void ScopeWindow::chooseOtherDevice(int port)
 {
     operation([this, port] {
-        const QString path = askText_(QStringLiteral("Other device"),
-                                      QStringLiteral("The device of COM%1, e.g. /dev/korvane-board:").arg(port))
-                                 .trimmed();
+        const QString path =
+            askText_(tr("Other device"), tr("The device of COM%1, e.g. /dev/korvane-board:").arg(port)).trimmed();
         if (path.isEmpty())
             return;
         if (const std::string why = boardlink::NotADevice(path.toStdString()); !why.empty()) {
-            message_(QStringLiteral("%1 cannot be COM%2: %3.").arg(path).arg(port).arg(QString::fromStdString(why)),
-                     QString());
+            message_(tr("%1 cannot be COM%2: %3.").arg(path).arg(port).arg(QString::fromStdString(why)), QString());
             return;
         }
         choices_.choose(port, path.toStdString());
@@ -479,14 +476,13 @@ void ScopeWindow::noteMissing(int missing)
     lastMissing_ = missing;
     if (missing == 0)
         return;
-    const QString of = QStringLiteral("%1 of %2 samples missing").arg(missing).arg(values::kSamples);
+    const QString of = tr("%1 of %2 samples missing").arg(missing).arg(values::kSamples);
     if (port == 0)
-        picture_->setNote(QStringLiteral("No port open: %1").arg(of));
+        picture_->setNote(tr("No port open: %1").arg(of));
     else if (!state.open)
         picture_->setNote(QStringLiteral("COM%1: %2: %3").arg(port).arg(QString::fromStdString(state.lost), of));
     else if (missing == values::kSamples)
-        picture_->setNote(
-            QStringLiteral("No answer from COM%1 (%2): %3").arg(port).arg(QString::fromStdString(state.device), of));
+        picture_->setNote(tr("No answer from COM%1 (%2): %3").arg(port).arg(QString::fromStdString(state.device), of));
     else
         picture_->setNote(QStringLiteral("COM%1: %2").arg(port).arg(of));
 }
@@ -674,7 +670,7 @@ void ScopeWindow::addKeysAndMenus()
     connect(autoButton_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
         menu.setObjectName(QStringLiteral("AutoMenu"));
-        QAction* stop = menu.addAction(QStringLiteral("Stop Auto"), this, [this] { command([this] { stopAuto(); }); });
+        QAction* stop = menu.addAction(tr("Stop Auto"), this, [this] { command([this] { stopAuto(); }); });
         stop->setShortcut(Qt::Key_Escape);
         stop->setEnabled(timer1_->isActive());
         menu.exec(autoButton_->mapToGlobal(at));
@@ -692,25 +688,24 @@ void ScopeWindow::showPictureMenu(const QPoint& at)
 {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("PictureMenu"));
-    menu.addAction(QStringLiteral("Save picture\u2026"), this,
+    menu.addAction(tr("Save picture\u2026"), this,
                    [this] { command([this] { operation([this] { savePicture(); }); }); });
-    menu.addAction(QStringLiteral("Copy picture"), this, [this] { command([this] { copyPicture(); }); })
+    menu.addAction(tr("Copy picture"), this, [this] { command([this] { copyPicture(); }); })
         ->setShortcut(QKeySequence::Copy);
-    menu.addAction(QStringLiteral("Analysis\u2026"), this, [this] { command([this] { showAnalysis(); }); })
+    menu.addAction(tr("Analysis\u2026"), this, [this] { command([this] { showAnalysis(); }); })
         ->setShortcut(QKeySequence(Qt::Key_F7));
-    menu.addAction(QStringLiteral("Export data\u2026"), this,
-                   [this] { command([this] { operation([this] { exportData(); }); }); });
+    menu.addAction(tr("Export data\u2026"), this, [this] { command([this] { operation([this] { exportData(); }); }); });
     menu.addSeparator();
     if (recording_)
-        menu.addAction(QStringLiteral("Stop recording (%1 frames in %2)")
+        menu.addAction(tr("Stop recording (%1 frames in %2)")
                            .arg(recording_->rows())
                            .arg(QFileInfo(recording_->path()).fileName()),
                        this, [this] { command([this] { stopRecording(); }); });
     else
-        menu.addAction(QStringLiteral("Record\u2026"), this,
+        menu.addAction(tr("Record\u2026"), this,
                        [this] { command([this] { operation([this] { chooseRecording(); }); }); });
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Open data folder"), this,
+    menu.addAction(tr("Open data folder"), this,
                    [this] { command([this] { operation([this] { openDataFolder(); }); }); });
     menu.exec(at);
 }
@@ -718,20 +713,18 @@ void ScopeWindow::showPictureMenu(const QPoint& at)
 void ScopeWindow::openDataFolder()
 {
     if (!openFolder_(dataDir_.path()))
-        message_(QStringLiteral("No file manager could be started for the data folder. It is %1").arg(dataDir_.path()),
-                 QString());
+        message_(tr("No file manager could be started for the data folder. It is %1").arg(dataDir_.path()), QString());
 }
 
 void ScopeWindow::savePicture()
 {
-    const QString path =
-        chooseFile_(QStringLiteral("Save picture"), QDir(dataDir_.path()).filePath(QStringLiteral("scope.png")),
-                    QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)"));
+    const QString path = chooseFile_(tr("Save picture"), QDir(dataDir_.path()).filePath(QStringLiteral("scope.png")),
+                                     tr("PNG image (*.png);;SVG drawing (*.svg)"));
     if (path.isEmpty())
         return;
     QString error;
     if (!picture_->savePicture(path, &error))
-        message_(QStringLiteral("Could not write %1: %2.").arg(path, error), QString());
+        message_(tr("Could not write %1: %2.").arg(path, error), QString());
 }
 
 void ScopeWindow::copyPicture()
@@ -744,8 +737,8 @@ void ScopeWindow::copyPicture()
 void ScopeWindow::exportData()
 {
     const QString suggested = spectrumShown_ ? QStringLiteral("spectrum.csv") : QStringLiteral("samples.csv");
-    const QString path = chooseFile_(QStringLiteral("Export data"), QDir(dataDir_.path()).filePath(suggested),
-                                     QStringLiteral("CSV table (*.csv)"));
+    const QString path =
+        chooseFile_(tr("Export data"), QDir(dataDir_.path()).filePath(suggested), tr("CSV table (*.csv)"));
     if (path.isEmpty())
         return;
     report(files::WriteExport(path, spectrumShown_ ? files::SpectrumCsv(stores_) : files::SamplesCsv(stores_)));

@@ -3,6 +3,7 @@
 
 #include "files/data_dir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,11 +23,13 @@ QString DataDir::problem() const
 {
     const QFileInfo info(path_);
     if (!info.exists())
-        return QStringLiteral("the data directory %1 does not exist (make it with: mkdir -p %1; or start the scope "
-                              "with --data-dir and another one)")
+        return QCoreApplication::translate(
+                   "files",
+                   "the data directory %1 does not exist (make it with: mkdir -p %1; or start the scope "
+                   "with --data-dir and another one)")
             .arg(path_);
     if (!info.isDir())
-        return QStringLiteral("the data directory %1 is not a directory but a file").arg(path_);
+        return QCoreApplication::translate("files", "the data directory %1 is not a directory but a file").arg(path_);
     return QString();
 }
 
@@ -80,16 +83,16 @@ QString DataDir::notAPlainFile(const QString& path)
         const QString home = QDir::homePath();
         if (target.startsWith(home + QLatin1Char('/')))
             target = QLatin1Char('~') + target.mid(home.size());
-        what = QStringLiteral("is a link to %1").arg(target);
+        what = QCoreApplication::translate("files", "is a link to %1").arg(target);
     } else if (S_ISDIR(st.st_mode))
-        what = QStringLiteral("is a directory");
+        what = QCoreApplication::translate("files", "is a directory");
     else if (S_ISFIFO(st.st_mode))
-        what = QStringLiteral("is a named pipe");
+        what = QCoreApplication::translate("files", "is a named pipe");
     else if (S_ISSOCK(st.st_mode))
-        what = QStringLiteral("is a socket");
+        what = QCoreApplication::translate("files", "is a socket");
     else
-        what = QStringLiteral("is a device");
-    return QStringLiteral("%1 %2; data files must be plain files").arg(name, what);
+        what = QCoreApplication::translate("files", "is a device");
+    return QCoreApplication::translate("files", "%1 %2; data files must be plain files").arg(name, what);
 }
 
 } // namespace files

@@ -3,6 +3,7 @@
 
 #include "files/entries.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -47,36 +48,41 @@ Outcome ShowFileText(EntryDisplay& display, const DataDir& dir, const QString& n
 {
     const QString path = dir.resolve(name);
     auto failure = [&](const QString& reason) {
-        return Outcome::Failed(QStringLiteral("Could not read \"%1\": %2.").arg(diskName(path), reason));
+        return Outcome::Failed(
+            QCoreApplication::translate("files", "Could not read \"%1\": %2.").arg(diskName(path), reason));
     };
     if (const QString problem = dir.problem(); !problem.isEmpty())
         return failure(problem);
     if (const QString what = DataDir::notAPlainFile(path); !what.isEmpty())
         return failure(what);
     if (!QFileInfo::exists(path))
-        return failure(QStringLiteral("there is no such file in %1 (\"SAVE\" writes the data files)").arg(dir.path()));
+        return failure(
+            QCoreApplication::translate("files", "there is no such file in %1 (\"SAVE\" writes the data files)")
+                .arg(dir.path()));
     // Never through a link, and never waiting: a pipe or a terminal put there
     // meanwhile would hold the window for ever.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return failure(
-            QStringLiteral("%1 could not be opened (%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return failure(QCoreApplication::translate("files", "%1 could not be opened (%2)")
+                           .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     struct stat st { };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return failure(QStringLiteral("%1 is not a plain file; data files must be plain files").arg(diskName(path)));
+        return failure(QCoreApplication::translate("files", "%1 is not a plain file; data files must be plain files")
+                           .arg(diskName(path)));
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return failure(QStringLiteral("%1 could not be opened (%2)").arg(path, file.errorString()));
+        return failure(
+            QCoreApplication::translate("files", "%1 could not be opened (%2)").arg(path, file.errorString()));
     }
     // Text1 shows whole data files as the program writes them (a few KiB), but
     // a file of any size may sit under a data name: only a bounded prefix is
     // read and laid out, ending at a line end, with a mark saying how much more.
     QByteArray bytes = file.read(kShownBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return failure(QStringLiteral("%1 could not be read (%2)").arg(path, file.errorString()));
+        return failure(QCoreApplication::translate("files", "%1 could not be read (%2)").arg(path, file.errorString()));
     QString shown;
     if (bytes.size() > kShownBytes) {
         bytes.truncate(kShownBytes);
@@ -84,7 +90,8 @@ Outcome ShowFileText(EntryDisplay& display, const DataDir& dir, const QString& n
         if (lineEnd > 0)
             bytes.truncate(lineEnd + 1);
         const qint64 rest = std::max<qint64>(file.size(), kShownBytes + 1) - bytes.size();
-        shown = QString::fromLatin1(bytes) + QStringLiteral("\u2026 (file continues: %1 bytes)").arg(rest);
+        shown = QString::fromLatin1(bytes) +
+            QCoreApplication::translate("files", "\u2026 (file continues: %1 bytes)").arg(rest);
     } else {
         // The data files are 8-bit text: one character per byte, whatever the bytes are.
         shown = QString::fromLatin1(bytes);
@@ -102,7 +109,8 @@ EntryFile::EntryFile(const DataDir& dir, const QString& name)
 Outcome EntryFile::failure(const QString& reason) const
 {
     return Outcome::Failed(
-        QStringLiteral("Could not write \"%1\": %2. The file was left as it was.").arg(diskName(path_), reason));
+        QCoreApplication::translate("files", "Could not write \"%1\": %2. The file was left as it was.")
+            .arg(diskName(path_), reason));
 }
 
 Outcome EntryFile::open()
@@ -115,14 +123,17 @@ Outcome EntryFile::open()
     if (const QString what = DataDir::notAPlainFile(path_); !what.isEmpty())
         return failure(what);
     if (!dir_.writable())
-        return failure(QStringLiteral("the data directory %1 does not let you create files, and a data file is "
-                                      "replaced by writing its new text beside it first")
-                           .arg(dir_.path()));
+        return failure(
+            QCoreApplication::translate("files",
+                                        "the data directory %1 does not let you create files, and a data file is "
+                                        "replaced by writing its new text beside it first")
+                .arg(dir_.path()));
     file_.setFileName(path_);
     // Unbuffered, so that a short write (a full disk) shows in write()'s count:
     // a buffered QSaveFile can commit a truncated file without noticing.
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failure(QStringLiteral("%1 could not be created (%2)").arg(path_, file_.errorString()));
+        return failure(
+            QCoreApplication::translate("files", "%1 could not be created (%2)").arg(path_, file_.errorString()));
     text_.clear();
     return Outcome::Done();
 }
@@ -140,7 +151,7 @@ Outcome EntryFile::close()
     if (!written || !file_.commit()) {
         const QString reason = file_.errorString();
         file_.cancelWriting();
-        return failure(QStringLiteral("%1 could not be written in full (%2)").arg(path_, reason));
+        return failure(QCoreApplication::translate("files", "%1 could not be written in full (%2)").arg(path_, reason));
     }
     // One file per data name: other case variants of it are the same data file, now replaced.
     for (const QString& other : dir_.variants(name_))

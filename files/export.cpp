@@ -3,6 +3,7 @@
 
 #include "files/export.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 
 namespace files {
@@ -29,7 +30,8 @@ panel::Outcome WriteExport(const QString& path, const QByteArray& text)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(text) != text.size() || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return panel::Outcome::Failed(QStringLiteral("Could not write %1: %2.").arg(path, reason));
+        return panel::Outcome::Failed(
+            QCoreApplication::translate("files", "Could not write %1: %2.").arg(path, reason));
     }
     return panel::Outcome::Done();
 }

@@ -3,6 +3,7 @@
 
 #include "files/recording.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -36,7 +37,7 @@ panel::Outcome Recording::failure(const QString& reason)
 {
     file_.close();
     return panel::Outcome::Failed(
-        QStringLiteral("The recording to %1 stopped: %2. The %3 frames written before are kept.")
+        QCoreApplication::translate("files", "The recording to %1 stopped: %2. The %3 frames written before are kept.")
             .arg(path_, reason)
             .arg(rows_));
 }
@@ -47,7 +48,7 @@ panel::Outcome Recording::open(const QString& path)
     rows_ = 0;
     file_.setFileName(path);
     if (QFileInfo(path).isDir())
-        return failure(QStringLiteral("it is a directory"));
+        return failure(QCoreApplication::translate("files", "it is a directory"));
     // Unbuffered: a row is on its way to the disk when append() returns, and a
     // short write (a full disk) shows in write()'s count.
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
@@ -63,12 +64,12 @@ panel::Outcome Recording::open(const QString& path)
 panel::Outcome Recording::append(const QByteArray& row)
 {
     if (!file_.isOpen())
-        return failure(QStringLiteral("the file is not open"));
+        return failure(QCoreApplication::translate("files", "the file is not open"));
     const qint64 at = file_.size();
     if (file_.write(row) != row.size()) {
         const QString reason = file_.errorString();
         file_.resize(at); // no half row at the end
-        return failure(reason.isEmpty() ? QStringLiteral("the disk is full") : reason);
+        return failure(reason.isEmpty() ? QCoreApplication::translate("files", "the disk is full") : reason);
     }
     ++rows_;
     return panel::Outcome::Done();

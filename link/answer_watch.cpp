@@ -3,6 +3,8 @@
 
 #include "link/answer_watch.h"
 
+#include "link/texts.h"
+
 namespace boardlink {
 
 std::optional<std::string> AnswerWatch::after(int port, int missing, const std::string& timeOfDay)
@@ -11,8 +13,9 @@ std::optional<std::string> AnswerWatch::after(int port, int missing, const std::
     if (answering == answering_)
         return std::nullopt;
     answering_ = answering;
-    const std::string name = port > 0 ? "COM" + std::to_string(port) : std::string("no port open");
-    return answering ? name + ": answering again" : name + ": no answer since " + timeOfDay;
+    const std::string name = port > 0 ? "COM" + std::to_string(port) : Say("boardlink", "no port open");
+    return name + ": " +
+        (answering ? Say("boardlink", "answering again") : Fill(Say("boardlink", "no answer since %1"), {timeOfDay}));
 }
 
 } // namespace boardlink

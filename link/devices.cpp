@@ -3,6 +3,8 @@
 
 #include "link/devices.h"
 
+#include "link/texts.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -70,10 +72,11 @@ std::string permissionFix(const std::string& path)
         if (const struct group* g = ::getgrgid(st.st_gid))
             group = g->gr_name;
         if ((st.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP) || st.st_gid == 0)
-            return "only its owner may open it: a udev rule can give it to the group dialout (see the README, "
-                   "Connecting a board)";
+            return Say("boardlink",
+                       "only its owner may open it: a udev rule can give it to the group dialout "
+                       "(see the README, Connecting a board)");
     }
-    return "join its group '" + group + "' (sudo usermod -aG " + group + " $USER), then log in again";
+    return Fill(Say("boardlink", "join its group '%1' (sudo usermod -aG %1 $USER), then log in again"), {group});
 }
 
 SerialDevice look(const std::string& path, std::string target, const std::string& root)
@@ -129,8 +132,8 @@ std::string SourceText(Source source, int port)
     switch (source) {
     case Source::CommandLine: return "--port";
     case Source::Environment: return "ELEXS_COM" + std::to_string(port);
-    case Source::Stored: return "your choice";
-    case Source::Default: return "default";
+    case Source::Stored: return Say("boardlink", "your choice");
+    case Source::Default: return Say("boardlink", "default");
     }
     return {};
 }
@@ -185,17 +188,19 @@ std::string OpenProblem(const std::string& path, int error, const std::string& r
     case ENOENT:
     case ENXIO:
     case ENODEV:
-        return "not present (" + std::string(std::strerror(error)) +
-            "): is the adapter plugged in? korvane-scope --list-ports shows the serial devices there are";
+        return Fill(Say("boardlink",
+                        "not present (%1): is the adapter plugged in? korvane-scope --list-ports "
+                        "shows the serial devices there are"),
+                    {std::strerror(error)});
     case EACCES:
-    case EPERM: return "permission denied: " + permissionFix(path);
+    case EPERM: return Fill(Say("boardlink", "permission denied: %1"), {permissionFix(path)});
     case EBUSY:
     case EWOULDBLOCK: {
         const std::string holder = DeviceHolder(path, root);
-        return "in use by " + (holder.empty() ? std::string("another program") : holder) +
-            ": close it there, then check the box again";
+        return Fill(Say("boardlink", "in use by %1: close it there, then check the box again"),
+                    {holder.empty() ? Say("boardlink", "another program") : holder});
     }
-    case ENOTTY: return "not a serial device";
+    case ENOTTY: return Say("boardlink", "not a serial device");
     default: return std::strerror(error);
     }
 }
@@ -204,16 +209,18 @@ std::string NotADevice(const std::string& path)
 {
     struct stat st { };
     if (path.empty() || path[0] != '/')
-        return "a device is a whole path from /, such as /dev/ttyUSB0";
-    if (::stat(path.c_str(), &st) != 0)
-        return path + " does not exist (" + std::strerror(errno) + ")";
+        return Say("boardlink", "a device is a whole path from /, such as /dev/ttyUSB0");
+    if (::stat(path.c_str(), &st) != 0) {
+        const std::string why = std::strerror(errno);
+        return Fill(Say("boardlink", "%1 does not exist (%2)"), {path, why});
+    }
     if (S_ISCHR(st.st_mode))
         return {};
     if (S_ISDIR(st.st_mode))
-        return path + " is a directory, not a device";
+        return Fill(Say("boardlink", "%1 is a directory, not a device"), {path});
     if (S_ISREG(st.st_mode))
-        return path + " is a plain file, not a device";
-    return path + " is not a character device, so it cannot be a serial port";
+        return Fill(Say("boardlink", "%1 is a plain file, not a device"), {path});
+    return Fill(Say("boardlink", "%1 is not a character device, so it cannot be a serial port"), {path});
 }
 
 std::string DeviceProblem(const std::string& path, const std::string& root)
@@ -247,7 +254,7 @@ std::string DeviceHolder(const std::string& path, const std::string& root)
         return {};
     const std::string self = std::to_string(::getpid());
     auto name = [&](const std::string& pid) {
-        return pid == self ? std::string("this program")
+        return pid == self ? Say("boardlink", "this program")
                            : firstLine(root + "/proc/" + pid + "/comm") + " (pid " + pid + ")";
     };
     // Who holds the exclusive lock on it ("1: FLOCK ADVISORY WRITE 4711 00:18:5 0 EOF").

@@ -3,6 +3,8 @@
 
 #include "link/serial_board.h"
 
+#include "link/texts.h"
+
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -48,18 +50,20 @@ std::int16_t SerialBoard::OPENCOM(const std::string& text)
     lost_.reset();
     const auto parsed = ParsePortSettings(text);
     if (!parsed)
-        return fail(0, {}, "the settings text \"" + text + "\" does not parse");
+        return fail(0, {}, Fill(Say("boardlink", "the settings text \"%1\" does not parse"), {text}));
     const std::string path = map_.resolve(parsed->port).device;
     if (!SerialPort::runsAt(parsed->baud))
-        return fail(parsed->port, path,
-                    "the rate " + std::to_string(parsed->baud) + " is not one a serial port runs at");
+        return fail(
+            parsed->port, path,
+            Fill(Say("boardlink", "the rate %1 is not one a serial port runs at"), {std::to_string(parsed->baud)}));
 
     const SerialPort::OpenResult opened = port_.open(path, *parsed);
     switch (opened.kind) {
     case SerialPort::OpenResult::Opened: break;
     case SerialPort::OpenResult::SettingsRefused:
-        return fail(parsed->port, path,
-                    "the device does not take the settings (" + std::string(std::strerror(opened.error)) + ")");
+        return fail(
+            parsed->port, path,
+            Fill(Say("boardlink", "the device does not take the settings (%1)"), {std::strerror(opened.error)}));
     default: return fail(parsed->port, path, OpenProblem(path, opened.error, root_));
     }
     settings_ = *parsed;
@@ -80,7 +84,7 @@ std::int16_t SerialBoard::OPENCOM(const std::string& text)
 // line for the log.
 std::int16_t SerialBoard::fail(int port, const std::string& device, const std::string& why)
 {
-    const std::string name = port > 0 ? "COM" + std::to_string(port) : std::string("the port");
+    const std::string name = port > 0 ? "COM" + std::to_string(port) : Say("boardlink", "the port");
     std::string line = name + ": " + (device.empty() ? std::string() : device + ": ") + why;
     say(line);
     if (port > 0)
@@ -103,7 +107,7 @@ Board::PortState SerialBoard::portState(int port) const
     if (auto it = lastFailure_.find(port); it != lastFailure_.end() && !state.open)
         state.failure = it->second;
     if (lost_ && lost_->port == port)
-        state.lost = lost_->device + " went away at " + lost_->when;
+        state.lost = Fill(Say("boardlink", "%1 went away at %2"), {lost_->device, lost_->when});
     if (auto it = backAt_.find(port); it != backAt_.end() && state.open)
         state.back = it->second;
     return state;
@@ -135,7 +139,8 @@ void SerialBoard::lose()
     if (!port_.isOpen())
         return;
     lost_ = Lost{settings_.port, device_, StableName(device_, root_), settingsText_, TimeOfDay()};
-    say("COM" + std::to_string(settings_.port) + ": " + device_ + " went away at " + lost_->when);
+    say("COM" + std::to_string(settings_.port) + ": " +
+        Fill(Say("boardlink", "%1 went away at %2"), {device_, lost_->when}));
     release();
 }
 
@@ -163,9 +168,9 @@ bool SerialBoard::reopen()
     settingsText_ = lost_->settingsText;
     device_ = lost_->device;
     const std::string when = TimeOfDay();
-    backAt_[settings_.port] = "back at " + when;
-    say("COM" + std::to_string(settings_.port) + ": " + device_ + " back at " + when + ", opened again (" +
-        settingsText_ + ")");
+    backAt_[settings_.port] = Fill(Say("boardlink", "back at %1"), {when});
+    say("COM" + std::to_string(settings_.port) + ": " +
+        Fill(Say("boardlink", "%1 back at %2, opened again (%3)"), {device_, when, settingsText_}));
     lost_.reset();
     starved_ = sendStalled_ = false;
     missed_ = true; // whatever the board was doing, start from a quiet line

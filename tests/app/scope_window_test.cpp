@@ -5,6 +5,8 @@
 #include "app/check_box.h"
 #include "app/controls.h"
 #include "app/scope_window.h"
+#include "app/translation.h"
+#include "link/devices.h"
 #include "plot/grid.h"
 #include "plot/widget.h"
 #include "tests/support/qt_print.h"
@@ -510,6 +512,40 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 };
+
+// What the program installs for LANG=ru_RU.UTF-8: the texts it added (menus,
+// tooltips, the link's reasons) are Russian; the window's captions, its title
+// and the port messages are the same as in English.
+TEST_F(ScopeWindowExtras, RussianTranslatesTheAddedTextsAndNoCaption)
+{
+    ASSERT_TRUE(app::InstallTranslation(QLocale(QStringLiteral("ru_RU"))));
+    struct English {
+        ~English() { app::InstallTranslation(QLocale::c()); } // for the tests after this one
+    } restore;
+    startWindow({{"COM3", 0}});
+    click("Check2");
+    EXPECT_EQ(messages, QStringList{"COM3 not available"});
+    EXPECT_EQ(window->windowTitle(), "Korvane Scope");
+    for (const app::Control& c : app::kControls) {
+        if (!c.caption || c.kind == app::ControlKind::ComboBox)
+            continue;
+        QWidget* w = find(c.name);
+        const QString shown = qobject_cast<QAbstractButton*>(w) ? qobject_cast<QAbstractButton*>(w)->text()
+            : qobject_cast<QLabel*>(w)                          ? qobject_cast<QLabel*>(w)->text()
+            : qobject_cast<QLineEdit*>(w)                       ? qobject_cast<QLineEdit*>(w)->text()
+                                                                : QString();
+        EXPECT_EQ(shown, QString::fromLatin1(c.caption)) << c.name;
+    }
+    EXPECT_EQ(pick(find("Picture1"), QString()),
+              (QStringList{"Сохранить изображение…", "Копировать изображение", "Анализ…", "Экспорт данных…", "Запись…",
+                           "Открыть папку данных"}));
+    EXPECT_TRUE(find("Command1")->toolTip().startsWith("Start (F5)\nОдно измерение"))
+        << find("Command1")->toolTip().toStdString();
+    EXPECT_EQ(boardlink::NotADevice("ttyUSB0"), "устройство задаётся полным путём от /, например /dev/ttyUSB0");
+
+    app::InstallTranslation(QLocale::c());
+    EXPECT_EQ(boardlink::NotADevice("ttyUSB0"), "a device is a whole path from /, such as /dev/ttyUSB0");
+}
 
 TEST_F(ScopeWindowExtras, ExportWritesTheNumbersOnThePlot)
 {

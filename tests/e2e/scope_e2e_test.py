@@ -9,6 +9,7 @@ import math
 import os
 import resource
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -385,6 +386,28 @@ class ScopeEndToEnd(unittest.TestCase):
         self.scope.click("SAVE")
         self.assertIsNotNone(self.scope.dismiss_message(), "the message says it is missing")
         self.assertFalse(os.path.exists(missing))
+
+
+class InRussian(unittest.TestCase):
+    """With a Russian locale the texts the program added are Russian; the
+    window's captions and every file stay as they are."""
+
+    def run_scope(self, lang, *args):
+        env = dict(os.environ, LANG=lang, LC_ALL="", LANGUAGE="", QT_QPA_PLATFORM="offscreen")
+        return subprocess.run([SCOPE, *args], env=env, capture_output=True, text=True, timeout=30)
+
+    def test_help_and_errors_are_russian_and_the_controls_are_not(self):
+        help_text = self.run_scope("ru_RU.UTF-8", "--help").stdout
+        self.assertIn("Korvane Scope: одноканальный осциллограф с просмотром спектра.", help_text)
+        self.assertIn("Каталог файлов данных для этого запуска", help_text)
+        for option in ("--data-dir <DIR>", "--port <COMn=DEVICE>", "--capture <N>", "--analysis"):
+            self.assertIn(option, help_text, "the options themselves are the same in every language")
+        wrong = self.run_scope("ru_RU.UTF-8", "--port", "X")
+        self.assertEqual(wrong.returncode, 2)
+        self.assertIn("--port ожидает COMn=УСТРОЙСТВО, а не 'X'", wrong.stderr)
+        self.assertEqual(self.run_scope("ru_RU.UTF-8", "--dump-controls").stdout,
+                         self.run_scope("C.UTF-8", "--dump-controls").stdout, "captions unchanged")
+        self.assertIn("Korvane Scope: a one-channel oscilloscope", self.run_scope("C.UTF-8", "--help").stdout)
 
 
 if __name__ == "__main__":

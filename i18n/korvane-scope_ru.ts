@@ -1,0 +1,877 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>analysis::AnalysisWindow</name>
+    <message>
+        <source>Off</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Ждущий</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>Однократный</translation>
+    </message>
+    <message>
+        <source>Auto: every frame, aligned when it crosses the level. Normal: only frames that cross it. Single: the first frame that crosses it, then &quot;Auto&quot; stops.</source>
+        <translation>Авто: каждый кадр, выровненный, если он пересекает уровень. Ждущий: только кадры, пересекающие уровень. Однократный: первый такой кадр, затем &quot;Auto&quot; останавливается.</translation>
+    </message>
+    <message>
+        <source>Rising</source>
+        <translation>Нарастающий</translation>
+    </message>
+    <message>
+        <source>Falling</source>
+        <translation>Спадающий</translation>
+    </message>
+    <message>
+        <source> counts</source>
+        <translation> ед.</translation>
+    </message>
+    <message>
+        <source>Arm</source>
+        <translation>Взвести</translation>
+    </message>
+    <message>
+        <source>Single: wait for the next frame that crosses the level (starts &quot;Auto&quot; if it is not running)</source>
+        <translation>Однократный: ждать следующего кадра, пересекающего уровень (запускает &quot;Auto&quot;, если он не запущен)</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>не задана</translation>
+    </message>
+    <message>
+        <source> Hz</source>
+        <translation> Гц</translation>
+    </message>
+    <message>
+        <source>The board&apos;s sample rate: times and frequencies in seconds and Hz instead of samples</source>
+        <translation>Частота дискретизации платы: время и частоты в секундах и герцах вместо отсчётов</translation>
+    </message>
+    <message>
+        <source>Trigger</source>
+        <translation>Запуск</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>Фронт</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Уровень</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Позиция</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>Частота дискретизации</translation>
+    </message>
+    <message>
+        <source>value (counts)</source>
+        <translation>значение (ед.)</translation>
+    </message>
+    <message>
+        <source>Wheel: zoom. Drag: zoom into a rectangle. Right drag: pan. Double-click: all.
+Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
+        <translation>Колесо: масштаб. Перетаскивание: увеличить прямоугольник. Правой кнопкой: сдвиг. Двойной щелчок: всё.
+Курсор перетаскивается мышью; Ctrl+щелчок и Shift+щелчок ставят курсор сюда.</translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation>значение</translation>
+    </message>
+    <message>
+        <source>unit</source>
+        <translation>единица</translation>
+    </message>
+    <message>
+        <source>Ctrl+C copies the measurements: name, value and unit a line</source>
+        <translation>Ctrl+C копирует измерения: имя, значение и единицу в строке</translation>
+    </message>
+    <message>
+        <source>Rectangular</source>
+        <translation>Прямоугольное</translation>
+    </message>
+    <message>
+        <source>Hann</source>
+        <translation>Ханна</translation>
+    </message>
+    <message>
+        <source>Hamming</source>
+        <translation>Хэмминга</translation>
+    </message>
+    <message>
+        <source>Blackman-Harris</source>
+        <translation>Блэкмана–Харриса</translation>
+    </message>
+    <message>
+        <source>dB (0 dB: a full-scale sine)</source>
+        <translation>дБ (0 дБ: синус на всю шкалу)</translation>
+    </message>
+    <message>
+        <source>linear (counts)</source>
+        <translation>линейная (ед.)</translation>
+    </message>
+    <message>
+        <source>Remove DC</source>
+        <translation>Без постоянной составляющей</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Окно</translation>
+    </message>
+    <message>
+        <source>The last frames: Left and Right (or Page Up and Page Down) step, End follows the newest</source>
+        <translation>Последние кадры: Влево и Вправо (или Page Up и Page Down) — шаг, End — следовать за новейшим</translation>
+    </message>
+    <message>
+        <source>keep </source>
+        <translation>хранить </translation>
+    </message>
+    <message>
+        <source> frames</source>
+        <translation> кадров</translation>
+    </message>
+    <message>
+        <source>Export frame…</source>
+        <translation>Экспорт кадра…</translation>
+    </message>
+    <message>
+        <source>Export history…</source>
+        <translation>Экспорт истории…</translation>
+    </message>
+    <message>
+        <source>Single: armed, waiting for a crossing</source>
+        <translation>Однократный: взведён, ждёт пересечения</translation>
+    </message>
+    <message>
+        <source>sample (%1 Hz: %2 ms a sample)</source>
+        <translation>отсчёт (%1 Гц: %2 мс на отсчёт)</translation>
+    </message>
+    <message>
+        <source>sample</source>
+        <translation>отсчёт</translation>
+    </message>
+    <message>
+        <source>Trigger off: every frame as it came</source>
+        <translation>Запуск выключен: каждый кадр как пришёл</translation>
+    </message>
+    <message>
+        <source>Triggered</source>
+        <translation>Запущен</translation>
+    </message>
+    <message>
+        <source>Not triggered: the frame as it came</source>
+        <translation>Не запущен: кадр как пришёл</translation>
+    </message>
+    <message>
+        <source>Single: triggered; &quot;Auto&quot; stopped</source>
+        <translation>Однократный: запущен; &quot;Auto&quot; остановлен</translation>
+    </message>
+    <message>
+        <source>%1 samples of this frame are missing: its measurements are not valid</source>
+        <translation>В этом кадре нет %1 отсчётов: его измерения недостоверны</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3</source>
+        <translation>%1: %2 %3</translation>
+    </message>
+    <message>
+        <source>dB</source>
+        <translation>дБ</translation>
+    </message>
+    <message>
+        <source>counts</source>
+        <translation>ед.</translation>
+    </message>
+    <message>
+        <source>Peaks: %1</source>
+        <translation>Пики: %1</translation>
+    </message>
+    <message>
+        <source>frequency (Hz)</source>
+        <translation>частота (Гц)</translation>
+    </message>
+    <message>
+        <source>bin</source>
+        <translation>бин</translation>
+    </message>
+    <message>
+        <source>level (dB)</source>
+        <translation>уровень (дБ)</translation>
+    </message>
+    <message>
+        <source>amplitude (counts)</source>
+        <translation>амплитуда (ед.)</translation>
+    </message>
+    <message>
+        <source>no frames yet</source>
+        <translation>кадров ещё нет</translation>
+    </message>
+    <message>
+        <source>frame %1 (%2 of %3), %4%5</source>
+        <translation>кадр %1 (%2 из %3), %4%5</translation>
+    </message>
+    <message>
+        <source>, newest</source>
+        <translation>, новейший</translation>
+    </message>
+    <message>
+        <source>Export history</source>
+        <translation>Экспорт истории</translation>
+    </message>
+    <message>
+        <source>Export frame</source>
+        <translation>Экспорт кадра</translation>
+    </message>
+    <message>
+        <source>CSV table (*.csv)</source>
+        <translation>Таблица CSV (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::Readings</name>
+    <message>
+        <source>min</source>
+        <translation>мин</translation>
+    </message>
+    <message>
+        <source>max</source>
+        <translation>макс</translation>
+    </message>
+    <message>
+        <source>mean</source>
+        <translation>среднее</translation>
+    </message>
+    <message>
+        <source>peak-to-peak</source>
+        <translation>размах</translation>
+    </message>
+    <message>
+        <source>RMS</source>
+        <translation>СКЗ</translation>
+    </message>
+    <message>
+        <source>AC RMS</source>
+        <translation>СКЗ перем.</translation>
+    </message>
+    <message>
+        <source>period</source>
+        <translation>период</translation>
+    </message>
+    <message>
+        <source>frequency</source>
+        <translation>частота</translation>
+    </message>
+    <message>
+        <source>duty cycle</source>
+        <translation>заполнение</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>пропущено</translation>
+    </message>
+    <message>
+        <source>counts</source>
+        <translation>ед.</translation>
+    </message>
+    <message>
+        <source>samples</source>
+        <translation>отсч.</translation>
+    </message>
+    <message>
+        <source>1/sample</source>
+        <translation>1/отсч.</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>с</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>мс</translation>
+    </message>
+    <message>
+        <source>us</source>
+        <translation>мкс</translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Гц</translation>
+    </message>
+    <message>
+        <source>bin</source>
+        <translation>бин</translation>
+    </message>
+</context>
+<context>
+    <name>app</name>
+    <message>
+        <source>%1: no port opened, nothing captured</source>
+        <translation>%1: порт не открыт, ничего не записано</translation>
+    </message>
+    <message>
+        <source>standard output could not be written</source>
+        <translation>не удалось писать в стандартный вывод</translation>
+    </message>
+    <message>
+        <source>stopped after %1 of %2 frames</source>
+        <translation>остановлено после %1 из %2 кадров</translation>
+    </message>
+    <message>
+        <source>--demo needs board-sim, which is installed with the scope; it is not beside the program nor on the PATH</source>
+        <translation>--demo нужна программа board-sim, которая ставится вместе с осциллографом; её нет ни рядом с программой, ни в PATH</translation>
+    </message>
+    <message>
+        <source>--demo: %1 did not start</source>
+        <translation>--demo: %1 не запустился</translation>
+    </message>
+    <message>
+        <source>demo: the board simulator on %1 is COM4 for this run</source>
+        <translation>демо: имитатор платы на %1 служит портом COM4 в этом запуске</translation>
+    </message>
+    <message>
+        <source>Try &apos;korvane-scope --help&apos; for more information.</source>
+        <translation>Подробнее: &apos;korvane-scope --help&apos;.</translation>
+    </message>
+    <message>
+        <source>Korvane Scope: a one-channel oscilloscope with a spectrum view.</source>
+        <translation>Korvane Scope: одноканальный осциллограф с просмотром спектра.</translation>
+    </message>
+    <message>
+        <source>The directory of the data files for this run (default %1).</source>
+        <translation>Каталог файлов данных для этого запуска (по умолчанию %1).</translation>
+    </message>
+    <message>
+        <source>The device of COMn for this run (repeatable), e.g. --port COM4=/dev/ttyUSB0. Where a port leads: --port, else the environment variable ELEXS_COMn, else the device chosen in the window (right-click a port&apos;s box), else /dev/ttyS(n-1).</source>
+        <translation>Устройство порта COMn для этого запуска (можно повторять), например --port COM4=/dev/ttyUSB0. Куда ведёт порт: --port, иначе переменная окружения ELEXS_COMn, иначе устройство, выбранное в окне (правый щелчок по флажку порта), иначе /dev/ttyS(n-1).</translation>
+    </message>
+    <message>
+        <source>List the serial devices there are, whether you may open each, and where COM4 and COM3 lead; then exit.</source>
+        <translation>Показать имеющиеся последовательные устройства, можно ли открыть каждое и куда ведут COM4 и COM3, и выйти.</translation>
+    </message>
+    <message>
+        <source>Look for serial devices under DIR instead of / (for tests).</source>
+        <translation>Искать последовательные устройства в DIR вместо / (для тестов).</translation>
+    </message>
+    <message>
+        <source>Reopen the open port&apos;s device by itself when it comes back after it went away (for this run; the ports&apos; menu keeps the setting).</source>
+        <translation>Самостоятельно открывать устройство открытого порта снова, когда оно вернётся после пропажи (для этого запуска; меню портов сохраняет настройку).</translation>
+    </message>
+    <message>
+        <source>Append every acquired frame (Start and Auto) to FILE, a CSV table, from the start (the plot&apos;s menu stops it).</source>
+        <translation>Дописывать каждый полученный кадр (Start и Auto) в FILE, таблицу CSV, с самого запуска (останавливается из меню графика).</translation>
+    </message>
+    <message>
+        <source>Without a window (no display needed): open the port as at start, run N cycles exactly as &quot;Start&quot; does, write the frames as CSV and exit. Exit status 3 when no port opens.</source>
+        <translation>Без окна (дисплей не нужен): открыть порт, как при запуске, выполнить N циклов точно как &quot;Start&quot;, записать кадры в CSV и выйти. Код выхода 3, если порт не открылся.</translation>
+    </message>
+    <message>
+        <source>With --capture: start a cycle every MS milliseconds (500 is &quot;Auto&quot;; default: back to back).</source>
+        <translation>С --capture: начинать цикл каждые MS миллисекунд (500 — как &quot;Auto&quot;; по умолчанию один за другим).</translation>
+    </message>
+    <message>
+        <source>With --capture: the CSV file to add the frames to (default: standard output).</source>
+        <translation>С --capture: файл CSV, в который дописываются кадры (по умолчанию стандартный вывод).</translation>
+    </message>
+    <message>
+        <source>Open the analysis window (trigger, measurements, cursors, spectrum, history) beside the scope; F7 in the window.</source>
+        <translation>Открыть окно анализа (запуск, измерения, курсоры, спектр, история) рядом с осциллографом; в окне — F7.</translation>
+    </message>
+    <message>
+        <source>Try the scope without a board: starts the board simulator (board-sim) and points COM4 at it for this run.</source>
+        <translation>Попробовать осциллограф без платы: запускает имитатор платы (board-sim) и направляет на него COM4 в этом запуске.</translation>
+    </message>
+    <message>
+        <source>Print the window&apos;s controls as JSON and exit.</source>
+        <translation>Вывести элементы окна в виде JSON и выйти.</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>лишний аргумент &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--port takes COMn=DEVICE, not &apos;%1&apos;</source>
+        <translation>--port ожидает COMn=УСТРОЙСТВО, а не &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--capture takes a number of frames from 1, not &apos;%1&apos;</source>
+        <translation>--capture ожидает число кадров от 1, а не &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--interval takes milliseconds from 0, not &apos;%1&apos;</source>
+        <translation>--interval ожидает миллисекунды от 0, а не &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--interval and --output go with --capture</source>
+        <translation>--interval и --output используются только с --capture</translation>
+    </message>
+    <message>
+        <source>there is no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).
+korvane-scope --capture N takes frames without a window; &apos;korvane-scope --help&apos; lists the options.</source>
+        <translation>нет дисплея, на котором показать окно (не заданы ни DISPLAY, ни WAYLAND_DISPLAY).
+korvane-scope --capture N получает кадры без окна; &apos;korvane-scope --help&apos; перечисляет параметры.</translation>
+    </message>
+    <message>
+        <source>made the data directory %1</source>
+        <translation>создан каталог данных %1</translation>
+    </message>
+    <message>
+        <source>could not make the data directory %1</source>
+        <translation>не удалось создать каталог данных %1</translation>
+    </message>
+    <message>
+        <source>COM%1 is %2 (%3).</source>
+        <translation>COM%1 — это %2 (%3).</translation>
+    </message>
+    <message>
+        <source>
+Lost: %1.</source>
+        <translation>
+Пропал: %1.</translation>
+    </message>
+    <message>
+        <source>
+Open: %1%2.</source>
+        <translation>
+Открыт: %1%2.</translation>
+    </message>
+    <message>
+        <source>
+Not open: %1.</source>
+        <translation>
+Не открыт: %1.</translation>
+    </message>
+    <message>
+        <source>
+Check COM%1 to open %2.</source>
+        <translation>
+Отметьте COM%1, чтобы открыть %2.</translation>
+    </message>
+    <message>
+        <source>
+The last cycle got the board&apos;s whole answer.</source>
+        <translation>
+Последний цикл получил весь ответ платы.</translation>
+    </message>
+    <message>
+        <source>
+No answer in the last cycle: %1 of %2 samples missing.</source>
+        <translation>
+Нет ответа в последнем цикле: пропущено %1 из %2 отсчётов.</translation>
+    </message>
+    <message>
+        <source>
+Right-click to choose the device.</source>
+        <translation>
+Правый щелчок — выбор устройства.</translation>
+    </message>
+    <message>
+        <source>Serial devices:
+</source>
+        <translation>Последовательные устройства:
+</translation>
+    </message>
+    <message>
+        <source>  none found (a USB adapter shows here once plugged in)
+</source>
+        <translation>  не найдены (USB-адаптер появится здесь, когда его подключат)
+</translation>
+    </message>
+    <message>
+        <source>cannot be opened: </source>
+        <translation>не открывается: </translation>
+    </message>
+    <message>
+        <source>this user may open it</source>
+        <translation>этот пользователь может его открыть</translation>
+    </message>
+    <message>
+        <source>Ports:
+</source>
+        <translation>Порты:
+</translation>
+    </message>
+    <message>
+        <source>To use a device for one run:
+  korvane-scope --port COM4=%1
+</source>
+        <translation>Чтобы взять устройство на один запуск:
+  korvane-scope --port COM4=%1
+</translation>
+    </message>
+    <message>
+        <source>sample %1: %2</source>
+        <translation>отсчёт %1: %2</translation>
+    </message>
+    <message>
+        <source>none yet</source>
+        <translation>ещё нет</translation>
+    </message>
+    <message>
+        <source>level at the pointer: %1</source>
+        <translation>уровень под указателем: %1</translation>
+    </message>
+    <message>
+        <source>bin %1: magnitude %2</source>
+        <translation>бин %1: модуль %2</translation>
+    </message>
+</context>
+<context>
+    <name>app::Controls</name>
+    <message>
+        <source>One acquisition: asks the board for 513 samples and draws them on the grid. No files.</source>
+        <translation>Одно измерение: запрашивает у платы 513 отсчётов и рисует их на сетке. Без файлов.</translation>
+    </message>
+    <message>
+        <source>Runs Start every 500 ms; Escape (or right-click: Stop Auto) stops it. No files.</source>
+        <translation>Выполняет Start каждые 500 мс; Escape (или правый щелчок: остановить Auto) останавливает. Без файлов.</translation>
+    </message>
+    <message>
+        <source>Shows the saved files in Text1 and walks the stored values. Reads index.dat and indexCH2.dat.</source>
+        <translation>Показывает сохранённые файлы в Text1 и проходит по сохранённым значениям. Читает index.dat и indexCH2.dat.</translation>
+    </message>
+    <message>
+        <source>Stores the last acquisition as numbered lines and adds them to the list. Writes index.dat and indexCH2.dat.</source>
+        <translation>Сохраняет последнее измерение нумерованными строками и добавляет их в список. Пишет index.dat и indexCH2.dat.</translation>
+    </message>
+    <message>
+        <source>Redraws the grid with the trace of the stored values. Reads index.dat.</source>
+        <translation>Перерисовывает сетку с кривой сохранённых значений. Читает index.dat.</translation>
+    </message>
+    <message>
+        <source>Clears the plot to the bare grid and shows the saved values in Text1. Reads indexCH2.dat.</source>
+        <translation>Очищает график до пустой сетки и показывает сохранённые значения в Text1. Читает indexCH2.dat.</translation>
+    </message>
+    <message>
+        <source>Redraws the grid with the trace of the stored values, walking the first 256. Reads indexCH2.dat.</source>
+        <translation>Перерисовывает сетку с кривой сохранённых значений, проходя первые 256. Читает indexCH2.dat.</translation>
+    </message>
+    <message>
+        <source>Spectrum of the stored values by direct correlation, drawn over the plot. Reads indexCH2.dat; writes X.dat, indexREX.dat, indexIMX.dat and SPEKTR-M.dat.</source>
+        <translation>Спектр сохранённых значений прямой корреляцией поверх графика. Читает indexCH2.dat; пишет X.dat, indexREX.dat, indexIMX.dat и SPEKTR-M.dat.</translation>
+    </message>
+    <message>
+        <source>The same spectrum by a 512-point FFT. Reads indexCH2.dat; writes X.dat, indexREX.dat, indexIMX.dat and SPEKTR-M.dat.</source>
+        <translation>Тот же спектр через БПФ на 512 точек. Читает indexCH2.dat; пишет X.dat, indexREX.dat, indexIMX.dat и SPEKTR-M.dat.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ScopeWindow</name>
+    <message>
+        <source>recording every frame to %1</source>
+        <translation>запись каждого кадра в %1</translation>
+    </message>
+    <message>
+        <source>recording to %1 stopped after %2 frames</source>
+        <translation>запись в %1 остановлена после %2 кадров</translation>
+    </message>
+    <message>
+        <source>Record every frame to</source>
+        <translation>Записывать каждый кадр в</translation>
+    </message>
+    <message>
+        <source>CSV table (*.csv)</source>
+        <translation>Таблица CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Other device…</source>
+        <translation>Другое устройство…</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>По умолчанию</translation>
+    </message>
+    <message>
+        <source>Reopen when the device returns</source>
+        <translation>Открывать снова, когда устройство вернётся</translation>
+    </message>
+    <message>
+        <source>When the open port&apos;s device goes away (an adapter pulled, a board reset), open it again as soon as it is back, with the same settings.</source>
+        <translation>Когда устройство открытого порта пропадает (адаптер вынут, плата сброшена), открыть его снова с теми же настройками, как только оно вернётся.</translation>
+    </message>
+    <message>
+        <source>Other device</source>
+        <translation>Другое устройство</translation>
+    </message>
+    <message>
+        <source>The device of COM%1, e.g. /dev/korvane-board:</source>
+        <translation>Устройство порта COM%1, например /dev/korvane-board:</translation>
+    </message>
+    <message>
+        <source>%1 cannot be COM%2: %3.</source>
+        <translation>%1 не может быть портом COM%2: %3.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 samples missing</source>
+        <translation>пропущено %1 из %2 отсчётов</translation>
+    </message>
+    <message>
+        <source>No port open: %1</source>
+        <translation>Порт не открыт: %1</translation>
+    </message>
+    <message>
+        <source>No answer from COM%1 (%2): %3</source>
+        <translation>Нет ответа от COM%1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>Stop Auto</source>
+        <translation>Остановить Auto</translation>
+    </message>
+    <message>
+        <source>Save picture…</source>
+        <translation>Сохранить изображение…</translation>
+    </message>
+    <message>
+        <source>Copy picture</source>
+        <translation>Копировать изображение</translation>
+    </message>
+    <message>
+        <source>Analysis…</source>
+        <translation>Анализ…</translation>
+    </message>
+    <message>
+        <source>Export data…</source>
+        <translation>Экспорт данных…</translation>
+    </message>
+    <message>
+        <source>Stop recording (%1 frames in %2)</source>
+        <translation>Остановить запись (%1 кадров в %2)</translation>
+    </message>
+    <message>
+        <source>Record…</source>
+        <translation>Запись…</translation>
+    </message>
+    <message>
+        <source>Open data folder</source>
+        <translation>Открыть папку данных</translation>
+    </message>
+    <message>
+        <source>No file manager could be started for the data folder. It is %1</source>
+        <translation>Не удалось запустить файловый менеджер для папки данных. Она находится в %1</translation>
+    </message>
+    <message>
+        <source>Save picture</source>
+        <translation>Сохранить изображение</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png);;SVG drawing (*.svg)</source>
+        <translation>Изображение PNG (*.png);;Рисунок SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2.</source>
+        <translation>Не удалось записать %1: %2.</translation>
+    </message>
+    <message>
+        <source>Export data</source>
+        <translation>Экспорт данных</translation>
+    </message>
+</context>
+<context>
+    <name>boardlink</name>
+    <message>
+        <source>no port open</source>
+        <translation>порт не открыт</translation>
+    </message>
+    <message>
+        <source>answering again</source>
+        <translation>снова отвечает</translation>
+    </message>
+    <message>
+        <source>no answer since %1</source>
+        <translation>нет ответа с %1</translation>
+    </message>
+    <message>
+        <source>only its owner may open it: a udev rule can give it to the group dialout (see the README, Connecting a board)</source>
+        <translation>открыть его может только владелец: правило udev может отдать его группе dialout (см. README, Connecting a board)</translation>
+    </message>
+    <message>
+        <source>join its group &apos;%1&apos; (sudo usermod -aG %1 $USER), then log in again</source>
+        <translation>вступите в его группу &apos;%1&apos; (sudo usermod -aG %1 $USER) и войдите в систему заново</translation>
+    </message>
+    <message>
+        <source>your choice</source>
+        <translation>ваш выбор</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>по умолчанию</translation>
+    </message>
+    <message>
+        <source>not present (%1): is the adapter plugged in? korvane-scope --list-ports shows the serial devices there are</source>
+        <translation>отсутствует (%1): подключён ли адаптер? korvane-scope --list-ports показывает имеющиеся последовательные устройства</translation>
+    </message>
+    <message>
+        <source>permission denied: %1</source>
+        <translation>нет доступа: %1</translation>
+    </message>
+    <message>
+        <source>in use by %1: close it there, then check the box again</source>
+        <translation>занят программой %1: закройте его там и снова отметьте флажок</translation>
+    </message>
+    <message>
+        <source>another program</source>
+        <translation>другая программа</translation>
+    </message>
+    <message>
+        <source>not a serial device</source>
+        <translation>не последовательное устройство</translation>
+    </message>
+    <message>
+        <source>a device is a whole path from /, such as /dev/ttyUSB0</source>
+        <translation>устройство задаётся полным путём от /, например /dev/ttyUSB0</translation>
+    </message>
+    <message>
+        <source>%1 does not exist (%2)</source>
+        <translation>%1 не существует (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is a directory, not a device</source>
+        <translation>%1 — каталог, а не устройство</translation>
+    </message>
+    <message>
+        <source>%1 is a plain file, not a device</source>
+        <translation>%1 — обычный файл, а не устройство</translation>
+    </message>
+    <message>
+        <source>%1 is not a character device, so it cannot be a serial port</source>
+        <translation>%1 не символьное устройство и не может быть последовательным портом</translation>
+    </message>
+    <message>
+        <source>this program</source>
+        <translation>эта программа</translation>
+    </message>
+    <message>
+        <source>the settings text &quot;%1&quot; does not parse</source>
+        <translation>строку настроек &quot;%1&quot; не удаётся разобрать</translation>
+    </message>
+    <message>
+        <source>the rate %1 is not one a serial port runs at</source>
+        <translation>скорость %1 не поддерживается последовательным портом</translation>
+    </message>
+    <message>
+        <source>the device does not take the settings (%1)</source>
+        <translation>устройство не принимает настройки (%1)</translation>
+    </message>
+    <message>
+        <source>the port</source>
+        <translation>порт</translation>
+    </message>
+    <message>
+        <source>%1 went away at %2</source>
+        <translation>%1 пропал в %2</translation>
+    </message>
+    <message>
+        <source>back at %1</source>
+        <translation>вернулся в %1</translation>
+    </message>
+    <message>
+        <source>%1 back at %2, opened again (%3)</source>
+        <translation>%1 вернулся в %2, открыт снова (%3)</translation>
+    </message>
+</context>
+<context>
+    <name>files</name>
+    <message>
+        <source>the data directory %1 does not exist (make it with: mkdir -p %1; or start the scope with --data-dir and another one)</source>
+        <translation>каталога данных %1 нет (создайте его: mkdir -p %1; или запустите осциллограф с --data-dir и другим каталогом)</translation>
+    </message>
+    <message>
+        <source>the data directory %1 is not a directory but a file</source>
+        <translation>каталог данных %1 — не каталог, а файл</translation>
+    </message>
+    <message>
+        <source>is a link to %1</source>
+        <translation>— ссылка на %1</translation>
+    </message>
+    <message>
+        <source>is a directory</source>
+        <translation>— каталог</translation>
+    </message>
+    <message>
+        <source>is a named pipe</source>
+        <translation>— именованный канал</translation>
+    </message>
+    <message>
+        <source>is a socket</source>
+        <translation>— сокет</translation>
+    </message>
+    <message>
+        <source>is a device</source>
+        <translation>— устройство</translation>
+    </message>
+    <message>
+        <source>%1 %2; data files must be plain files</source>
+        <translation>%1 %2; файлы данных должны быть обычными файлами</translation>
+    </message>
+    <message>
+        <source>Could not read &quot;%1&quot;: %2.</source>
+        <translation>Не удалось прочитать &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>there is no such file in %1 (&quot;SAVE&quot; writes the data files)</source>
+        <translation>такого файла нет в %1 (файлы данных пишет &quot;SAVE&quot;)</translation>
+    </message>
+    <message>
+        <source>%1 could not be opened (%2)</source>
+        <translation>не удалось открыть %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is not a plain file; data files must be plain files</source>
+        <translation>%1 — не обычный файл; файлы данных должны быть обычными файлами</translation>
+    </message>
+    <message>
+        <source>%1 could not be read (%2)</source>
+        <translation>не удалось прочитать %1 (%2)</translation>
+    </message>
+    <message>
+        <source>… (file continues: %1 bytes)</source>
+        <translation>… (файл продолжается: ещё %1 байт)</translation>
+    </message>
+    <message>
+        <source>Could not write &quot;%1&quot;: %2. The file was left as it was.</source>
+        <translation>Не удалось записать &quot;%1&quot;: %2. Файл оставлен как был.</translation>
+    </message>
+    <message>
+        <source>the data directory %1 does not let you create files, and a data file is replaced by writing its new text beside it first</source>
+        <translation>в каталоге данных %1 нельзя создавать файлы, а файл данных заменяется так: сначала рядом пишется его новый текст</translation>
+    </message>
+    <message>
+        <source>%1 could not be created (%2)</source>
+        <translation>не удалось создать %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 could not be written in full (%2)</source>
+        <translation>не удалось полностью записать %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2.</source>
+        <translation>Не удалось записать %1: %2.</translation>
+    </message>
+    <message>
+        <source>The recording to %1 stopped: %2. The %3 frames written before are kept.</source>
+        <translation>Запись в %1 остановлена: %2. Записанные ранее кадры (%3) сохранены.</translation>
+    </message>
+    <message>
+        <source>it is a directory</source>
+        <translation>это каталог</translation>
+    </message>
+    <message>
+        <source>the file is not open</source>
+        <translation>файл не открыт</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>диск заполнен</translation>
+    </message>
+</context>
+</TS>

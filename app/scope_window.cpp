@@ -688,13 +688,17 @@ void ScopeWindow::showPictureMenu(const QPoint& at)
 {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("PictureMenu"));
-    menu.addAction(tr("Save picture\u2026"), this,
-                   [this] { command([this] { operation([this] { savePicture(); }); }); });
+    // An entry that may ask for a file or show a message: held like a click
+    // during a cycle, then run as an operation (no tick inside it).
+    auto withDialog = [this](void (ScopeWindow::*entry)()) {
+        return [this, entry] { command([this, entry] { operation([this, entry] { (this->*entry)(); }); }); };
+    };
+    menu.addAction(tr("Save picture\u2026"), this, withDialog(&ScopeWindow::savePicture));
     menu.addAction(tr("Copy picture"), this, [this] { command([this] { copyPicture(); }); })
         ->setShortcut(QKeySequence::Copy);
     menu.addAction(tr("Analysis\u2026"), this, [this] { command([this] { showAnalysis(); }); })
         ->setShortcut(QKeySequence(Qt::Key_F7));
-    menu.addAction(tr("Export data\u2026"), this, [this] { command([this] { operation([this] { exportData(); }); }); });
+    menu.addAction(tr("Export data\u2026"), this, withDialog(&ScopeWindow::exportData));
     menu.addSeparator();
     if (recording_)
         menu.addAction(tr("Stop recording (%1 frames in %2)")
@@ -702,11 +706,9 @@ void ScopeWindow::showPictureMenu(const QPoint& at)
                            .arg(QFileInfo(recording_->path()).fileName()),
                        this, [this] { command([this] { stopRecording(); }); });
     else
-        menu.addAction(tr("Record\u2026"), this,
-                       [this] { command([this] { operation([this] { chooseRecording(); }); }); });
+        menu.addAction(tr("Record\u2026"), this, withDialog(&ScopeWindow::chooseRecording));
     menu.addSeparator();
-    menu.addAction(tr("Open data folder"), this,
-                   [this] { command([this] { operation([this] { openDataFolder(); }); }); });
+    menu.addAction(tr("Open data folder"), this, withDialog(&ScopeWindow::openDataFolder));
     menu.exec(at);
 }
 

@@ -183,7 +183,6 @@ void SerialBoard::TIMEINIT()
 {
     flush();
     streaming_ = false;
-    timeBase_ = Clock::now();
     starved_ = false;
     const bool unasked = next_ < buffer_.size() || port_.inputWaiting() > 0;
     buffer_.clear();

@@ -123,7 +123,6 @@ private:
     std::vector<std::uint8_t> out_;
     std::vector<std::uint8_t> buffer_;
     std::size_t next_ = 0;
-    Clock::time_point timeBase_ = Clock::now();
     Clock::time_point wireFree_ = Clock::now(); // when the bytes written so far are through the wire
 };
 

@@ -93,11 +93,13 @@ bool HeldInput::eventFilter(QObject* target, QEvent* event)
     return true;
 }
 
+// What was held may open a menu or a dialog, whose own event loop runs inside
+// this one; what is held during a cycle started meanwhile (a key to that
+// menu) is let through by the release after that cycle, as a blocked message
+// queue would let it through to the modal loop. Each entry is taken before it
+// runs, so a release inside one goes on in order with the rest.
 void HeldInput::release()
 {
-    if (releasing_)
-        return; // the outer loop goes on with what is left
-    releasing_ = true;
     while (!entries_.empty() && !holding_()) {
         Entry e = std::move(entries_.front());
         entries_.pop_front();
@@ -106,7 +108,6 @@ void HeldInput::release()
         else if (e.target)
             QCoreApplication::sendEvent(e.target, e.event.get());
     }
-    releasing_ = false;
 }
 
 } // namespace app

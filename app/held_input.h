@@ -36,7 +36,8 @@ public:
     // The same, unless one with this tag already waits (ticks collapse into one).
     void holdOnce(const void* tag, std::function<void()> command);
 
-    // Runs what was held, in order, until something starts holding again.
+    // Runs what was held, in order, until something starts holding again; it
+    // may be called again from inside what it runs (a menu's own event loop).
     void release();
 
 protected:
@@ -56,7 +57,6 @@ private:
     QPointer<QWidget> typing_;
     std::function<bool()> holding_;
     std::deque<Entry> entries_;
-    bool releasing_ = false;
 };
 
 } // namespace app

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -844,6 +845,40 @@ TEST_F(ScopeWindowExtras, BoxClickedTwiceDuringACycleSwitchesAfterIt)
     EXPECT_EQ(callsSince(before), expected);
     EXPECT_EQ(value("Check2"), 0) << "the second click unchecked it again";
     EXPECT_EQ(value("Check1"), 0);
+}
+
+// A right-click held during a cycle opens the plot's menu after it; a key to
+// that menu during the next cycle (Auto keeps them coming) reaches it after
+// that cycle, instead of waiting for the menu to close: it would never close.
+TEST_F(ScopeWindowExtras, AMenuOpenedAfterACycleTakesWhatIsHeldDuringTheNext)
+{
+    startWindow();
+    showActive();
+    board.delays = {300, 300};
+    click("Command1");
+    ASSERT_TRUE(window->cycleRunning());
+    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(5, 5));
+    QApplication::sendEvent(find("Picture1"), &right);
+    bool escaped = false, stuck = false;
+    QTimer watch;
+    watch.callOnTimeout([&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || escaped)
+            return;
+        escaped = true;
+        click("Command1");
+        ASSERT_TRUE(window->cycleRunning());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_TRUE(menu->isVisible()) << "the key waits for the cycle";
+        QTimer::singleShot(3000, menu, [&stuck, menu] {
+            stuck = true;
+            menu->close();
+        });
+    });
+    watch.start(10);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return escaped && !QApplication::activePopupWidget() && !window->cycleRunning(); }, 5000));
+    EXPECT_FALSE(stuck) << "the Escape held during the second cycle reached the menu after it";
 }
 
 // A cycle that missed samples says so over the plot; stores and trace keep

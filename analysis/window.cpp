@@ -108,7 +108,7 @@ AnalysisWindow::AnalysisWindow(QWidget* parent)
       analyser_(History::kSamples)
 {
     setObjectName(QStringLiteral("AnalysisWindow"));
-    setWindowTitle(QStringLiteral("Korvane Scope \u2013 Analysis"));
+    setWindowTitle(tr("Korvane Scope \u2013 Analysis"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildControls();
     loadSettings();

@@ -237,6 +237,10 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <source>CSV table (*.csv)</source>
         <translation>Таблица CSV (*.csv)</translation>
     </message>
+    <message>
+        <source>Korvane Scope – Analysis</source>
+        <translation>Korvane Scope – Анализ</translation>
+    </message>
 </context>
 <context>
     <name>analysis::Readings</name>

@@ -543,6 +543,7 @@ TEST_F(ScopeWindowExtras, RussianTranslatesTheAddedTextsAndNoCaption)
     EXPECT_TRUE(find("Command1")->toolTip().startsWith("Start (F5)\nОдно измерение"))
         << find("Command1")->toolTip().toStdString();
     EXPECT_EQ(boardlink::NotADevice("ttyUSB0"), "устройство задаётся полным путём от /, например /dev/ttyUSB0");
+    EXPECT_EQ(window->showAnalysis()->windowTitle(), "Korvane Scope – Анализ");
 
     app::InstallTranslation(QLocale::c());
     EXPECT_EQ(boardlink::NotADevice("ttyUSB0"), "a device is a whole path from /, such as /dev/ttyUSB0");

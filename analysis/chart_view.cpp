@@ -163,3 +163,6 @@ void TraceView::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 } // namespace analysis
+
+// moc output compiled here, not in a file of its own (one parse of the Qt headers fewer).
+#include "moc_chart_view.cpp"

@@ -585,3 +585,6 @@ void AnalysisWindow::exportFrames(bool all)
 }
 
 } // namespace analysis
+
+// moc output compiled here, not in a file of its own (one parse of the Qt headers fewer).
+#include "moc_window.cpp"

@@ -48,3 +48,6 @@ void ValueCheckBox::paintEvent(QPaintEvent*)
 }
 
 } // namespace app
+
+// moc output compiled here, not in a file of its own (one parse of the Qt headers fewer).
+#include "moc_check_box.cpp"

@@ -63,3 +63,6 @@ void CycleWorker::deliver()
 }
 
 } // namespace app
+
+// moc output compiled here, not in a file of its own (one parse of the Qt headers fewer).
+#include "moc_cycle_worker.cpp"

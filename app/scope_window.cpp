@@ -747,3 +747,7 @@ void ScopeWindow::exportData()
 }
 
 } // namespace app
+
+// moc output compiled here, not in a file of its own (one parse of the Qt headers fewer).
+#include "moc_command_button.cpp"
+#include "moc_scope_window.cpp"

@@ -30,3 +30,6 @@ void ValueListModel::append(const QStringList& texts)
 }
 
 } // namespace app
+
+// moc output compiled here, not in a file of its own (one parse of the Qt headers fewer).
+#include "moc_value_list_model.cpp"

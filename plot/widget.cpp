@@ -215,3 +215,6 @@ void PlotWidget::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace plot
+
+// moc output compiled here, not in a file of its own (one parse of the Qt headers fewer).
+#include "moc_widget.cpp"

@@ -16,6 +16,7 @@ import sys
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parents[2])
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 GENERATED = {"app/build_config.h"}  # made by the build into the build root
+MOC = re.compile(r"moc_[a-z_]+\.cpp")  # moc's output for a header beside the file, compiled with it
 
 
 def layout():
@@ -54,6 +55,8 @@ def main():
         rel = path.relative_to(ROOT).as_posix()
         for header in INCLUDE.findall(path.read_text(encoding="utf-8", errors="replace")):
             if header in GENERATED and rel.startswith("app/"):
+                continue
+            if MOC.fullmatch(header) and (path.parent / (header[4:-4] + ".h")).exists():
                 continue
             checked += 1
             if not (ROOT / header).exists():

@@ -3,7 +3,9 @@
 
 #include "link/serial_port.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <thread>
 
 #include <fcntl.h>
@@ -146,24 +148,30 @@ SerialPort::Io SerialPort::write(const std::uint8_t* data, std::size_t size, Dur
     written = 0;
     if (fd_ < 0)
         return Io::Gone;
-    bool waited = false;
+    // The time-out runs from the last byte the device took, and the clock, not
+    // poll(), ends it: had poll() said "writable" while every write took
+    // nothing, the loop would never have ended.
+    auto deadline = std::chrono::steady_clock::now() + timeout;
     while (written < size) {
         const ssize_t n = ::write(fd_, data + written, size - written);
         if (n > 0) {
             written += static_cast<std::size_t>(n);
+            deadline = std::chrono::steady_clock::now() + timeout;
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN)
             return Io::Gone;
-        if (waited)
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= Duration::zero())
             return Io::Timeout;
         pollfd p{fd_, POLLOUT, 0};
-        const int r = poll(&p, 1, milliseconds(timeout));
+        const int r = poll(&p, 1, milliseconds(left));
         if (r > 0 && hungUp(p.revents))
             return Io::Gone;
-        waited = r <= 0;
+        if (r > 0) // "writable", yet the last write took nothing: give the device a byte's time
+            std::this_thread::sleep_for(std::min<Duration>(byteTime(), left));
     }
     return Io::Done;
 }

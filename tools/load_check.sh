@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Korvane Scope developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# The tests with a time bound, run after run, while two busy loops take the two
+# cores (CI's machine is a shared 2-core one). Each run repeats every test 10
+# times (ctest --repeat until-fail:10); then the slow ones (the end-to-end test
+# and the long stalls) run once a run. Give it a build of its own (a clone built
+# apart) so that nothing built beside it changes the programs under it, and
+# leave the machine alone meanwhile.
+#   tools/load_check.sh BUILD_DIR [RUNS] [OUT_DIR]
+set -uo pipefail
+build=${1:?usage: tools/load_check.sh BUILD_DIR [RUNS] [OUT_DIR]}
+runs=${2:-10}
+out=${3:-load-check}
+mkdir -p "$out"
+timed='^(SerialBoardTest|BoardSimulator|Capture|ScopeOnSimulator|ScopeWindowTest|ScopeWindowExtras|Recording|AnalysisWindowTest|DeviceHolder)'
+slow='^(e2e|StalledBoard)'
+yes >/dev/null &
+busy1=$!
+yes >/dev/null &
+busy2=$!
+trap 'kill $busy1 $busy2' EXIT
+for kind in timed slow; do
+    for run in $(seq 1 "$runs"); do
+        start=$(date +%s)
+        if [ "$kind" = timed ]; then
+            QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" -R "$timed" --repeat until-fail:10 --timeout 300 \
+                --output-on-failure >"$out/$kind$run.log" 2>&1
+        else
+            QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" -R "$slow" --timeout 300 \
+                --output-on-failure >"$out/$kind$run.log" 2>&1
+        fi
+        echo "$kind run $run: exit $?, $(($(date +%s) - start)) s, $(grep -E 'tests passed' "$out/$kind$run.log")" |
+            tee -a "$out/summary"
+    done
+done

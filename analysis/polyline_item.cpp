@@ -13,7 +13,6 @@ namespace analysis {
 
 PolylineItem::PolylineItem(QChart* chart, QValueAxis* x, QValueAxis* y, const QPen& pen)
     : QGraphicsItem(chart),
-      chart_(chart),
       x_(x),
       y_(y),
       pen_(pen),

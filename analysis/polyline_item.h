@@ -30,13 +30,12 @@ public:
 private:
     void plotAreaChanged(const QRectF& area);
 
-    QChart* chart_;
     QValueAxis* x_;
     QValueAxis* y_;
     QPen pen_;
     QRectF area_;
     std::vector<QPointF> points_;
-    mutable QPolygonF run_;
+    QPolygonF run_; // kept between paints: no allocation a frame
 };
 
 } // namespace analysis

@@ -10,6 +10,7 @@ against the board simulator, on a virtual X server.
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -31,6 +32,7 @@ def main():
 
     display = sd.Display()
     link = sd.temp_path("com4")
+    shot = sd.temp_path("shot.png")
     sim = sd.Simulator(os.path.join(args.build, "bin", "board-sim"), link, "--pace")
     scope = sd.Scope(display, scope_exe, {"ELEXS_COM4": link}, args=["--data-dir", data])
     try:
@@ -42,7 +44,6 @@ def main():
         sd.wait_for(lambda: os.path.exists(os.path.join(data, "SPEKTR-M.dat")))
         time.sleep(0.5)
         x, y = scope.origin()
-        shot = sd.temp_path("shot.png")
         display.screenshot(shot)
         subprocess.run(["convert", shot, "-crop", f"696x418+{x}+{y}", "+repage", args.out], check=True)
         print(args.out)
@@ -50,6 +51,8 @@ def main():
         scope.close()
         sim.stop()
         display.close()
+        for scratch in (data, os.path.dirname(link), os.path.dirname(shot)):
+            shutil.rmtree(scratch, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@ there.
 
 import argparse
 import os
+import shutil
 import sys
 import tempfile
 import time
@@ -101,6 +102,8 @@ def main():
 
     with open(stamps) as f:
         cycle_starts = [float(line) for line in f if line.strip()]
+    for scratch in (data, os.path.dirname(link)):
+        shutil.rmtree(scratch, ignore_errors=True)
     cycle_starts = [t for t in cycle_starts if t >= start]
     stalls = []
     for a, b in zip(cycle_starts, cycle_starts[1:]):

@@ -23,6 +23,12 @@ SCOPE = os.environ["KORVANE_SCOPE"]
 SIM = os.environ["KORVANE_BOARD_SIM"]
 DATA = os.path.join(tempfile.mkdtemp(prefix="korvane-e2e-"), "data")
 
+
+def tearDownModule():
+    # Each test empties DATA for itself; the folder around it goes with the run.
+    shutil.rmtree(os.path.dirname(DATA), ignore_errors=True)
+
+
 BLACK, GREEN, WHITE = (0, 0, 0), (0, 255, 0), (255, 255, 255)
 
 

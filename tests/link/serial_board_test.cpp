@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -367,8 +368,20 @@ TEST_P(StalledBoard, AnswersQueuedDuringAStallNeverBecomeAFrame)
         if (resumed && Clock::now() >= resumeAt + 1s) {
             const auto sent = AnswersLogged(answers);
             ++judged;
-            if (sent.size() <= before || sent[before] != frame)
+            if (sent.size() <= before || sent[before] != frame) {
                 ++bad;
+                // What the frame was instead: a later or earlier answer, or one with holes.
+                int which = -1;
+                for (std::size_t j = 0; j < sent.size(); ++j)
+                    if (sent[j] == frame)
+                        which = static_cast<int>(j);
+                std::printf("bad frame %lld ms after the resume: %lld samples missing; answers logged: %zu before "
+                            "its request, %zu after it; the frame is answer %d (-1: none)\n",
+                            static_cast<long long>(
+                                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - resumeAt).count()),
+                            static_cast<long long>(std::count(frame.begin(), frame.end(), -1)), before, sent.size(),
+                            which);
+            }
         }
     }
     std::printf("after a stall of %lld ms: %d bad of %d frames from 1 s after the board resumed\n",

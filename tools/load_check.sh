@@ -21,17 +21,14 @@ busy1=$!
 yes >/dev/null &
 busy2=$!
 trap 'kill $busy1 $busy2' EXIT
-for kind in timed slow; do
+# kind, the tests it takes, and how often each runs within a run
+for kind in "timed $timed 10" "slow $slow 1"; do
+    read -r name tests repeat <<<"$kind"
     for run in $(seq 1 "$runs"); do
         start=$(date +%s)
-        if [ "$kind" = timed ]; then
-            QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" -R "$timed" --repeat until-fail:10 --timeout 300 \
-                --output-on-failure >"$out/$kind$run.log" 2>&1
-        else
-            QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" -R "$slow" --timeout 300 \
-                --output-on-failure >"$out/$kind$run.log" 2>&1
-        fi
-        echo "$kind run $run: exit $?, $(($(date +%s) - start)) s, $(grep -E 'tests passed' "$out/$kind$run.log")" |
+        QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" -R "$tests" --repeat "until-fail:$repeat" --timeout 300 \
+            --output-on-failure >"$out/$name$run.log" 2>&1
+        echo "$name run $run: exit $?, $(($(date +%s) - start)) s, $(grep -E 'tests passed' "$out/$name$run.log")" |
             tee -a "$out/summary"
     done
 done

@@ -32,7 +32,7 @@ def main():
 
     display = sd.Display()
     link = sd.temp_path("com4")
-    shot = sd.temp_path("shot.png")
+    shot = os.path.join(os.path.dirname(link), "shot.png")
     sim = sd.Simulator(os.path.join(args.build, "bin", "board-sim"), link, "--pace")
     scope = sd.Scope(display, scope_exe, {"ELEXS_COM4": link}, args=["--data-dir", data])
     try:
@@ -51,7 +51,7 @@ def main():
         scope.close()
         sim.stop()
         display.close()
-        for scratch in (data, os.path.dirname(link), os.path.dirname(shot)):
+        for scratch in (data, os.path.dirname(link)):
             shutil.rmtree(scratch, ignore_errors=True)
 
 

@@ -371,12 +371,10 @@ TEST_P(StalledBoard, AnswersQueuedDuringAStallNeverBecomeAFrame)
             if (sent.size() <= before || sent[before] != frame) {
                 ++bad;
                 // What the frame was instead: a later or earlier answer, or one with holes.
-                int which = -1;
-                for (std::size_t j = 0; j < sent.size(); ++j)
-                    if (sent[j] == frame)
-                        which = static_cast<int>(j);
+                const auto match = std::find(sent.begin(), sent.end(), frame);
+                const long which = match == sent.end() ? -1 : static_cast<long>(match - sent.begin());
                 std::printf("bad frame %lld ms after the resume: %lld samples missing; answers logged: %zu before "
-                            "its request, %zu after it; the frame is answer %d (-1: none)\n",
+                            "its request, %zu after it; the frame is answer %ld (-1: none)\n",
                             static_cast<long long>(
                                 std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - resumeAt).count()),
                             static_cast<long long>(std::count(frame.begin(), frame.end(), -1)), before, sent.size(),

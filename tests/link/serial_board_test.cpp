@@ -312,10 +312,19 @@ TEST_F(SerialBoardTest, ClosingRightAfterACycleLetsTheBoardHaveEveryByte)
     std::remove(log.c_str());
 }
 
-// Under "Auto" a cycle starts every 500 ms. The board stalls for a while (its
-// firmware hangs, the host queues the requests), then runs again and answers
-// every request it finds queued, back to back. From one second after it
-// resumed on, each frame must be the answer to its own cycle's request.
+// Under "Auto" a cycle starts every 500 ms. The board stalls for a while (it
+// stops taking bytes, the host queues the requests), then runs again and
+// answers every request it finds queued, back to back. What the host cannot
+// take back goes out first: a pseudo-terminal keeps 4,095 bytes past a flush
+// (its line discipline's buffer), as an adapter keeps what is in its FIFO, and
+// the cycles' own bytes queue behind them until the wire has caught up.
+//
+// Judged against the simulator's log of what was on its wire. From the resume
+// on, a frame is nothing or one whole answer that came in after its cycle
+// began: never a piece, never anything older. (An answer to a queued request
+// that comes in during the cycle was sampled then: it shows the signal as it
+// is.) Each cycle whose request and answer went through as if the stall had
+// left nothing behind gets its own answer.
 struct Stall {
     const char* name;
     std::chrono::milliseconds length;
@@ -328,20 +337,30 @@ void PrintTo(const Stall& stall, std::ostream* out)
 
 class StalledBoard : public SerialBoardTest, public ::testing::WithParamInterface<Stall> { };
 
-TEST_P(StalledBoard, AnswersQueuedDuringAStallNeverBecomeAFrame)
+TEST_P(StalledBoard, NoFrameIsOlderThanItsCycleAndSoonEachIsItsOwn)
 {
     const std::string answers = tempPath(std::string("stall-answers-") + GetParam().name);
+    const std::string wire = tempPath(std::string("stall-wire-") + GetParam().name);
     std::remove(answers.c_str());
-    Simulator sim({"--pace", "--wave", "sine", "--noise", "20", "--answers", answers});
+    Simulator sim({"--pace", "--wave", "sine", "--noise", "20", "--answers", answers, "--wire-log", wire});
     pointCom4At(sim.path());
     boardlink::SerialBoard board;
     ASSERT_NE(board.OPENCOM("COM4:38400,N,8,2"), 0);
 
+    // steady_clock is the simulator's CLOCK_MONOTONIC: its log's times compare with these.
     using Clock = std::chrono::steady_clock;
+    const auto ns = [](Clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+    };
+    struct Cycle {
+        long long began;
+        std::vector<int> frame;
+    };
+    std::vector<Cycle> cycles; // those after the board resumed
+
     const auto begin = Clock::now();
-    const auto pauseAt = begin + 2s, resumeAt = pauseAt + GetParam().length, end = resumeAt + 5s;
+    const auto pauseAt = begin + 2s, resumeAt = pauseAt + GetParam().length, end = resumeAt + 8s;
     bool paused = false, resumed = false;
-    int judged = 0, bad = 0;
     for (auto tick = begin; tick < end; tick += 500ms) {
         std::this_thread::sleep_until(tick);
         if (!paused && Clock::now() >= pauseAt) {
@@ -352,10 +371,9 @@ TEST_P(StalledBoard, AnswersQueuedDuringAStallNeverBecomeAFrame)
             sim.resume();
             resumed = true;
         }
-        // One cycle as the window runs it; the answer to it is the first one
-        // the board starts after this cycle's TIMEINIT.
+        // One cycle as the window runs it.
+        const long long began = ns(Clock::now());
         board.TIMEINIT();
-        const std::size_t before = AnswersLogged(answers).size();
         board.SENDBYTE(1);
         board.DELAY(200.0);
         board.SENDBYTE(1);
@@ -365,29 +383,69 @@ TEST_P(StalledBoard, AnswersQueuedDuringAStallNeverBecomeAFrame)
         for (int i = 0; i < 512; ++i)
             boardlink::SendSegmentBytes(board);
         board.flush();
-        if (resumed && Clock::now() >= resumeAt + 1s) {
-            const auto sent = AnswersLogged(answers);
-            ++judged;
-            if (sent.size() <= before || sent[before] != frame) {
-                ++bad;
-                // What the frame was instead: a later or earlier answer, or one with holes.
-                const auto match = std::find(sent.begin(), sent.end(), frame);
-                const long which = match == sent.end() ? -1 : static_cast<long>(match - sent.begin());
-                std::printf("bad frame %lld ms after the resume: %lld samples missing; answers logged: %zu before "
-                            "its request, %zu after it; the frame is answer %ld (-1: none)\n",
-                            static_cast<long long>(
-                                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - resumeAt).count()),
-                            static_cast<long long>(std::count(frame.begin(), frame.end(), -1)), before, sent.size(),
-                            which);
-            }
+        if (resumed)
+            cycles.push_back({began, std::move(frame)});
+    }
+    board.CLOSECOM();
+    sim.stop(); // its logs are whole once it has ended
+
+    std::vector<WireByte> rx, tx;
+    ReadWireLog(wire, rx, tx);
+    const auto sent = AnswersLogged(answers);
+    // The requests the board took, in turn, by where their second 1 is in
+    // what it received: answer n answers request n. The cycles after the
+    // resume sent the last ones, one each; the ones before them are what the
+    // stall left queued.
+    std::vector<std::size_t> requests;
+    int ones = 0;
+    for (std::size_t k = 0; k < rx.size(); ++k)
+        if (rx[k].byte != 1)
+            ones = 0;
+        else if (++ones == 2) {
+            ones = 0;
+            requests.push_back(k);
+        }
+    ASSERT_LE(sent.size(), requests.size()); // the last may still have been on their way in
+    ASSERT_LE(tx.size(), 513 * sent.size());
+    ASSERT_GE(requests.size(), cycles.size());
+    const std::size_t fresh = requests.size() - cycles.size();
+
+    // When each byte sent after the resume would have been through, had the
+    // stall left nothing on the wire: once a request and its answer go as if
+    // it had not, the link has nothing to excuse it.
+    const long long frameNs = 1000000000LL * 11 / 38400;
+    std::vector<long long> unhindered(rx.size(), 0);
+    long long wireFree = 0;
+    for (std::size_t k = requests[fresh] - 1; k < rx.size(); ++k)
+        unhindered[k] = wireFree = std::max(wireFree, rx[k].arrivedOrWritten) + frameNs;
+
+    int judged = 0, bad = 0;
+    for (std::size_t i = 0; i < cycles.size(); ++i) {
+        const Cycle& c = cycles[i];
+        const std::size_t own = fresh + i, request = requests[own];
+        const auto match = std::find(sent.begin(), sent.end(), c.frame);
+        const bool nothing = std::count(c.frame.begin(), c.frame.end(), -1) == 513;
+        const bool caughtUp = rx[request].due == unhindered[request] && own < sent.size() && 513 * own < tx.size() &&
+            tx[513 * own].due == rx[request].due + frameNs;
+        judged += caughtUp;
+        const char* why = nullptr;
+        if (match == sent.end() && !nothing)
+            why = "a piece of an answer, or pieces of two";
+        else if (match != sent.end() && tx[513 * static_cast<std::size_t>(match - sent.begin())].due < c.began)
+            why = "an answer that had begun to come in before the cycle";
+        else if (caughtUp && sent[own] != c.frame)
+            why = nothing ? "nothing, with the wire caught up" : "not its own answer, with the wire caught up";
+        if (why) {
+            ++bad;
+            std::printf("cycle %lld ms after the resume: %s\n", (c.began - ns(resumeAt)) / 1000000, why);
         }
     }
-    std::printf("after a stall of %lld ms: %d bad of %d frames from 1 s after the board resumed\n",
-                static_cast<long long>(GetParam().length.count()), bad, judged);
-    EXPECT_GE(judged, 6);
-    EXPECT_EQ(bad, 0) << "of " << judged << " frames after a stall of " << GetParam().length.count() << " ms";
-    board.CLOSECOM();
+    std::printf("after a stall of %lld ms: %d bad of %zu cycles, %d of them with the wire caught up\n",
+                static_cast<long long>(GetParam().length.count()), bad, cycles.size(), judged);
+    EXPECT_GE(judged, 6) << "the wire never caught up";
+    EXPECT_EQ(bad, 0) << "of " << cycles.size() << " cycles after a stall of " << GetParam().length.count() << " ms";
     std::remove(answers.c_str());
+    std::remove(wire.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(, StalledBoard,

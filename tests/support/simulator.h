@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <signal.h>
@@ -40,6 +41,25 @@ inline std::vector<std::vector<int>> AnswersLogged(const std::string& path)
             answers.push_back(a);
     }
     return answers;
+}
+
+struct WireByte {
+    long long arrivedOrWritten, due;
+    int byte;
+};
+
+// The simulator's own log of each byte each way (--wire-log): when it was due
+// on the wire, and when it came in or was handed over.
+inline void ReadWireLog(const std::string& path, std::vector<WireByte>& rx, std::vector<WireByte>& tx)
+{
+    std::ifstream in(path);
+    std::string way;
+    WireByte b{};
+    while (in >> way >> b.arrivedOrWritten >> b.due >> b.byte) {
+        if (way == "tx")
+            std::swap(b.arrivedOrWritten, b.due); // "tx due written"
+        (way == "rx" ? rx : tx).push_back(b);
+    }
 }
 
 class Simulator {

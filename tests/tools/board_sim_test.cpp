@@ -60,25 +60,6 @@ double ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-struct WireByte {
-    long long arrivedOrWritten, due;
-    int byte;
-};
-
-// The simulator's own log of each byte each way: when it was due on the wire,
-// and when it came in or was handed over.
-void readWireLog(const std::string& path, std::vector<WireByte>& rx, std::vector<WireByte>& tx)
-{
-    std::ifstream in(path);
-    std::string way;
-    WireByte b{};
-    while (in >> way >> b.arrivedOrWritten >> b.due >> b.byte) {
-        if (way == "tx")
-            std::swap(b.arrivedOrWritten, b.due); // "tx due written"
-        (way == "rx" ? rx : tx).push_back(b);
-    }
-}
-
 // The wire's schedule is checked against the simulator's own log, so a busy
 // machine cannot fail it: every byte is due exactly one frame after the one
 // before it (or after it arrived, when the wire was idle), the answer starts
@@ -112,7 +93,7 @@ TEST(BoardSimulator, PacedWireKeepsItsScheduleBothWays)
 
         std::vector<WireByte> rx, tx;
         std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the log line of the last byte
-        readWireLog(log, rx, tx);
+        ReadWireLog(log, rx, tx);
         ASSERT_EQ(rx.size(), rxSeen + out.size());
         ASSERT_EQ(tx.size(), txSeen + 513);
         for (std::size_t k = rxSeen; k < rx.size(); ++k) {

@@ -413,7 +413,7 @@ TEST_P(StalledBoard, NoFrameIsOlderThanItsCycleAndSoonEachIsItsOwn)
     // When each byte sent after the resume would have been through, had the
     // stall left nothing on the wire: once a request and its answer go as if
     // it had not, the link has nothing to excuse it.
-    const long long frameNs = 1000000000LL * 11 / 38400;
+    const long long frameNs = kPacedByteNs;
     std::vector<long long> unhindered(rx.size(), 0);
     long long wireFree = 0;
     for (std::size_t k = requests[fresh] - 1; k < rx.size(); ++k)

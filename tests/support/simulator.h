@@ -43,6 +43,10 @@ inline std::vector<std::vector<int>> AnswersLogged(const std::string& path)
     return answers;
 }
 
+// A paced simulator's byte time on the wire, in its log's nanoseconds:
+// 38400 baud, 11 bits a byte (8N2), rounded down as it rounds.
+inline constexpr long long kPacedByteNs = 1000000000LL * 11 / 38400;
+
 struct WireByte {
     long long arrivedOrWritten, due;
     int byte;

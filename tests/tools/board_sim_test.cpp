@@ -71,7 +71,7 @@ TEST(BoardSimulator, PacedWireKeepsItsScheduleBothWays)
     Simulator sim({"--pace", "--wave", "ramp", "--wire-log", log});
     const int fd = openRaw(sim.path());
     ASSERT_GE(fd, 0);
-    const long long frameNs = 1000000000LL * 11 / 38400; // 38400 baud, 11 bits a byte
+    const long long frameNs = kPacedByteNs;
     const double byteMs = frameNs / 1e6;
 
     struct Row {

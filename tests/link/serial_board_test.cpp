@@ -413,11 +413,10 @@ TEST_P(StalledBoard, NoFrameIsOlderThanItsCycleAndSoonEachIsItsOwn)
     // When each byte sent after the resume would have been through, had the
     // stall left nothing on the wire: once a request and its answer go as if
     // it had not, the link has nothing to excuse it.
-    const long long frameNs = kPacedByteNs;
     std::vector<long long> unhindered(rx.size(), 0);
     long long wireFree = 0;
     for (std::size_t k = requests[fresh] - 1; k < rx.size(); ++k)
-        unhindered[k] = wireFree = std::max(wireFree, rx[k].arrivedOrWritten) + frameNs;
+        unhindered[k] = wireFree = std::max(wireFree, rx[k].arrivedOrWritten) + kPacedByteNs;
 
     int judged = 0, bad = 0;
     for (std::size_t i = 0; i < cycles.size(); ++i) {
@@ -426,7 +425,7 @@ TEST_P(StalledBoard, NoFrameIsOlderThanItsCycleAndSoonEachIsItsOwn)
         const auto match = std::find(sent.begin(), sent.end(), c.frame);
         const bool nothing = std::count(c.frame.begin(), c.frame.end(), -1) == 513;
         const bool caughtUp = rx[request].due == unhindered[request] && own < sent.size() && 513 * own < tx.size() &&
-            tx[513 * own].due == rx[request].due + frameNs;
+            tx[513 * own].due == rx[request].due + kPacedByteNs;
         judged += caughtUp;
         const char* why = nullptr;
         if (match == sent.end() && !nothing)

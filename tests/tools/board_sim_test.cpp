@@ -71,8 +71,7 @@ TEST(BoardSimulator, PacedWireKeepsItsScheduleBothWays)
     Simulator sim({"--pace", "--wave", "ramp", "--wire-log", log});
     const int fd = openRaw(sim.path());
     ASSERT_GE(fd, 0);
-    const long long frameNs = kPacedByteNs;
-    const double byteMs = frameNs / 1e6;
+    const double byteMs = kPacedByteNs / 1e6;
 
     struct Row {
         const char* name;
@@ -98,11 +97,11 @@ TEST(BoardSimulator, PacedWireKeepsItsScheduleBothWays)
         ASSERT_EQ(tx.size(), txSeen + 513);
         for (std::size_t k = rxSeen; k < rx.size(); ++k) {
             const long long wireFree = k > rxSeen ? rx[k - 1].due : 0;
-            ASSERT_EQ(rx[k].due, std::max(rx[k].arrivedOrWritten, wireFree) + frameNs) << "received byte " << k;
+            ASSERT_EQ(rx[k].due, std::max(rx[k].arrivedOrWritten, wireFree) + kPacedByteNs) << "received byte " << k;
         }
         const long long start = rx.back().due; // the second 1 is in
         for (std::size_t k = txSeen; k < tx.size(); ++k) {
-            ASSERT_EQ(tx[k].due, start + static_cast<long long>(k - txSeen + 1) * frameNs)
+            ASSERT_EQ(tx[k].due, start + static_cast<long long>(k - txSeen + 1) * kPacedByteNs)
                 << "answer byte " << k - txSeen;
             ASSERT_GE(tx[k].arrivedOrWritten, tx[k].due) << "answer byte " << k - txSeen << " early";
         }

@@ -14,9 +14,9 @@ void History::setCapacity(std::size_t capacity)
         frames_.pop_front();
 }
 
-void History::push(Time at, long number, std::span<const std::int16_t> samples)
+void History::push(Time at, long number, std::span<const std::int16_t> samples, int suspect)
 {
-    Stored s{at, number, 0, {}, {}};
+    Stored s{at, number, 0, suspect, {}, {}};
     for (int i = 0; i < kSamples && i < static_cast<int>(samples.size()); ++i) {
         const std::int16_t v = samples[static_cast<std::size_t>(i)];
         if (v < 0 || v > 255) {

@@ -26,7 +26,8 @@ public:
 
     void setCapacity(std::size_t capacity);
     std::size_t capacity() const { return capacity_; }
-    void push(Time at, long number, std::span<const std::int16_t> samples);
+    // `suspect`: samples that came but may not be the frame's own answer.
+    void push(Time at, long number, std::span<const std::int16_t> samples, int suspect);
     void clear() { frames_.clear(); }
 
     std::size_t size() const { return frames_.size(); }
@@ -35,6 +36,7 @@ public:
     Time at(std::size_t i) const { return frames_[i].at; }
     long number(std::size_t i) const { return frames_[i].number; }
     int missing(std::size_t i) const { return frames_[i].missing; }
+    int suspect(std::size_t i) const { return frames_[i].suspect; }
 
     // What the frames take, in bytes.
     std::size_t bytes() const { return frames_.size() * sizeof(Stored); }
@@ -44,6 +46,7 @@ private:
         Time at;
         long number;
         int missing;
+        int suspect;
         std::array<std::uint8_t, kSamples> values;
         std::array<std::uint8_t, (kSamples + 7) / 8> gaps;
     };

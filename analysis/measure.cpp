@@ -74,4 +74,12 @@ Measurements Measure(std::span<const std::int16_t> samples, double hysteresis)
     return m;
 }
 
+Measurements MeasureFrame(std::span<const std::int16_t> samples, int suspect)
+{
+    Measurements m = Measure(samples);
+    m.suspect = suspect;
+    m.valid = m.valid && suspect == 0;
+    return m;
+}
+
 } // namespace analysis

@@ -10,10 +10,12 @@
 namespace analysis {
 
 // The numbers of one frame, in board counts (0..255) and samples. Missing
-// samples (-1) take no part; a frame with any is not valid to measure.
+// samples (-1) take no part; a frame with any is not valid to measure, nor is
+// one whose answer was out of step (suspect samples: they may be another answer's).
 struct Measurements {
     int missing = 0;
-    bool valid = false; // no sample missing
+    int suspect = 0;
+    bool valid = false; // no sample missing or suspect
     double min = 0, max = 0, mean = 0, peakToPeak = 0;
     double rms = 0; // of the values
     double acRms = 0; // of the values less their mean
@@ -24,5 +26,7 @@ struct Measurements {
 // Crossings of the mean count only once the signal has left a band of
 // `hysteresis` counts around it, so noise does not make extra ones.
 Measurements Measure(std::span<const std::int16_t> samples, double hysteresis = 2.0);
+// The same for a frame of which `suspect` samples may not be its own answer.
+Measurements MeasureFrame(std::span<const std::int16_t> samples, int suspect);
 
 } // namespace analysis

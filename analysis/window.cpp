@@ -392,12 +392,13 @@ void AnalysisWindow::triggerChanged()
 }
 
 void AnalysisWindow::takeFrame(std::chrono::system_clock::time_point at, long number,
-                               std::span<const std::int16_t> samples)
+                               std::span<const std::int16_t> samples, int suspect)
 {
-    history_.push(at, number, samples);
+    history_.push(at, number, samples, suspect);
     const TriggerDecision d = trigger_.accept(samples);
     if (live_ && d.show) {
         raw_.assign(samples.begin(), samples.end());
+        rawSuspect_ = suspect;
         shown_ = d.shown;
         triggered_ = d.triggered;
         haveFrame_ = true;
@@ -433,6 +434,7 @@ void AnalysisWindow::showHistoryFrame(int index)
     const auto crossing = t.mode == TriggerMode::Off ? std::nullopt : FindCrossing(raw, t.edge, t.level, t.hysteresis);
     shown_ = crossing ? Align(raw, *crossing, t.position) : raw;
     raw_ = raw;
+    rawSuspect_ = history_.suspect(i);
     triggered_ = crossing.has_value();
     haveFrame_ = true;
     shownIndex_ = static_cast<int>(i);
@@ -452,7 +454,7 @@ void AnalysisWindow::redraw()
     trace_->trace()->setPoints(std::move(points));
 
     // Measured as it came: the samples shifted out by the alignment are not missing.
-    measurements_ = Measure(raw_);
+    measurements_ = MeasureFrame(raw_, rawSuspect_);
     const std::vector<Reading> readings = Readings(measurements_, rate_);
     // The items stay; only what changed is set (each new item would lay the table out again).
     for (int r = 0; r < static_cast<int>(readings.size()) && r < table_->rowCount(); ++r) {
@@ -475,9 +477,11 @@ void AnalysisWindow::redraw()
             table_->item(r, 1)->setText(shown(reading.unit));
     }
     table_->setToolTip(
-        measurements_.valid || !haveFrame_
-            ? tr("Ctrl+C copies the measurements: name, value and unit a line")
-            : tr("%1 samples of this frame are missing: its measurements are not valid").arg(measurements_.missing));
+        measurements_.valid || !haveFrame_ ? tr("Ctrl+C copies the measurements: name, value and unit a line")
+            : measurements_.missing > 0
+            ? tr("%1 samples of this frame are missing: its measurements are not valid").arg(measurements_.missing)
+            : tr("The answer of this frame was out of step, so it may hold part of another: its measurements are not "
+                 "valid"));
     drawSpectrum();
     updateCursorText();
 }
@@ -539,7 +543,8 @@ void AnalysisWindow::updateHistoryText()
             .arg(i + 1)
             .arg(history_.size())
             .arg(QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm:ss.zzz")))
-            .arg(live_ ? tr(", newest") : QString()));
+            .arg((live_ ? tr(", newest") : QString()) +
+                 (history_.suspect(i) > 0 ? tr(", answer out of step: not whole") : QString())));
 }
 
 QString AnalysisWindow::measurementsText() const
@@ -579,7 +584,8 @@ void AnalysisWindow::exportFrames(bool all)
     const std::size_t from = all ? 0 : static_cast<std::size_t>(live_ ? history_.size() - 1 : shownIndex_);
     const std::size_t to = all ? history_.size() : from + 1;
     for (std::size_t i = from; i < to; ++i)
-        csv += files::RecordingRow(history_.at(i), history_.number(i), history_.missing(i), history_.samples(i));
+        csv += files::RecordingRow(history_.at(i), history_.number(i), history_.missing(i), history_.samples(i),
+                                   history_.suspect(i));
     if (const panel::Outcome written = files::WriteExport(path, csv); !written.ok())
         QMessageBox::warning(this, windowTitle(), written.message());
 }

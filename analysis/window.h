@@ -39,8 +39,9 @@ public:
     explicit AnalysisWindow(QWidget* parent = nullptr);
     ~AnalysisWindow() override;
 
-    // A frame as acquired (Start or Auto).
-    void takeFrame(std::chrono::system_clock::time_point at, long number, std::span<const std::int16_t> samples);
+    // A frame as acquired (Start or Auto); `suspect`: samples of it that may be another answer's.
+    void takeFrame(std::chrono::system_clock::time_point at, long number, std::span<const std::int16_t> samples,
+                   int suspect);
 
     // What Ctrl+C copies: one measurement a line.
     QString measurementsText() const;
@@ -80,6 +81,7 @@ private:
     SpectrumAnalyser analyser_;
     History history_;
     std::vector<std::int16_t> raw_; // the frame shown, as the board sent it: what is measured
+    int rawSuspect_ = 0; // its samples that may be another answer's
     std::vector<std::int16_t> shown_; // the same, aligned on the trigger: what is drawn
     bool triggered_ = false;
     bool haveFrame_ = false;

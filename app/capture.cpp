@@ -70,7 +70,7 @@ int RunCapture(const boardlink::PortMap& map, const std::string& deviceRoot, lon
     const long taken = boardlink::Capture(
         board, count, std::chrono::milliseconds(intervalMs),
         [&](const boardlink::Frame& f) {
-            const QByteArray row = files::RecordingRow(f.at, f.number, f.missing, f.samples);
+            const QByteArray row = files::RecordingRow(f.at, f.number, f.missing, f.samples, f.suspect);
             if (output.isEmpty()) {
                 const bool written = std::fwrite(row.constData(), 1, static_cast<std::size_t>(row.size()), stdout) ==
                         static_cast<std::size_t>(row.size()) &&

@@ -236,7 +236,8 @@ analysis::AnalysisWindow* ScopeWindow::showAnalysis()
         // never lengthens a cycle.
         connect(this, &ScopeWindow::frameAcquired, analysis_.get(), [this](const boardlink::Frame& f) {
             QMetaObject::invokeMethod(
-                analysis_.get(), [this, f] { analysis_->takeFrame(f.at, f.number, f.samples); }, Qt::QueuedConnection);
+                analysis_.get(), [this, f] { analysis_->takeFrame(f.at, f.number, f.samples, f.suspect); },
+                Qt::QueuedConnection);
         });
         // Single starts "Auto" when it is not running, and stops it the way Escape does.
         connect(analysis_.get(), &analysis::AnalysisWindow::startAutoRequested, this, [this] {
@@ -292,7 +293,7 @@ void ScopeWindow::record(const boardlink::Frame& frame)
     if (!recording_)
         return;
     const panel::Outcome written =
-        recording_->append(files::RecordingRow(frame.at, frame.number, frame.missing, frame.samples));
+        recording_->append(files::RecordingRow(frame.at, frame.number, frame.missing, frame.samples, frame.suspect));
     if (written.ok())
         return;
     recording_.reset();
@@ -450,19 +451,20 @@ void ScopeWindow::finishCycle(const boardlink::Samples& samples)
     plot::RedrawAcquisition(*picture_, drawn, [this] { boardlink::SendSegmentBytes(board_); });
     board_.flush();
     spectrumShown_ = false;
-    const int missing = boardlink::MissingSamples(samples);
-    noteMissing(missing);
+    const boardlink::Frame frame = boardlink::MakeFrame(board_, samples, ++frames_);
+    noteFrame(frame);
     updatePortToolTips();
     mode_ = Mode::Idle;
-    emit frameAcquired({samples, missing, std::chrono::system_clock::now(), ++frames_});
+    emit frameAcquired(frame);
     held_->release();
 }
 
-// A cycle that missed samples says so over the plot (the trace and the stores
-// keep the -1s, as the board link gave them), and the log gets a line when
-// the board stops or starts answering.
-void ScopeWindow::noteMissing(int missing)
+// A frame that is not whole says so over the plot: samples missing, or an
+// answer out of step (the trace and the stores keep the bytes, as the board
+// link gave them). The log gets a line when the board stops or starts answering.
+void ScopeWindow::noteFrame(const boardlink::Frame& frame)
 {
+    const int missing = frame.missing;
     // The port the cycle ran on: the open one, or the one whose device went away.
     int port = 0;
     boardlink::Board::PortState state;
@@ -474,13 +476,15 @@ void ScopeWindow::noteMissing(int missing)
     if (const auto line = answers_.after(port, missing, boardlink::TimeOfDay()))
         log_(QString::fromStdString(*line));
     lastMissing_ = missing;
-    if (missing == 0)
+    if (frame.whole())
         return;
     const QString of = tr("%1 of %2 samples missing").arg(missing).arg(values::kSamples);
     if (port == 0)
         picture_->setNote(tr("No port open: %1").arg(of));
     else if (!state.open)
         picture_->setNote(QStringLiteral("COM%1: %2: %3").arg(port).arg(QString::fromStdString(state.lost), of));
+    else if (frame.suspect > 0)
+        picture_->setNote(tr("COM%1: answer out of step, frame not whole").arg(port));
     else if (missing == values::kSamples)
         picture_->setNote(tr("No answer from COM%1 (%2): %3").arg(port).arg(QString::fromStdString(state.device), of));
     else

@@ -121,7 +121,7 @@ private:
     // an operation: no tick starts a cycle while it waits.
     void operation(const std::function<void()>& body);
     void finishCycle(const boardlink::Samples& samples);
-    void noteMissing(int missing);
+    void noteFrame(const boardlink::Frame& frame);
     void tryReopen();
     void chooseOtherDevice(int port);
     void record(const boardlink::Frame& frame);

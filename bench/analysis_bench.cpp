@@ -34,7 +34,7 @@ int main(int argc, char** argv)
             frame[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(
                 std::lround(133 + 60 * std::sin(2 * M_PI * 4 * i / 513 + phase) + noise(random)));
         const double start = bench::cpuMs();
-        window.takeFrame(std::chrono::system_clock::now(), f + 1, frame);
+        window.takeFrame(std::chrono::system_clock::now(), f + 1, frame, 0);
         const double computed = bench::cpuMs();
         QApplication::processEvents(); // layout and repaint, as after each frame in the program
         cpu.push_back(bench::cpuMs() - start);

@@ -41,11 +41,11 @@ int main(int argc, char** argv)
     boardlink::Capture(
         board, kFrames, std::chrono::milliseconds(0),
         [&](const boardlink::Frame& f) {
-            whole += f.missing == 0;
-            if (f.missing)
-                std::printf("frame %ld: %d samples missing\n", f.number, f.missing);
+            whole += f.whole();
+            if (!f.whole())
+                std::printf("frame %ld: %d samples missing, %d suspect\n", f.number, f.missing, f.suspect);
             const double cpu = bench::cpuMs();
-            const bool ok = recording.append(files::RecordingRow(f.at, f.number, f.missing, f.samples)).ok();
+            const bool ok = recording.append(files::RecordingRow(f.at, f.number, f.missing, f.samples, f.suspect)).ok();
             rowCpu.push_back(bench::cpuMs() - cpu);
             return ok;
         },
@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     std::vector<double> alone;
     for (int i = 0; i < 2000; ++i) {
         const double cpu = bench::cpuMs();
-        if (!recording.append(files::RecordingRow(std::chrono::system_clock::now(), i, 0, samples)).ok())
+        if (!recording.append(files::RecordingRow(std::chrono::system_clock::now(), i, 0, samples, 0)).ok())
             return 1;
         alone.push_back(bench::cpuMs() - cpu);
     }

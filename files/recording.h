@@ -16,11 +16,12 @@
 namespace files {
 
 // Frames kept for good, one CSV row each: the time (ISO 8601, local, with
-// milliseconds), the frame's number, how many samples did not come, and the
-// 513 values (-1 where none came). "." is the decimal point in any locale.
+// milliseconds), the frame's number, how many samples did not come, the 513
+// values (-1 where none came), and how many of those that came may not be the
+// frame's own answer (0 in a whole frame). "." is the decimal point in any locale.
 QByteArray RecordingHeader();
 QByteArray RecordingRow(std::chrono::system_clock::time_point at, long number, int missing,
-                        std::span<const std::int16_t> samples);
+                        std::span<const std::int16_t> samples, int suspect);
 
 // A recording being written. Each row goes to the file when it is appended, so
 // what was written is there whatever happens next; a failure says which file

@@ -241,6 +241,14 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <source>Korvane Scope – Analysis</source>
         <translation>Korvane Scope – Анализ</translation>
     </message>
+    <message>
+        <source>The answer of this frame was out of step, so it may hold part of another: its measurements are not valid</source>
+        <translation>Ответ этого кадра рассинхронизирован, в нём может быть часть другого ответа: его измерения недействительны</translation>
+    </message>
+    <message>
+        <source>, answer out of step: not whole</source>
+        <translation>, ответ рассинхронизирован: кадр неполный</translation>
+    </message>
 </context>
 <context>
     <name>analysis::Readings</name>
@@ -678,6 +686,10 @@ Right-click to choose the device.</source>
     <message>
         <source>Export data</source>
         <translation>Экспорт данных</translation>
+    </message>
+    <message>
+        <source>COM%1: answer out of step, frame not whole</source>
+        <translation>COM%1: ответ рассинхронизирован, кадр неполный</translation>
     </message>
 </context>
 <context>

@@ -15,16 +15,26 @@ namespace boardlink {
 using Samples = std::array<std::int16_t, values::kSamples>;
 
 // One acquisition as those who follow the board see it: the 513 samples, how
-// many of them did not come (-1), when it ended, and its number in this run.
+// many of them did not come (-1), how many came but may not be this cycle's
+// answer, when it ended, and its number in this run. Whole when both counts
+// are 0.
 struct Frame {
     Samples samples{};
     int missing = 0;
+    int suspect = 0;
     std::chrono::system_clock::time_point at;
     long number = 0;
+    bool whole() const { return missing == 0 && suspect == 0; }
 };
 
 // How many samples of a cycle did not come.
 int MissingSamples(const Samples& samples);
+
+// The frame of a cycle whose bytes after the segments have gone: its samples
+// as READBYTE gave them, and, when the link saw the answer out of step, every
+// sample that came counted as suspect. The window and a capture both make
+// their frames here.
+Frame MakeFrame(const Board& board, const Samples& samples, long number);
 
 // One exchange with the board: TIMEINIT, byte 1, a 200 ms pause, byte 1 again,
 // then 513 reads, returned in arrival order. Nothing is tested: whatever

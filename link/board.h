@@ -43,6 +43,12 @@ public:
     // Each open that failed since the last call, in words: the port, the device, why, and the fix.
     virtual std::vector<std::string> takeOpenFailures() { return {}; }
 
+    // Whether the last cycle's answer was that cycle's alone. False when the
+    // link has seen that its frame may hold a piece of another answer: bytes
+    // past the answer's 513, bytes there before the request went, or an
+    // earlier answer that was still owed.
+    virtual bool answerInStep() const { return true; }
+
     // Whether the open port's device went away (pulled, hung up) since it was opened.
     virtual bool lost() const { return false; }
     // Once a lost device is back, opens that same device again with the

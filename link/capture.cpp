@@ -15,14 +15,11 @@ long Capture(Board& board, long count, std::chrono::milliseconds interval,
     while (taken < count && !stop) {
         std::this_thread::sleep_until(next);
         next += interval;
-        Frame frame;
-        frame.samples = Acquire(board);
+        const Samples samples = Acquire(board);
         for (int segment = 0; segment < values::kEntries; ++segment)
             SendSegmentBytes(board);
         board.flush();
-        frame.missing = MissingSamples(frame.samples);
-        frame.at = std::chrono::system_clock::now();
-        frame.number = ++taken;
+        const Frame frame = MakeFrame(board, samples, ++taken);
         if (!take(frame))
             break;
         if (std::chrono::steady_clock::now() > next)

@@ -4,6 +4,7 @@
 #include "link/serial_board.h"
 
 #include "link/texts.h"
+#include "values/record.h"
 
 #include <algorithm>
 #include <cstring>
@@ -77,6 +78,7 @@ std::int16_t SerialBoard::OPENCOM(const std::string& text)
     missed_ = false;
     buffer_.clear();
     next_ = 0;
+    ledger_.reset();
     return 1;
 }
 
@@ -176,6 +178,7 @@ bool SerialBoard::reopen()
     missed_ = true; // whatever the board was doing, start from a quiet line
     buffer_.clear();
     next_ = 0;
+    ledger_.reset();
     return true;
 }
 
@@ -187,37 +190,65 @@ void SerialBoard::TIMEINIT()
     const bool unasked = next_ < buffer_.size() || port_.inputWaiting() > 0;
     buffer_.clear();
     next_ = 0;
-    if (port_.isOpen() && (missed_ || unasked))
+    if (port_.isOpen() && (missed_ || unasked || !ledger_.inStep() || ledger_.owed() > 0))
         quietLine();
     missed_ = false;
-    port_.discardInput(); // a late answer of the last cycle must not shift this one
+    dropInput(); // a late answer of the last cycle must not shift this one
+    ledger_.startCycle();
+    reads_ = 0;
+    heard_ = false;
+}
+
+// Read and dropped rather than flushed, so that what the board owes stays counted.
+void SerialBoard::dropInput()
+{
+    std::vector<std::uint8_t> dropped;
+    while (port_.isOpen()) {
+        dropped.clear();
+        const SerialPort::Io r = port_.read(dropped, 4096, SerialPort::Duration::zero());
+        if (r == SerialPort::Io::Gone)
+            lose();
+        if (r != SerialPort::Io::Done)
+            return;
+        ledger_.took(dropped.size(), Clock::now());
+    }
 }
 
 // Requests sent while the board stalled wait in the queues and are answered
 // once it runs again, one whole answer each, back to back. None of that may
 // become this cycle's frame: what the board has not taken within its wire time
 // is dropped, and what it still sends is read and dropped until the line has
-// been quiet for kQuietGap.
+// been quiet for kQuietGap (longer while a board that sends owes an answer). Bytes written a moment ago first get
+// kHandOver (or their wire time, if less) to reach the board: a pseudo-terminal says it queues nothing, and a flush at
+// once would drop what its other side was about to take (the 34/27 of the cycle just ended, back to back).
 void SerialBoard::quietLine()
 {
+    std::this_thread::sleep_until(std::min(wireFree_, Clock::now() + kHandOver));
     const auto queued = port_.byteTime() * static_cast<long>(port_.outputQueued());
     port_.drain(queued + kCloseSlack);
     port_.discardOutput();
     wireFree_ = Clock::now();
     const auto end = Clock::now() + kQuietBound;
     std::vector<std::uint8_t> dropped;
+    bool heard = heard_;
     for (;;) {
         const auto left = end - Clock::now();
         if (left <= SerialPort::Duration::zero())
             return;
+        // A board that sends and still owes an answer may be silent while it
+        // takes the 1,024 bytes sent after that request, then send it.
+        const auto gap = heard && ledger_.owed() > 0 ? kQuietGap + port_.byteTime() * (2 * values::kEntries)
+                                                     : SerialPort::Duration(kQuietGap);
         dropped.clear();
-        const SerialPort::Io r = port_.read(dropped, 4096, std::min<SerialPort::Duration>(kQuietGap, left));
+        const SerialPort::Io r = port_.read(dropped, 4096, std::min<SerialPort::Duration>(gap, left));
         if (r == SerialPort::Io::Timeout)
             return;
         if (r == SerialPort::Io::Gone) {
             lose();
             return;
         }
+        heard = true;
+        ledger_.took(dropped.size(), Clock::now());
     }
 }
 
@@ -240,19 +271,22 @@ void SerialBoard::flush()
         out_.clear();
         return;
     }
+    if (ledger_.makesRequest(out_))
+        ledger_.requestGoes(next_ < buffer_.size() || port_.inputWaiting() > 0);
     // A full queue is waited on once; after that, bytes are dropped at once
     // until it takes one again or the board sends: a board that stopped reading
     // then costs one time-out, not one per byte.
     std::size_t written = 0;
     const SerialPort::Io r =
         port_.write(out_.data(), out_.size(), sendStalled_ ? SerialPort::Duration::zero() : kReadTimeout, written);
-    out_.clear();
     // Those bytes are on the wire for their frame times from now, or from when
     // the bytes before them are through: an answer cannot start sooner. A queue
     // that stayed full says the board is not reading: no pace to count on then.
     const Clock::time_point now = Clock::now();
     wireFree_ =
         r == SerialPort::Io::Timeout ? now : std::max(wireFree_, now) + port_.byteTime() * static_cast<long>(written);
+    ledger_.wrote({out_.data(), written}, wireFree_);
+    out_.clear();
     if (r == SerialPort::Io::Gone)
         lose();
     else
@@ -274,29 +308,63 @@ bool SerialBoard::fill(SerialPort::Duration timeout)
     buffer_.clear();
     next_ = 0;
     // In the middle of an answer the next bytes are due on the wire's
-    // schedule: sleep for a FIFO's worth of them, not for the first one.
+    // schedule: sleep for a FIFO's worth of them, not for the first one, and
+    // not for more than the answer has still to come.
+    const int left = values::kSamples - reads_; // the byte asked for now included
+    const std::size_t want = left > 0 ? std::min(kGatherBytes, static_cast<std::size_t>(left)) : kGatherBytes;
     if (streaming_ && timeout > SerialPort::Duration::zero())
-        std::this_thread::sleep_for(port_.byteTime() * kGatherBytes);
+        std::this_thread::sleep_for(port_.byteTime() * static_cast<long>(want));
     const SerialPort::Io r = port_.read(buffer_, 4096, timeout);
     streaming_ = false;
     if (r == SerialPort::Io::Gone)
         lose(); // a pulled adapter or a closed pseudo-terminal
     if (r != SerialPort::Io::Done)
         return false;
+    const Clock::time_point in = Clock::now();
+    heard_ = true;
     sendStalled_ = false; // the board is alive again
     // Bytes trickle in at the wire rate. Rather than wake up for each one, let
     // a few more arrive, as a UART's receive FIFO does: this costs at most a
     // few byte times once per answer and saves hundreds of wake-ups per cycle.
-    if (buffer_.size() < kGatherBytes) {
-        std::this_thread::sleep_for(port_.byteTime() * static_cast<long>(kGatherBytes - buffer_.size()));
+    if (buffer_.size() < want) {
+        std::this_thread::sleep_for(port_.byteTime() * static_cast<long>(want - buffer_.size()));
         port_.read(buffer_, 4096, SerialPort::Duration::zero());
         // An error or a hang-up shows again at the next read, once these bytes are used.
     }
     streaming_ = buffer_.size() >= kGatherBytes;
+    lastIn_ = Clock::now();
+    ledger_.took(buffer_.size(), in);
     return true;
 }
 
 std::int16_t SerialBoard::READBYTE()
+{
+    const std::int16_t value = nextByte();
+    if (++reads_ == values::kSamples)
+        endOfAnswer(value);
+    return value;
+}
+
+// The answer's 513 bytes are in. They come back to back, so one more within a
+// few byte times of the last belongs to another answer.
+void SerialBoard::endOfAnswer(std::int16_t last)
+{
+    if (last >= 0 && next_ == buffer_.size() && port_.isOpen()) {
+        std::this_thread::sleep_until(lastIn_ + port_.byteTime() * kLookBeyond);
+        const std::size_t had = buffer_.size();
+        const SerialPort::Io r = port_.read(buffer_, 4096, SerialPort::Duration::zero());
+        if (r == SerialPort::Io::Gone) {
+            lose();
+            return;
+        }
+        ledger_.took(buffer_.size() - had, Clock::now());
+    }
+    if (next_ < buffer_.size())
+        ledger_.more();
+    ledger_.answered(!missed_, port_.byteTime() + kAnswerLatency);
+}
+
+std::int16_t SerialBoard::nextByte()
 {
     if (next_ < buffer_.size())
         return buffer_[next_++];

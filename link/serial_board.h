@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "link/answer_ledger.h"
 #include "link/board.h"
 #include "link/devices.h"
 #include "link/port_settings.h"
@@ -36,7 +37,11 @@ namespace boardlink {
 //   After a cycle that missed samples, or when bytes came that no cycle asked
 //   for, it first waits for the line to go quiet (requests queued while the
 //   board stalled are answered late, and those answers must not become this
-//   cycle's frame).
+//   cycle's frame). So does a cycle whose answer was out of step, or while an
+//   answer is owed.
+// - answerInStep(): whether the cycle's answer was its own alone, as its
+//   AnswerLedger saw the bytes both ways; after the 513th byte the link looks
+//   kLookBeyond byte times for more.
 // - DELAY waits its argument in milliseconds.
 // - CLOSECOM lets the board have the bytes still queued (bounded by their wire
 //   time and 50 ms) before it drops what is left and closes.
@@ -50,12 +55,20 @@ public:
     static constexpr std::size_t kSendBatch = 4096; // bytes kept back at most before they are written
     static constexpr auto kWireWaitBound = std::chrono::seconds(1); // READBYTE's wait for sent bytes at most
     static constexpr auto kCloseSlack = std::chrono::milliseconds(50); // over the queue's wire time at close
+    static constexpr auto kHandOver = std::chrono::milliseconds(20); // for bytes just written, before a quiet line
     // The line counts as quiet after this long without a byte: more than a USB
     // adapter's latency timer (16 ms) and a busy machine's scheduling gaps.
     static constexpr auto kQuietGap = std::chrono::milliseconds(40);
     // At most this long to wait for quiet: the answers to the requests the
     // queues can hold (4 KiB: four cycles' worth) take 1.5 s at 38400 8N2.
     static constexpr auto kQuietBound = std::chrono::milliseconds(2000);
+    // After an answer's 513th byte, this many byte times from when it was read
+    // to see whether more come: its bytes come back to back, so a 514th would
+    // be in one byte time after it at the latest. (Every cycle pays this.)
+    static constexpr int kLookBeyond = 2;
+    // An answer's first byte comes in time up to this long after its own
+    // byte time: a USB adapter's latency timer (16 ms) and a busy machine's wake-up.
+    static constexpr auto kAnswerLatency = std::chrono::milliseconds(20);
 
     SerialBoard() = default;
     ~SerialBoard() override;
@@ -71,6 +84,7 @@ public:
     void flush() override;
     PortState portState(int port) const override;
     std::vector<std::string> takeOpenFailures() override;
+    bool answerInStep() const override { return ledger_.inStep(); }
     bool lost() const override { return lost_.has_value(); }
     bool reopen() override;
 
@@ -104,6 +118,9 @@ private:
     std::int16_t fail(int port, const std::string& device, const std::string& why);
     void say(const std::string& line) const;
     bool fill(SerialPort::Duration timeout);
+    std::int16_t nextByte();
+    void dropInput();
+    void endOfAnswer(std::int16_t last);
 
     SerialPort port_;
     PortSettings settings_;
@@ -124,6 +141,10 @@ private:
     std::vector<std::uint8_t> buffer_;
     std::size_t next_ = 0;
     Clock::time_point wireFree_ = Clock::now(); // when the bytes written so far are through the wire
+    AnswerLedger ledger_;
+    int reads_ = 0; // READBYTE calls since TIMEINIT
+    Clock::time_point lastIn_; // when the last bytes were read
+    bool heard_ = false; // bytes came in this cycle
 };
 
 // "12:03:07": the local time of day, for what the program tells a person.

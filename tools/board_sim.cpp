@@ -165,7 +165,8 @@ std::string parse(int argc, char** argv, Options& o)
 }
 
 // The frames of a recording: a header row, then one row a frame: time,
-// number, missing samples, the 513 values (-1 where none came).
+// number, missing samples, the 513 values (-1 where none came), and columns
+// after them that a replay does not need.
 std::vector<std::vector<int>> recordedFrames(const std::string& path, std::string& error)
 {
     std::ifstream in(path);
@@ -185,7 +186,7 @@ std::vector<std::vector<int>> recordedFrames(const std::string& path, std::strin
         std::size_t at = 0;
         for (int column = 0; at <= line.size(); ++column) {
             const std::size_t comma = std::min(line.find(',', at), line.size());
-            if (column >= 3) {
+            if (column >= 3 && column < 3 + kSamples) {
                 long v = 0;
                 if (!whole(line.substr(at, comma - at).c_str(), -1, 255, v)) {
                     error = path + ": row " + std::to_string(row) + " has a value that is not -1..255";

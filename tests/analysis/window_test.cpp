@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -26,9 +27,9 @@ protected:
         window.setTriggerSettings({TriggerMode::Off});
         window.setSampleRate(0);
     }
-    void feed(const std::vector<std::int16_t>& frame)
+    void feed(const std::vector<std::int16_t>& frame, int suspect = 0)
     {
-        window.takeFrame(std::chrono::system_clock::now(), ++number, frame);
+        window.takeFrame(std::chrono::system_clock::now(), ++number, frame, suspect);
     }
     AnalysisWindow window;
     long number = 0;
@@ -78,6 +79,28 @@ TEST_F(AnalysisWindowTest, CursorsGiveTheirDifferences)
     const QString text = window.findChild<QLabel*>(QStringLiteral("CursorText"))->text();
     EXPECT_TRUE(text.contains(QStringLiteral("\u0394t 50.0000 ms"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("1/\u0394t 20.000 Hz"))) << text.toStdString();
+}
+
+// A frame whose answer was out of step is not valid to measure, as one with
+// missing samples is not: greyed, with the reason on its line; stepping back
+// to a whole one takes both away.
+TEST_F(AnalysisWindowTest, AFrameOutOfStepIsGreyedAndSaysWhy)
+{
+    auto* table = window.findChild<QTableWidget*>(QStringLiteral("Measurements"));
+    auto* line = window.findChild<QLabel*>(QStringLiteral("HistoryText"));
+    const QBrush grey(Qt::gray);
+    feed(sineFrame(100, 50, 64));
+    EXPECT_NE(table->item(0, 0)->foreground(), grey);
+    EXPECT_FALSE(line->text().contains(QLatin1String("out of step"))) << line->text().toStdString();
+    feed(sineFrame(100, 50, 64), 513);
+    EXPECT_EQ(table->item(0, 0)->foreground(), grey) << "min, of a frame that may be two answers";
+    EXPECT_TRUE(table->toolTip().contains(QLatin1String("out of step"))) << table->toolTip().toStdString();
+    EXPECT_TRUE(line->text().endsWith(QLatin1String(", newest, answer out of step: not whole")))
+        << line->text().toStdString();
+    EXPECT_EQ(window.history().suspect(1), 513);
+    QTest::keyClick(&window, Qt::Key_Left);
+    EXPECT_NE(table->item(0, 0)->foreground(), grey) << "the whole frame before it";
+    EXPECT_FALSE(line->text().contains(QLatin1String("out of step"))) << line->text().toStdString();
 }
 
 } // namespace

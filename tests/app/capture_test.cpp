@@ -31,6 +31,7 @@ struct Row {
     long number = 0;
     int missing = 0;
     std::vector<int> values;
+    int suspect = 0;
 };
 
 // A recording's rows; fails the test on a row that is not whole.
@@ -40,18 +41,19 @@ std::vector<Row> rowsOf(const std::string& path)
     std::string line;
     std::getline(in, line);
     EXPECT_EQ(line.rfind("time,frame,missing,s0,s1,", 0), 0u) << "the header: " << line.substr(0, 40);
+    EXPECT_TRUE(line.ends_with(",s511,s512,suspect")) << "the header: ..." << line.substr(line.size() - 30);
     std::vector<Row> rows;
     while (std::getline(in, line)) {
         std::vector<std::string> fields;
         std::stringstream s(line);
         for (std::string f; std::getline(s, f, ',');)
             fields.push_back(f);
-        EXPECT_EQ(fields.size(), 3u + 513u) << "row " << rows.size() + 1 << " is not whole";
-        if (fields.size() != 516)
+        EXPECT_EQ(fields.size(), 3u + 513u + 1u) << "row " << rows.size() + 1 << " is not whole";
+        if (fields.size() != 517)
             break;
         EXPECT_EQ(fields[0].size(), std::string("2026-12-13T15:55:10.123").size()) << fields[0];
-        Row r{std::stol(fields[1]), std::stoi(fields[2]), {}};
-        for (std::size_t i = 3; i < fields.size(); ++i)
+        Row r{std::stol(fields[1]), std::stoi(fields[2]), {}, std::stoi(fields[516])};
+        for (std::size_t i = 3; i < 516; ++i)
             r.values.push_back(std::stoi(fields[i]));
         rows.push_back(std::move(r));
     }
@@ -123,6 +125,7 @@ TEST(Capture, FramesAreWhatTheBoardSentWithoutADisplay)
         SCOPED_TRACE(f);
         EXPECT_EQ(rows[f].number, static_cast<long>(f + 1));
         EXPECT_EQ(rows[f].missing, 0);
+        EXPECT_EQ(rows[f].suspect, 0);
         EXPECT_EQ(rows[f].values, sent[f]) << "the board's answer to that cycle";
     }
 

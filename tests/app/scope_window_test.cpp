@@ -882,8 +882,9 @@ TEST_F(ScopeWindowExtras, AMenuOpenedAfterACycleTakesWhatIsHeldDuringTheNext)
     EXPECT_FALSE(stuck) << "the Escape held during the second cycle reached the menu after it";
 }
 
-// A cycle that missed samples says so over the plot; stores and trace keep
-// the -1s. A whole frame, or a redraw, takes the note away.
+// A cycle that missed samples, or whose answer was out of step, says so over
+// the plot; stores and trace keep the bytes as they came, and the frame counts
+// them. A whole frame, or a redraw, takes the note away.
 TEST_F(ScopeWindowExtras, MissingSamplesAreNotedOverThePlot)
 {
     QStringList log;
@@ -898,27 +899,36 @@ TEST_F(ScopeWindowExtras, MissingSamplesAreNotedOverThePlot)
     const struct {
         const char* name;
         int bytes; // the board's answer: this many of 513
+        bool inStep; // as the link saw it
         const char* note;
+        int suspect;
     } rows[] = {
-        {"no answer", 0, "No answer from COM4 (/dev/ttyUSB0): 513 of 513 samples missing"},
-        {"cut short", 476, "COM4: 37 of 513 samples missing"},
-        {"whole", 513, ""},
+        {"no answer", 0, true, "No answer from COM4 (/dev/ttyUSB0): 513 of 513 samples missing", 0},
+        {"cut short", 476, true, "COM4: 37 of 513 samples missing", 0},
+        {"whole", 513, true, "", 0},
+        {"out of step", 513, false, "COM4: answer out of step, frame not whole", 513},
+        {"out of step and cut short", 476, false, "COM4: answer out of step, frame not whole", 476},
+        {"whole again", 513, true, "", 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         board.bytes.assign(static_cast<std::size_t>(row.bytes), 90);
+        board.inStep = row.inStep;
         click("Command1");
         waitForCycle();
         EXPECT_EQ(picture->note(), QLatin1String(row.note));
         ASSERT_FALSE(frames.empty());
         EXPECT_EQ(frames.back().missing, 513 - row.bytes);
+        EXPECT_EQ(frames.back().suspect, row.suspect);
         EXPECT_EQ(frames.back().samples[512], row.bytes == 513 ? 90 : -1) << "the frame as the board sent it";
         EXPECT_EQ(window->stores().AcquiredSamples[512].toInt16(), frames.back().samples[512]);
     }
-    EXPECT_EQ(frames.back().number, 3);
-    ASSERT_EQ(log.size(), 2) << "one line a change, not one a cycle: " << log.join('|').toStdString();
+    EXPECT_EQ(frames.back().number, 6);
+    ASSERT_EQ(log.size(), 4) << "one line a change, not one a cycle: " << log.join('|').toStdString();
     EXPECT_TRUE(log[0].startsWith(QLatin1String("COM4: no answer since ")));
     EXPECT_EQ(log[1], QLatin1String("COM4: answering again"));
+    EXPECT_TRUE(log[2].startsWith(QLatin1String("COM4: no answer since "))) << "cut short";
+    EXPECT_EQ(log[3], QLatin1String("COM4: answering again"));
 
     board.bytes.clear();
     click("Command1");

@@ -384,7 +384,7 @@ TEST(Recording, FullDiskStopsItAndKeepsTheRowsWritten)
     ASSERT_TRUE(recording.open(path).ok());
     std::array<std::int16_t, 513> samples{};
     samples.fill(200);
-    const QByteArray row = files::RecordingRow(std::chrono::system_clock::now(), 1, 0, samples);
+    const QByteArray row = files::RecordingRow(std::chrono::system_clock::now(), 1, 0, samples, 0);
 
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};

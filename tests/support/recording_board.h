@@ -26,6 +26,7 @@ public:
     std::deque<int> delays; // how long each DELAY really waits, in ms; then none
     std::map<int, PortState> states; // what portState() tells, by port
     std::vector<std::string> failures; // what the next takeOpenFailures() gives
+    bool inStep = true; // what answerInStep() tells
 
     std::int16_t OPENCOM(const std::string& settings) override
     {
@@ -68,6 +69,7 @@ public:
         return it == states.end() ? PortState{} : it->second;
     }
     std::vector<std::string> takeOpenFailures() override { return std::exchange(failures, {}); }
+    bool answerInStep() const override { return inStep; }
 
     long count(const std::string& call) const
     {

@@ -83,6 +83,30 @@ QString PortToolTip(int port, const boardlink::Board::PortState& state, std::opt
     return tip;
 }
 
+int CyclePort(const boardlink::Board& board)
+{
+    for (int port : kPorts)
+        if (const boardlink::Board::PortState state = board.portState(port); state.open || !state.lost.empty())
+            return port;
+    return 0;
+}
+
+QString MissingNote(int port, const boardlink::Board::PortState& state, int missing)
+{
+    if (missing == 0)
+        return QString();
+    const QString of = QCoreApplication::translate("app", "%1 of %2 samples missing")
+                           .arg(QString::number(missing), QString::number(values::kSamples));
+    if (port == 0)
+        return QCoreApplication::translate("app", "No port open: %1").arg(of);
+    if (!state.open)
+        return QStringLiteral("COM%1: %2: %3").arg(QString::number(port), text(state.lost), of);
+    if (missing == values::kSamples)
+        return QCoreApplication::translate("app", "No answer from COM%1 (%2): %3")
+            .arg(QString::number(port), text(state.device), of);
+    return QStringLiteral("COM%1: %2").arg(QString::number(port), of);
+}
+
 QString DeviceLabel(const boardlink::SerialDevice& device)
 {
     QString label = text(device.path);

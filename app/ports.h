@@ -34,6 +34,13 @@ QString PortToolTip(int port, const boardlink::Board::PortState& state, std::opt
 QString ListPortsText(const std::vector<boardlink::SerialDevice>& devices,
                       const std::vector<std::pair<int, boardlink::Mapping>>& ports);
 
+// The port a cycle ran on: the open one, or the one whose device went away; 0 when neither.
+int CyclePort(const boardlink::Board& board);
+
+// What the plot says over a cycle that missed samples, on the port it ran on
+// and what that port is now; empty when none were missed.
+QString MissingNote(int port, const boardlink::Board::PortState& state, int missing);
+
 // A menu entry for a device: its stable name and what it leads to.
 QString DeviceLabel(const boardlink::SerialDevice& device);
 

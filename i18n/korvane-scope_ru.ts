@@ -529,6 +529,18 @@ Right-click to choose the device.</source>
         <source>bin %1: magnitude %2</source>
         <translation>бин %1: модуль %2</translation>
     </message>
+    <message>
+        <source>%1 of %2 samples missing</source>
+        <translation>пропущено %1 из %2 отсчётов</translation>
+    </message>
+    <message>
+        <source>No port open: %1</source>
+        <translation>Порт не открыт: %1</translation>
+    </message>
+    <message>
+        <source>No answer from COM%1 (%2): %3</source>
+        <translation>Нет ответа от COM%1 (%2): %3</translation>
+    </message>
 </context>
 <context>
     <name>app::Controls</name>
@@ -570,23 +582,62 @@ Right-click to choose the device.</source>
     </message>
 </context>
 <context>
-    <name>app::ScopeWindow</name>
+    <name>app::PictureMenu</name>
     <message>
-        <source>recording every frame to %1</source>
-        <translation>запись каждого кадра в %1</translation>
+        <source>Save picture…</source>
+        <translation>Сохранить изображение…</translation>
     </message>
     <message>
-        <source>recording to %1 stopped after %2 frames</source>
-        <translation>запись в %1 остановлена после %2 кадров</translation>
+        <source>Copy picture</source>
+        <translation>Копировать изображение</translation>
     </message>
     <message>
-        <source>Record every frame to</source>
-        <translation>Записывать каждый кадр в</translation>
+        <source>Export data…</source>
+        <translation>Экспорт данных…</translation>
+    </message>
+    <message>
+        <source>Record…</source>
+        <translation>Запись…</translation>
+    </message>
+    <message>
+        <source>Open data folder</source>
+        <translation>Открыть папку данных</translation>
+    </message>
+    <message>
+        <source>Stop recording (%1 frames in %2)</source>
+        <translation>Остановить запись (%1 кадров в %2)</translation>
+    </message>
+    <message>
+        <source>No file manager could be started for the data folder. It is %1</source>
+        <translation>Не удалось запустить файловый менеджер для папки данных. Она находится в %1</translation>
+    </message>
+    <message>
+        <source>Save picture</source>
+        <translation>Сохранить изображение</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png);;SVG drawing (*.svg)</source>
+        <translation>Изображение PNG (*.png);;Рисунок SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2.</source>
+        <translation>Не удалось записать %1: %2.</translation>
+    </message>
+    <message>
+        <source>Export data</source>
+        <translation>Экспорт данных</translation>
     </message>
     <message>
         <source>CSV table (*.csv)</source>
         <translation>Таблица CSV (*.csv)</translation>
     </message>
+    <message>
+        <source>Record every frame to</source>
+        <translation>Записывать каждый кадр в</translation>
+    </message>
+</context>
+<context>
+    <name>app::PortBoxes</name>
     <message>
         <source>Other device…</source>
         <translation>Другое устройство…</translation>
@@ -615,69 +666,27 @@ Right-click to choose the device.</source>
         <source>%1 cannot be COM%2: %3.</source>
         <translation>%1 не может быть портом COM%2: %3.</translation>
     </message>
+</context>
+<context>
+    <name>app::Recorder</name>
     <message>
-        <source>%1 of %2 samples missing</source>
-        <translation>пропущено %1 из %2 отсчётов</translation>
+        <source>recording every frame to %1</source>
+        <translation>запись каждого кадра в %1</translation>
     </message>
     <message>
-        <source>No port open: %1</source>
-        <translation>Порт не открыт: %1</translation>
+        <source>recording to %1 stopped after %2 frames</source>
+        <translation>запись в %1 остановлена после %2 кадров</translation>
     </message>
-    <message>
-        <source>No answer from COM%1 (%2): %3</source>
-        <translation>Нет ответа от COM%1 (%2): %3</translation>
-    </message>
+</context>
+<context>
+    <name>app::ScopeWindow</name>
     <message>
         <source>Stop Auto</source>
         <translation>Остановить Auto</translation>
     </message>
     <message>
-        <source>Save picture…</source>
-        <translation>Сохранить изображение…</translation>
-    </message>
-    <message>
-        <source>Copy picture</source>
-        <translation>Копировать изображение</translation>
-    </message>
-    <message>
         <source>Analysis…</source>
         <translation>Анализ…</translation>
-    </message>
-    <message>
-        <source>Export data…</source>
-        <translation>Экспорт данных…</translation>
-    </message>
-    <message>
-        <source>Stop recording (%1 frames in %2)</source>
-        <translation>Остановить запись (%1 кадров в %2)</translation>
-    </message>
-    <message>
-        <source>Record…</source>
-        <translation>Запись…</translation>
-    </message>
-    <message>
-        <source>Open data folder</source>
-        <translation>Открыть папку данных</translation>
-    </message>
-    <message>
-        <source>No file manager could be started for the data folder. It is %1</source>
-        <translation>Не удалось запустить файловый менеджер для папки данных. Она находится в %1</translation>
-    </message>
-    <message>
-        <source>Save picture</source>
-        <translation>Сохранить изображение</translation>
-    </message>
-    <message>
-        <source>PNG image (*.png);;SVG drawing (*.svg)</source>
-        <translation>Изображение PNG (*.png);;Рисунок SVG (*.svg)</translation>
-    </message>
-    <message>
-        <source>Could not write %1: %2.</source>
-        <translation>Не удалось записать %1: %2.</translation>
-    </message>
-    <message>
-        <source>Export data</source>
-        <translation>Экспорт данных</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include "link/devices.h"
 #include "plot/grid.h"
 #include "plot/widget.h"
+#include "tests/support/context_menu.h"
 #include "tests/support/qt_print.h"
 #include "tests/support/recording_board.h"
 #include "tests/support/stepped_ticker.h"
@@ -71,23 +72,7 @@ protected:
     }
     int value(const char* box) const { return find<ValueCheckBox>(box)->value(); }
     // Opens a widget's context menu and triggers the entry with this text.
-    QStringList pick(QWidget* on, const QString& entry)
-    {
-        QStringList entries;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            for (QAction* a : menu->actions())
-                if (!a->isSeparator())
-                    entries << a->text();
-            for (QAction* a : menu->actions())
-                if (a->text() == entry)
-                    a->trigger();
-            menu->close();
-        });
-        emit on->customContextMenuRequested(QPoint(5, 5));
-        return entries;
-    }
+    QStringList pick(QWidget* on, const QString& entry) { return PickFromContextMenu(on, entry); }
     // A cycle's reads run off the window's thread: wait until it is drawn (and
     // what was held meanwhile has run).
     void waitForCycle()

@@ -271,7 +271,7 @@ void ScopeWindow::stopRecording()
 {
     if (!recording_)
         return;
-    log_(tr("recording to %1 stopped after %2 frames").arg(recording_->path()).arg(recording_->rows()));
+    log_(tr("recording to %1 stopped after %2 frames").arg(recording_->path(), QString::number(recording_->rows())));
     recording_.reset();
 }
 
@@ -285,8 +285,9 @@ long ScopeWindow::recordedFrames() const
     return recording_ ? recording_->rows() : 0;
 }
 
-// Each frame as it was acquired; a failed write ends the recording with its
-// message (the rows before it stay), and touches nothing else.
+// Each frame as it was acquired; a failed write (or a file gone from under
+// it) ends the recording with its message, in the log and in a box, and
+// touches nothing else.
 void ScopeWindow::record(const boardlink::Frame& frame)
 {
     if (!recording_)
@@ -296,6 +297,7 @@ void ScopeWindow::record(const boardlink::Frame& frame)
     if (written.ok())
         return;
     recording_.reset();
+    log_(written.message());
     command([this, written] { operation([&] { report(written); }); });
 }
 
@@ -366,7 +368,8 @@ void ScopeWindow::chooseOtherDevice(int port)
         if (path.isEmpty())
             return;
         if (const std::string why = boardlink::NotADevice(path.toStdString()); !why.empty()) {
-            message_(tr("%1 cannot be COM%2: %3.").arg(path).arg(port).arg(QString::fromStdString(why)), QString());
+            message_(tr("%1 cannot be COM%2: %3.").arg(path, QString::number(port), QString::fromStdString(why)),
+                     QString());
             return;
         }
         choices_.choose(port, path.toStdString());
@@ -480,9 +483,11 @@ void ScopeWindow::noteMissing(int missing)
     if (port == 0)
         picture_->setNote(tr("No port open: %1").arg(of));
     else if (!state.open)
-        picture_->setNote(QStringLiteral("COM%1: %2: %3").arg(port).arg(QString::fromStdString(state.lost), of));
+        picture_->setNote(
+            QStringLiteral("COM%1: %2: %3").arg(QString::number(port), QString::fromStdString(state.lost), of));
     else if (missing == values::kSamples)
-        picture_->setNote(tr("No answer from COM%1 (%2): %3").arg(port).arg(QString::fromStdString(state.device), of));
+        picture_->setNote(
+            tr("No answer from COM%1 (%2): %3").arg(QString::number(port), QString::fromStdString(state.device), of));
     else
         picture_->setNote(QStringLiteral("COM%1: %2").arg(port).arg(of));
 }
@@ -702,8 +707,7 @@ void ScopeWindow::showPictureMenu(const QPoint& at)
     menu.addSeparator();
     if (recording_)
         menu.addAction(tr("Stop recording (%1 frames in %2)")
-                           .arg(recording_->rows())
-                           .arg(QFileInfo(recording_->path()).fileName()),
+                           .arg(QString::number(recording_->rows()), QFileInfo(recording_->path()).fileName()),
                        this, [this] { command([this] { stopRecording(); }); });
     else
         menu.addAction(tr("Record\u2026"), this, withDialog(&ScopeWindow::chooseRecording));

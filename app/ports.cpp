@@ -59,8 +59,8 @@ void StoreReopen(bool on)
 
 QString PortToolTip(int port, const boardlink::Board::PortState& state, std::optional<int> missingSamples)
 {
-    QString tip =
-        QCoreApplication::translate("app", "COM%1 is %2 (%3).").arg(port).arg(text(state.device), text(state.source));
+    QString tip = QCoreApplication::translate("app", "COM%1 is %2 (%3).")
+                      .arg(QString::number(port), text(state.device), text(state.source));
     if (!state.lost.empty())
         tip += QCoreApplication::translate("app", "\nLost: %1.").arg(text(state.lost));
     if (state.open)
@@ -70,7 +70,8 @@ QString PortToolTip(int port, const boardlink::Board::PortState& state, std::opt
     else if (!state.failure.empty())
         tip += QCoreApplication::translate("app", "\nNot open: %1.").arg(text(state.failure));
     else
-        tip += QCoreApplication::translate("app", "\nCheck COM%1 to open %2.").arg(port).arg(text(state.device));
+        tip += QCoreApplication::translate("app", "\nCheck COM%1 to open %2.")
+                   .arg(QString::number(port), text(state.device));
     if (state.open && missingSamples) {
         if (*missingSamples == 0)
             tip += QCoreApplication::translate("app", "\nThe last cycle got the board's whole answer.");
@@ -136,8 +137,7 @@ QString ListPortsText(const std::vector<boardlink::SerialDevice>& devices,
     out += QCoreApplication::translate("app", "Ports:\n");
     for (const auto& [port, mapping] : ports) {
         out += QStringLiteral("  COM%1 -> %2 (%3)")
-                   .arg(port)
-                   .arg(text(mapping.device), text(boardlink::SourceText(mapping.source, port)));
+                   .arg(QString::number(port), text(mapping.device), text(boardlink::SourceText(mapping.source, port)));
         if (const std::string problem = boardlink::DeviceProblem(mapping.device); !problem.empty())
             out += QStringLiteral(": ") + text(problem);
         out += QLatin1Char('\n');

@@ -20,8 +20,7 @@ QString ReadoutText(double x, double y, const values::Stores& stores, bool spect
     if (i >= 1 && i <= values::kSamples) {
         const values::DynamicValue& v = stores.AcquiredSamples[i];
         lines << QCoreApplication::translate("app", "sample %1: %2")
-                     .arg(i)
-                     .arg(v.isEmpty() ? QCoreApplication::translate("app", "none yet") : v.text());
+                     .arg(QString::number(i), v.isEmpty() ? QCoreApplication::translate("app", "none yet") : v.text());
     }
     lines << QCoreApplication::translate("app", "level at the pointer: %1")
                  .arg(values::doubleText(std::round((260 - y) * 10) / 10));

@@ -54,6 +54,7 @@ void Recorder::take(const boardlink::Frame& frame)
     if (written.ok())
         return;
     recording_.reset();
+    dialogs_.log(written.message());
     emit failed(written);
 }
 

@@ -30,7 +30,8 @@ public:
     long rows() const;
     QString path() const;
 
-    // A frame to keep; a failed write ends the recording (the rows before it stay).
+    // A frame to keep. A failed write, or a file gone from under it, ends the
+    // recording with its message in the log, and failed() says it.
     void take(const boardlink::Frame& frame);
 
 signals:

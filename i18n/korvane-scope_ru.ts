@@ -886,5 +886,61 @@ Right-click to choose the device.</source>
         <source>the disk is full</source>
         <translation>диск заполнен</translation>
     </message>
+    <message>
+        <source>the disk quota is used up</source>
+        <translation>квота на диске исчерпана</translation>
+    </message>
+    <message>
+        <source>the file has reached the largest size allowed (the limit of ulimit -f, or of the file system)</source>
+        <translation>файл достиг наибольшего допустимого размера (предела ulimit -f или файловой системы)</translation>
+    </message>
+    <message>
+        <source>Cannot record to %1: %2.</source>
+        <translation>Нельзя записывать в %1: %2.</translation>
+    </message>
+    <message>
+        <source>The recording to %1 stopped: %2. The %3 frames written before were lost with it.</source>
+        <translation>Запись в %1 остановлена: %2. Записанные ранее кадры (%3) потеряны вместе с файлом.</translation>
+    </message>
+    <message>
+        <source>it is a named pipe</source>
+        <translation>это именованный канал</translation>
+    </message>
+    <message>
+        <source>it is neither a file nor a character device</source>
+        <translation>это не файл и не символьное устройство</translation>
+    </message>
+    <message>
+        <source>%1 is being recorded by another program (pid %2).</source>
+        <translation>В %1 уже записывает другая программа (pid %2).</translation>
+    </message>
+    <message>
+        <source>%1 is being recorded by another program.</source>
+        <translation>В %1 уже записывает другая программа.</translation>
+    </message>
+    <message>
+        <source>its first line is not the header row of a recording, so no rows are added to it</source>
+        <translation>его первая строка — не строка заголовка записи, поэтому строки в него не добавляются</translation>
+    </message>
+    <message>
+        <source>another file was put in its place</source>
+        <translation>на его место положен другой файл</translation>
+    </message>
+    <message>
+        <source>its folder %1 was moved or renamed</source>
+        <translation>его папка %1 перемещена или переименована</translation>
+    </message>
+    <message>
+        <source>its folder %1 was deleted</source>
+        <translation>его папка %1 удалена</translation>
+    </message>
+    <message>
+        <source>the file was moved or renamed</source>
+        <translation>файл перемещён или переименован</translation>
+    </message>
+    <message>
+        <source>the file was deleted</source>
+        <translation>файл удалён</translation>
+    </message>
 </context>
 </TS>

@@ -9,14 +9,17 @@
 #include "link/serial_board.h"
 #include "tests/support/simulator.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -87,6 +90,7 @@ public:
         posix_spawn_file_actions_destroy(&actions);
     }
     void signal(int s) { kill(pid_, s); }
+    pid_t pid() const { return pid_; }
     int exitCode()
     {
         int status = 0;
@@ -198,6 +202,77 @@ TEST(Capture, RecordingUnderAutoHoldsEveryFrameInOrder)
         EXPECT_EQ(rows[f].number, static_cast<long>(f + 1));
         EXPECT_EQ(rows[f].values, shown[f]) << "frame " << f;
     }
+}
+
+// Lines in a file being written: a row counts once its line end is there.
+long linesIn(const std::string& path)
+{
+    const std::string text = textOf(path);
+    return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Two captures into one file: the second is refused, naming the first, which
+// goes on alone, so the file holds one run of frames.
+TEST(Capture, ASecondCaptureIntoTheSameFileIsRefusedNamingTheFirst)
+{
+    const std::string csv = tempPath("shared.csv"), errors = tempPath("shared-errors"),
+                      refused = tempPath("shared-refused");
+    std::remove(csv.c_str());
+    Simulator sim({"--pace"}), other({"--pace"});
+    Program first({"--port", "COM4=" + sim.path(), "--capture", "1000", "--output", csv}, errors);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return linesIn(csv) >= 2; }, 10000)) << textOf(errors);
+    {
+        Program second({"--port", "COM4=" + other.path(), "--capture", "3", "--output", csv}, refused);
+        EXPECT_NE(second.exitCode(), 0);
+    }
+    const std::string said = textOf(refused);
+    EXPECT_NE(said.find("korvane-scope: " + csv + " is being recorded by another program (pid " +
+                        std::to_string(first.pid()) + ").\n"),
+              std::string::npos)
+        << said;
+    const long before = linesIn(csv);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return linesIn(csv) > before; }, 10000)) << "the first goes on";
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.exitCode(), 0) << textOf(errors);
+    const auto rows = rowsOf(csv);
+    for (std::size_t f = 0; f < rows.size(); ++f)
+        EXPECT_EQ(rows[f].number, static_cast<long>(f + 1)) << "one run of frames, nothing between";
+    for (const auto& p : {csv, errors, refused})
+        std::remove(p.c_str());
+}
+
+// The output's folder deleted while it runs: it stops at the next frame with
+// the reason, and its exit status says the output failed.
+TEST(Capture, AnOutputWhoseFolderIsDeletedStopsItWithTheReason)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("frames %1 %2"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const std::string csv = (folder + QStringLiteral("/run.csv")).toStdString(), errors = tempPath("gone-errors");
+    Simulator sim({"--pace"});
+    Program capture({"--port", "COM4=" + sim.path(), "--capture", "1000", "--output", csv}, errors);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return linesIn(csv) >= 2; }, 10000)) << textOf(errors);
+    const long seen = linesIn(csv) - 1;
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    const bool stopped = QTest::qWaitFor([&] { return textOf(errors).find(" stopped: ") != std::string::npos; }, 5000);
+    capture.signal(SIGTERM); // should it still run, this ends it (with 0)
+    EXPECT_NE(capture.exitCode(), 0);
+    ASSERT_TRUE(stopped) << textOf(errors);
+
+    const std::string said = textOf(errors);
+    const std::string head = "korvane-scope: The recording to " + csv + " stopped: its folder " + folder.toStdString() +
+        " was deleted. The ",
+                      tail = " frames written before were lost with it.\n";
+    const std::size_t at = said.find(head);
+    ASSERT_NE(at, std::string::npos) << said;
+    const std::size_t end = said.find(tail, at);
+    ASSERT_NE(end, std::string::npos) << said;
+    const std::string count = said.substr(at + head.size(), end - at - head.size());
+    ASSERT_FALSE(count.empty());
+    ASSERT_EQ(count.find_first_not_of("0123456789"), std::string::npos) << said;
+    EXPECT_GE(std::stol(count), seen) << "every frame seen in the file before it went";
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "nothing made again where it was";
+    std::remove(errors.c_str());
 }
 
 } // namespace

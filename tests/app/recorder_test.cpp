@@ -84,7 +84,8 @@ TEST_F(RecorderTest, AFileThatCannotBeMadeStartsNothing)
     EXPECT_TRUE(log.isEmpty());
 }
 
-// A full disk ends the recording with its reason; the rows before it stay.
+// A file that may grow no more ends the recording with its reason, in the
+// log too; the rows before it stay.
 TEST_F(RecorderTest, AFailedWriteEndsTheRecordingAndSaysWhy)
 {
     const QString path = dir.filePath(QStringLiteral("recording.csv"));
@@ -107,6 +108,8 @@ TEST_F(RecorderTest, AFailedWriteEndsTheRecordingAndSaysWhy)
     ASSERT_EQ(failures.size(), 1);
     const QString message = failures[0][0].value<panel::Outcome>().message();
     EXPECT_TRUE(message.contains(path)) << message.toStdString();
+    EXPECT_EQ(log.value(1), message) << "the log says it in the same words";
+    EXPECT_EQ(log.size(), 2);
     EXPECT_EQ(read(path), files::RecordingHeader() + row(first));
 }
 

@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -977,6 +978,52 @@ TEST_F(ScopeWindowExtras, SingleInTheAnalysisWindowStopsAuto)
     ticker->step();
     EXPECT_FALSE(window->cycleRunning()) << "no cycle after it";
     EXPECT_EQ(board.count("TIMEINIT"), 3);
+}
+
+// A recording ends by the menu, or by itself when its file goes: then at the
+// next frame, with the same words in the log and in a box, and the menu offers
+// "Record…" again. The paths hold "%1" and "%2", which every text shows as
+// they are.
+TEST_F(ScopeWindowExtras, ARecordingWhoseFolderIsDeletedStopsAndSaysSo)
+{
+    startWindow();
+    QStringList log;
+    window->setLog([&](const QString& line) { log << line; });
+    const QString folder = dir.filePath(QStringLiteral("frames %1 %2"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const auto recordEntry = [&] { return pick(find("Picture1"), QString()).value(4); };
+    const auto cycle = [&] {
+        board.bytes.assign(513, 60);
+        click("Command1");
+        waitForCycle();
+    };
+
+    const QString kept = folder + QStringLiteral("/kept %2.csv");
+    ASSERT_TRUE(window->startRecording(kept));
+    cycle();
+    cycle();
+    EXPECT_EQ(recordEntry(), QStringLiteral("Stop recording (2 frames in kept %2.csv)"));
+    window->stopRecording();
+    EXPECT_EQ(log,
+              (QStringList{QStringLiteral("recording every frame to ") + kept,
+                           QStringLiteral("recording to ") + kept + QStringLiteral(" stopped after 2 frames")}));
+
+    log.clear();
+    const QString path = folder + QStringLiteral("/run %2.csv");
+    ASSERT_TRUE(window->startRecording(path));
+    cycle();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_TRUE(window->recording()) << "noticed at the next frame";
+    cycle();
+    const QString said = QStringLiteral("The recording to ") + path + QStringLiteral(" stopped: its folder ") + folder +
+        QStringLiteral(" was deleted. The 1 frames written before were lost with it.");
+    EXPECT_EQ(messages, QStringList{said});
+    EXPECT_EQ(log, (QStringList{QStringLiteral("recording every frame to ") + path, said}));
+    EXPECT_FALSE(window->recording());
+    EXPECT_EQ(recordEntry(), QStringLiteral("Record\u2026"));
+    cycle();
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "nothing made again where it was";
+    EXPECT_EQ(messages.size(), 1);
 }
 
 } // namespace

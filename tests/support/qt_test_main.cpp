@@ -14,6 +14,7 @@ using TestApplication = QCoreApplication;
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,8 +32,13 @@ public:
     }
     void OnTestStart(const ::testing::TestInfo&) override
     {
-        QDir(dir_).removeRecursively();
-        QDir().mkpath(dir_);
+        const QDir dir(dir_);
+        for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                QFile::remove(entry.filePath());
+        }
     }
 
 private:

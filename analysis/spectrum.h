@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -49,7 +50,7 @@ private:
     double* in_;
     void* out_; // fftw_complex*
     void* plan_; // fftw_plan
-    std::vector<double> weights_[4];
+    std::array<std::vector<double>, 4> weights_; // by WindowFunction
 };
 
 // The window's weights for n points.

@@ -8,6 +8,7 @@
 #include "analysis/readout.h"
 #include "files/export.h"
 #include "files/recording.h"
+#include "files/settings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,7 +27,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScatterSeries>
-#include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
@@ -37,11 +37,6 @@
 
 namespace analysis {
 namespace {
-
-QSettings settings()
-{
-    return QSettings(QStringLiteral("korvane-scope"), QStringLiteral("korvane-scope"));
-}
 
 QString text(const std::string& s)
 {
@@ -306,20 +301,31 @@ void AnalysisWindow::buildControls()
 
 void AnalysisWindow::loadSettings()
 {
-    QSettings s = settings();
+    // Each value within what its control offers, else its default: an index
+    // past a box's entries would leave it on none.
+    QSettings s = files::OpenSettings();
     s.beginGroup(QStringLiteral("analysis"));
-    restoreGeometry(s.value(QStringLiteral("geometry")).toByteArray());
-    if (!s.contains(QStringLiteral("geometry")))
+    if (!restoreGeometry(s.value(QStringLiteral("geometry")).toByteArray()))
         resize(900, 640);
-    mode_->setCurrentIndex(s.value(QStringLiteral("trigger"), 0).toInt());
-    edge_->setCurrentIndex(s.value(QStringLiteral("edge"), 0).toInt());
-    level_->setValue(s.value(QStringLiteral("level"), 133).toInt());
-    position_->setValue(s.value(QStringLiteral("position"), 128).toInt());
-    rateBox_->setValue(s.value(QStringLiteral("sampleRate"), 0.0).toDouble());
-    windowFn_->setCurrentIndex(s.value(QStringLiteral("window"), 1).toInt());
-    scale_->setCurrentIndex(s.value(QStringLiteral("decibels"), true).toBool() ? 0 : 1);
-    removeDc_->setChecked(s.value(QStringLiteral("removeDc"), true).toBool());
-    historySize_->setValue(s.value(QStringLiteral("history"), 1000).toInt());
+    auto index = [&s](const char* key, const QComboBox* box, int fallback) {
+        return files::StoredIndex(s.value(QLatin1String(key)), box->count(), fallback);
+    };
+    auto whole = [&s](const char* key, const QSpinBox* box, int fallback) {
+        return files::StoredInteger(s.value(QLatin1String(key)), box->minimum(), box->maximum(), fallback);
+    };
+    auto flag = [&s](const char* key, bool fallback) {
+        return files::StoredFlag(s.value(QLatin1String(key)), fallback);
+    };
+    mode_->setCurrentIndex(index("trigger", mode_, 0));
+    edge_->setCurrentIndex(index("edge", edge_, 0));
+    level_->setValue(whole("level", level_, 133));
+    position_->setValue(whole("position", position_, 128));
+    rateBox_->setValue(
+        files::StoredNumber(s.value(QStringLiteral("sampleRate")), rateBox_->minimum(), rateBox_->maximum(), 0.0));
+    windowFn_->setCurrentIndex(index("window", windowFn_, 1));
+    scale_->setCurrentIndex(flag("decibels", true) ? 0 : 1);
+    removeDc_->setChecked(flag("removeDc", true));
+    historySize_->setValue(whole("history", historySize_, 1000));
     spectrumSettings_ = {static_cast<WindowFunction>(windowFn_->currentIndex()), scale_->currentIndex() == 0,
                          removeDc_->isChecked()};
     rate_ = rateBox_->value();
@@ -329,7 +335,7 @@ void AnalysisWindow::loadSettings()
 
 void AnalysisWindow::saveSettings() const
 {
-    QSettings s = settings();
+    QSettings s = files::OpenSettings();
     s.beginGroup(QStringLiteral("analysis"));
     s.setValue(QStringLiteral("geometry"), saveGeometry());
     s.setValue(QStringLiteral("trigger"), mode_->currentIndex());

@@ -45,6 +45,7 @@ int main(int argc, char* argv[])
     // its message, not end the program.
     std::signal(SIGXFSZ, SIG_IGN);
 
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-scope"));
     QCoreApplication::setApplicationName(QStringLiteral("korvane-scope"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     // The command line is read, and its help and errors given in the user's

@@ -3,20 +3,15 @@
 
 #include "app/ports.h"
 
+#include "files/settings.h"
 #include "values/record.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 
 #include <algorithm>
 
 namespace app {
 namespace {
-
-QSettings settings()
-{
-    return QSettings(QStringLiteral("korvane-scope"), QStringLiteral("korvane-scope"));
-}
 
 QString key(int port)
 {
@@ -32,14 +27,14 @@ QString text(const std::string& s)
 
 void LoadStoredChoices(boardlink::PortMap& map)
 {
-    const QSettings s = settings();
+    const QSettings s = files::OpenSettings();
     for (int port : kPorts)
         map.setStored(port, s.value(key(port)).toString().toStdString());
 }
 
 void StoreChoice(int port, const QString& device)
 {
-    QSettings s = settings();
+    QSettings s = files::OpenSettings();
     if (device.isEmpty())
         s.remove(key(port));
     else
@@ -48,12 +43,12 @@ void StoreChoice(int port, const QString& device)
 
 bool StoredReopen()
 {
-    return settings().value(QStringLiteral("ports/reopen"), false).toBool();
+    return files::StoredFlag(files::OpenSettings().value(QStringLiteral("ports/reopen")), false);
 }
 
 void StoreReopen(bool on)
 {
-    QSettings s = settings();
+    QSettings s = files::OpenSettings();
     s.setValue(QStringLiteral("ports/reopen"), on);
 }
 

@@ -16,8 +16,8 @@ namespace app {
 // The ports the window offers: COM4 (Check1) and COM3 (Check2).
 inline constexpr int kPorts[] = {4, 3};
 
-// The user's choice of device for each port, kept in their config directory
-// (QSettings: ~/.config/korvane-scope/korvane-scope.conf).
+// The user's choice of device for each port, kept in the program's settings
+// (files::OpenSettings: ~/.config/korvane-scope/korvane-scope.conf).
 void LoadStoredChoices(boardlink::PortMap& map);
 void StoreChoice(int port, const QString& device); // empty: "Default"
 // Whether the open port's device is reopened by itself once it is back.

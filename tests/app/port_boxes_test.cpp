@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/cycle.h"
 #include "app/dialogs.h"
+#include "app/ports.h"
 #include "tests/support/context_menu.h"
 #include "tests/support/qt_print.h"
 #include "tests/support/recording_board.h"
@@ -126,6 +127,27 @@ TEST_F(PortBoxesTest, AnotherDeviceIsAPathCheckedBeforeItIsKept)
     PickFromContextMenu(com3, QStringLiteral("Other device\u2026"));
     EXPECT_EQ(chosen, (Chosen{{3, "/dev/null"}}));
     EXPECT_EQ(asked, "in an operationin an operation") << "no tick starts a cycle while it asks";
+}
+
+// Reopening is turned over from the box's menu and kept for the next start;
+// once on, a device that went away is opened again when it is back, and the
+// tooltips say so.
+TEST_F(PortBoxesTest, ReopeningFromTheMenuIsKeptAndReopensALostDevice)
+{
+    const QString entry = QStringLiteral("Reopen when the device returns");
+    PickFromContextMenu(com4, entry);
+    EXPECT_TRUE(boxes.reopens());
+    EXPECT_TRUE(app::StoredReopen());
+
+    board.gone = true;
+    board.states[4] = {"/dev/ttyUSB0", "default", true, "COM4:38400,N,8,2", "", "", "back at 12:03:15"};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.reopens == 1; }, 5000));
+    EXPECT_FALSE(board.gone);
+    EXPECT_TRUE(com4->toolTip().contains(QLatin1String("back at 12:03:15"))) << com4->toolTip().toStdString();
+
+    PickFromContextMenu(com4, entry);
+    EXPECT_FALSE(boxes.reopens());
+    EXPECT_FALSE(app::StoredReopen());
 }
 
 // A click on a box during a cycle switches after it, as an operation.

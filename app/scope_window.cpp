@@ -35,6 +35,8 @@
 
 #include <cstdio>
 
+#include <algorithm>
+
 namespace app {
 namespace {
 
@@ -174,7 +176,7 @@ void ScopeWindow::addButtonCommands()
 {
     addButton("Command1", Commands::Held, [this] { cycle_->start(); });
     addButton("Command2", Commands::Held, [this] { cycle_->startAuto(); });
-    const std::pair<const char*, std::function<panel::Outcome()>> files[] = {
+    const std::pair<const char*, std::function<panel::Outcome()>> fileCommands[] = {
         {"Command3", [this] { return files::Open(dataDir_, stores_, *panel_); }},
         {"Command4", [this] { return files::Save(dataDir_, stores_, *panel_, *panel_); }},
         {"Command5", [this] { return traceDrawn(files::Mute(dataDir_, stores_, *panel_, *picture_)); }},
@@ -184,7 +186,7 @@ void ScopeWindow::addButtonCommands()
         {"Command9",
          [this] { return spectrumDrawn(spectrum::RunFastTransform(dataDir_, stores_, *panel_, *picture_)); }},
     };
-    for (const auto& [name, command] : files)
+    for (const auto& [name, command] : fileCommands)
         addButton(name, Commands::Held | Commands::Dialog, [this, command = command] { showOutcome(command()); });
     // textEdited comes only from the user's edits, never from text set by code
     // or from choosing an entry of the list.

@@ -48,4 +48,12 @@ std::unique_ptr<QProcess> StartDemoBoard()
     return sim;
 }
 
+std::unique_ptr<QProcess> StartDemoBoardAsCom4(boardlink::PortMap& ports)
+{
+    std::unique_ptr<QProcess> sim = StartDemoBoard();
+    if (sim)
+        ports.setCommandLine(4, sim->property("device").toString().toStdString());
+    return sim;
+}
+
 } // namespace app

@@ -163,7 +163,7 @@ TEST(Capture, SigtermEndsItAfterTheCycleWithTheFileWhole)
     // Stopped in the middle of its third cycle or so.
     QTest::qWait(1100);
     capture.signal(SIGTERM);
-    EXPECT_EQ(capture.exitCode(), 0) << textOf(errors);
+    EXPECT_EQ(capture.exitCode(), 128 + SIGTERM) << "it ends by the signal, after the file is whole; " << textOf(errors);
     const auto rows = rowsOf(csv);
     EXPECT_GE(rows.size(), 2u);
     EXPECT_LT(rows.size(), 10u);

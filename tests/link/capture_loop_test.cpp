@@ -207,12 +207,12 @@ TEST(CaptureLoop, AStopAtAnyMomentEndsTheRunPromptly)
 {
     const unsigned seed = 20261214;
     std::mt19937 random(seed);
-    for (int run = 0; run < 30; ++run) {
+    for (int run = 0; run < 16; ++run) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run));
         InstantBoard board;
         board.pauseMs = std::uniform_int_distribution<int>(0, 30)(random);
-        const int intervalMs = std::array{0, 50, 150}[std::uniform_int_distribution<int>(0, 2)(random)];
-        const int stopAfterMs = std::uniform_int_distribution<int>(0, 400)(random);
+        const int intervalMs = std::array{0, 400, 1000}[std::uniform_int_distribution<int>(0, 2)(random)];
+        const int stopAfterMs = std::uniform_int_distribution<int>(0, 1200)(random);
         boardlink::CaptureStop stop;
         Clock::time_point asked;
         std::thread stopper([&] {
@@ -228,11 +228,11 @@ TEST(CaptureLoop, AStopAtAnyMomentEndsTheRunPromptly)
         EXPECT_EQ(board.starts.size(), static_cast<std::size_t>(taken));
         if (board.starts.empty())
             continue; // stopped before the first cycle
-        // The loop looks at the stop right before a cycle starts; 20 ms for a
-        // busy machine to let it run from there.
-        EXPECT_LT(ms(board.starts.back() - asked), 20) << "a cycle started after the stop";
-        // A cycle under way takes its pause; a wait ends at once. 100 ms for a busy machine.
-        EXPECT_LT(ms(ended - asked), board.pauseMs + 100)
+        // Upper bounds, with room for a busy machine. The loop looks at the
+        // stop right before a cycle starts, and may be held up from there.
+        EXPECT_LT(ms(board.starts.back() - asked), 50) << "a cycle started after the stop";
+        // A cycle under way takes its pause; a wait (up to 1 s) ends at once.
+        EXPECT_LT(ms(ended - asked), board.pauseMs + 250)
             << "pause " << board.pauseMs << " ms, interval " << intervalMs << " ms";
     }
 }

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace app {
 namespace {
 
@@ -37,6 +39,10 @@ std::unique_ptr<QProcess> StartDemoBoard()
     }
     auto sim = std::make_unique<DemoBoard>();
     sim->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A process group of its own: Ctrl+C in the terminal is for the scope (a
+    // capture ends after the cycle under way, and the simulator must still
+    // answer that cycle); the simulator ends with the scope all the same.
+    sim->setChildProcessModifier([] { setpgid(0, 0); });
     sim->start(program, {QStringLiteral("--pace"), QStringLiteral("--die-with-parent")});
     if (!sim->waitForStarted(5000) || !sim->waitForReadyRead(5000)) {
         say(QCoreApplication::translate("app", "--demo: %1 did not start").arg(program));

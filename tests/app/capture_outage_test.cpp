@@ -21,12 +21,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-std::size_t linesIn(const std::string& path)
-{
-    const std::string text = textOf(path);
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
 // A cycle's own time on the wire at 38400 8N2: the pause, two requests, the
 // answer. No cycle starts sooner than this after the one before.
 constexpr double kLeastCycleMs = 200 + 515 * 11 * 1000.0 / 38400;

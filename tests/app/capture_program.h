@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -65,11 +66,20 @@ inline std::string textOf(const std::string& path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Whole lines in a file being written (the header, then a row each).
+inline std::size_t linesIn(const std::string& path)
+{
+    const std::string text = textOf(path);
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
 // korvane-scope with these arguments, without any display in its environment,
 // with a home of its own (the user's settings are never read), SIGINT and
 // SIGTERM at their defaults whatever the test runner left them at.
 class Program {
 public:
+    // In a process group of its own, as a shell runs a job: a signal to the
+    // group (groupSignal) is what Ctrl+C in a terminal sends.
     Program(std::vector<std::string> args, const std::string& errors, const std::string& out = "/dev/null")
     {
         args.insert(args.begin(), KORVANE_SCOPE);
@@ -102,12 +112,14 @@ public:
         sigaddset(&mask, SIGINT);
         sigaddset(&mask, SIGTERM);
         posix_spawnattr_setsigdefault(&attributes, &mask);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
         EXPECT_EQ(posix_spawn(&pid_, KORVANE_SCOPE, &actions, &attributes, argv.data(), envp.data()), 0);
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
     }
     void signal(int s) { kill(pid_, s); }
+    void groupSignal(int s) { kill(-pid_, s); }
     // The exit status, or 128 + the signal that ended it (as a shell shows it).
     int exitCode()
     {

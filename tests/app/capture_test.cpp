@@ -188,6 +188,25 @@ TEST(Capture, WithTheDemoItTakesTheSimulatorsFrames)
     std::remove(errors.c_str());
 }
 
+// Ctrl+C in the terminal reaches the whole job; the demo's simulator is not
+// part of it, and still answers the cycle under way: every row is whole.
+TEST(Capture, CtrlCWithTheDemoEndsAfterAWholeCycle)
+{
+    const std::string csv = tempPath("demo-ctrl-c.csv"), errors = tempPath("demo-ctrl-c-errors");
+    std::remove(csv.c_str());
+    Program capture({"--demo", "--capture", "100", "--output", csv}, errors);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return linesIn(csv) >= 1 + 2; }, 10000)) << textOf(errors);
+    QTest::qWait(150); // in the next cycle's pause
+    capture.groupSignal(SIGINT);
+    EXPECT_EQ(capture.exitCode(), 128 + SIGINT) << textOf(errors);
+    const auto rows = rowsOf(csv);
+    ASSERT_GE(rows.size(), 3u) << "the cycle under way has its row";
+    for (const Row& r : rows)
+        EXPECT_EQ(r.missing, 0) << "frame " << r.number;
+    std::remove(csv.c_str());
+    std::remove(errors.c_str());
+}
+
 // The window records through the frame signal: every cycle's frame, in order.
 TEST(Capture, RecordingUnderAutoHoldsEveryFrameInOrder)
 {

@@ -177,7 +177,7 @@ void PrintUsage(FILE* to)
                  "                      PATH must not exist, or be a link an earlier board-sim left\n"
                  "  --die-with-parent   end when the program that started it ends\n"
                  "Levels are counts, 0 to 255 (--value, --amplitude, --noise); --cycles 0 to 256,\n"
-                 "--baud 50 to 4000000, --frame-bits 7 to 12, --seed 0 to 4294967295.\n"
+                 "--baud 50 to 4000000, --frame-bits 7 to 12, --seed 0 to 4294967295.\n\n"
                  "Exit status: 0 ended by SIGTERM or SIGINT (or --vanish-after), 1 the terminal failed,\n"
                  "2 the command line is wrong.\n");
 }

@@ -255,7 +255,7 @@ TEST(Capture, ASecondCaptureIntoTheSameFileIsRefusedNamingTheFirst)
     ASSERT_TRUE(QTest::qWaitFor([&] { return linesIn(csv) >= 2; }, 10000)) << textOf(errors);
     {
         Program second({"--port", "COM4=" + other.path(), "--capture", "3", "--output", csv}, refused);
-        EXPECT_NE(second.exitCode(), 0);
+        EXPECT_EQ(second.exitCode(), 1) << "its file could not be written";
     }
     const std::string said = textOf(refused);
     EXPECT_NE(said.find("korvane-scope: " + csv + " is being recorded by another program (pid " +
@@ -265,7 +265,7 @@ TEST(Capture, ASecondCaptureIntoTheSameFileIsRefusedNamingTheFirst)
     const long before = linesIn(csv);
     ASSERT_TRUE(QTest::qWaitFor([&] { return linesIn(csv) > before; }, 10000)) << "the first goes on";
     first.signal(SIGTERM);
-    EXPECT_EQ(first.exitCode(), 0) << textOf(errors);
+    EXPECT_EQ(first.exitCode(), 128 + SIGTERM) << "ended by the signal, its file whole: " << textOf(errors);
     const auto rows = rowsOf(csv);
     for (std::size_t f = 0; f < rows.size(); ++f)
         EXPECT_EQ(rows[f].number, static_cast<long>(f + 1)) << "one run of frames, nothing between";

@@ -8,6 +8,7 @@
 #include "analysis/readout.h"
 #include "files/export.h"
 #include "files/recording.h"
+#include "values/record.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,6 +71,23 @@ QString shown(const std::string& word)
 Words shownWords()
 {
     return {shown("bin").toStdString(), shown("samples").toStdString(), shown("counts").toStdString()};
+}
+
+// What the spectrum's three controls choose.
+SpectrumSettings chosenSpectrum(const QComboBox* windowFn, const QComboBox* scale, const QCheckBox* removeDc)
+{
+    return {static_cast<WindowFunction>(windowFn->currentIndex()), scale->currentIndex() == 0, removeDc->isChecked()};
+}
+
+// Texts said from more than one place.
+QString triggerOffText()
+{
+    return AnalysisWindow::tr("Trigger off: every frame as it came");
+}
+
+QString copyHintText()
+{
+    return AnalysisWindow::tr("Ctrl+C copies the measurements: name, value and unit a line");
 }
 
 // A label repaints only when what it says changes.
@@ -200,7 +218,7 @@ void AnalysisWindow::buildControls()
     // every cell again on each frame.
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     table_->setColumnWidth(0, table_->fontMetrics().horizontalAdvance(QStringLiteral("000000.000")) + 12);
-    table_->setToolTip(tr("Ctrl+C copies the measurements: name, value and unit a line"));
+    table_->setToolTip(copyHintText());
     topRow->addWidget(table_);
     split->addWidget(top);
 
@@ -283,8 +301,7 @@ void AnalysisWindow::buildControls()
     });
     connect(rateBox_, &QDoubleSpinBox::valueChanged, this, [this](double hz) { setSampleRate(hz); });
     auto spectrumChanged = [this] {
-        spectrumSettings_ = {static_cast<WindowFunction>(windowFn_->currentIndex()), scale_->currentIndex() == 0,
-                             removeDc_->isChecked()};
+        spectrumSettings_ = chosenSpectrum(windowFn_, scale_, removeDc_);
         redraw();
     };
     connect(windowFn_, &QComboBox::currentIndexChanged, this, spectrumChanged);
@@ -313,15 +330,14 @@ void AnalysisWindow::loadSettings()
         resize(900, 640);
     mode_->setCurrentIndex(s.value(QStringLiteral("trigger"), 0).toInt());
     edge_->setCurrentIndex(s.value(QStringLiteral("edge"), 0).toInt());
-    level_->setValue(s.value(QStringLiteral("level"), 133).toInt());
+    level_->setValue(s.value(QStringLiteral("level"), values::kMidscale).toInt());
     position_->setValue(s.value(QStringLiteral("position"), 128).toInt());
     rateBox_->setValue(s.value(QStringLiteral("sampleRate"), 0.0).toDouble());
     windowFn_->setCurrentIndex(s.value(QStringLiteral("window"), 1).toInt());
     scale_->setCurrentIndex(s.value(QStringLiteral("decibels"), true).toBool() ? 0 : 1);
     removeDc_->setChecked(s.value(QStringLiteral("removeDc"), true).toBool());
     historySize_->setValue(s.value(QStringLiteral("history"), 1000).toInt());
-    spectrumSettings_ = {static_cast<WindowFunction>(windowFn_->currentIndex()), scale_->currentIndex() == 0,
-                         removeDc_->isChecked()};
+    spectrumSettings_ = chosenSpectrum(windowFn_, scale_, removeDc_);
     rate_ = rateBox_->value();
     history_.setCapacity(static_cast<std::size_t>(historySize_->value()));
     triggerChanged();
@@ -388,7 +404,7 @@ void AnalysisWindow::triggerChanged()
     trigger_.setSettings(t);
     if (t.mode == TriggerMode::Single && wasArmed)
         trigger_.arm();
-    status_->setText(t.mode == TriggerMode::Off ? tr("Trigger off: every frame as it came") : QString());
+    status_->setText(t.mode == TriggerMode::Off ? triggerOffText() : QString());
 }
 
 void AnalysisWindow::takeFrame(std::chrono::system_clock::time_point at, long number,
@@ -404,7 +420,7 @@ void AnalysisWindow::takeFrame(std::chrono::system_clock::time_point at, long nu
         shownIndex_ = static_cast<int>(history_.size()) - 1;
         const TriggerMode mode = trigger_.settings().mode;
         say(status_,
-            mode == TriggerMode::Off ? tr("Trigger off: every frame as it came")
+            mode == TriggerMode::Off ? triggerOffText()
                 : d.triggered        ? tr("Triggered")
                                      : tr("Not triggered: the frame as it came"));
         redraw();
@@ -476,7 +492,7 @@ void AnalysisWindow::redraw()
     }
     table_->setToolTip(
         measurements_.valid || !haveFrame_
-            ? tr("Ctrl+C copies the measurements: name, value and unit a line")
+            ? copyHintText()
             : tr("%1 samples of this frame are missing: its measurements are not valid").arg(measurements_.missing));
     drawSpectrum();
     updateCursorText();

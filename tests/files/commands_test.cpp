@@ -303,10 +303,6 @@ TEST_F(FileCommands, HugeFileShowsABoundedPrefixWithAMark)
     EXPECT_EQ(p.textField, QLatin1String("256-"));
 }
 
-} // namespace
-
-namespace {
-
 // A data name that is not a plain file is refused by every command that reads
 // or writes it, with a message that says what is there, and nothing it leads
 // to is read, written, created or blocked on.
@@ -369,10 +365,6 @@ TEST_F(FileCommands, DataNamesThatAreNotPlainFilesAreRefusedAndLeftAlone)
         EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files), QStringList{"notes.txt"}) << "nothing made outside";
     }
 }
-
-} // namespace
-
-namespace {
 
 // A recording that meets a full disk stops with a message that names the file
 // and the reason, and keeps every row written before it, whole.

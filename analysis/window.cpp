@@ -6,6 +6,7 @@
 #include "analysis/chart_view.h"
 #include "analysis/polyline_item.h"
 #include "analysis/readout.h"
+#include "analysis/steady_label.h"
 #include "files/export.h"
 #include "files/recording.h"
 #include "values/record.h"
@@ -20,6 +21,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGraphicsLineItem>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -97,6 +99,17 @@ void say(QLabel* label, const QString& line)
         label->setText(line);
 }
 
+// The grid, the ticks and the axis lines stay where they are while each frame
+// redraws the plot area over them: each is kept as a picture of itself, drawn
+// again only when the axes move. (Not the axes' texts: kept as pictures, their
+// smoothed edges blend a shade differently.)
+void keepLinesAsPictures(QGraphicsScene* scene)
+{
+    for (QGraphicsItem* item : scene->items())
+        if (item->type() == QGraphicsLineItem::Type)
+            item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+}
+
 // A frame repaints the plot area many times a second. The chart's own
 // background is a rounded, shadowed item filled anew each time, and a grid line
 // with a pen wider than 0 strokes its outline whenever the scene asks its
@@ -117,6 +130,13 @@ void keepRepaintsCheap(QChartView* view)
             (axis->*set)(pen);
         }
     }
+    // Nearly every item of a chart stays put; the few that change each frame
+    // would keep the scene's index of positions busy for nothing.
+    view->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    // The chart makes its axes' lines when it is laid out, after this.
+    QObject::connect(
+        view->chart(), &QChart::plotAreaChanged, view, [view] { keepLinesAsPictures(view->scene()); },
+        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -179,16 +199,15 @@ void AnalysisWindow::buildControls()
     triggerRow->addStretch();
     root->addLayout(triggerRow);
 
-    // Labels whose text changes with every frame keep their size: a new size
-    // hint would lay the whole window out again each time.
-    auto steady = [](QLabel* label) {
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        label->setMinimumWidth(120);
-        return label;
+    // Labels whose text changes with every frame stand in boxes of their own:
+    // a new text repaints the label without laying the window out again.
+    auto steady = [](QLabel*& label, const char* name, int leastWidth = 120) {
+        auto* box = new SteadyLabel(leastWidth);
+        label = box->label();
+        label->setObjectName(QLatin1String(name));
+        return box;
     };
-    status_ = steady(new QLabel);
-    status_->setObjectName(QStringLiteral("TriggerStatus"));
-    root->addWidget(status_);
+    root->addWidget(steady(status_, "TriggerStatus"));
 
     auto* split = new QSplitter(Qt::Vertical);
     auto* top = new QWidget;
@@ -204,9 +223,7 @@ void AnalysisWindow::buildControls()
     trace_->setToolTip(tr("Wheel: zoom. Drag: zoom into a rectangle. Right drag: pan. Double-click: all.\n"
                           "Drag a cursor to move it; Ctrl+click and Shift+click bring one here."));
     traceColumn->addWidget(trace_);
-    cursorText_ = steady(new QLabel);
-    cursorText_->setObjectName(QStringLiteral("CursorText"));
-    traceColumn->addWidget(cursorText_);
+    traceColumn->addWidget(steady(cursorText_, "CursorText"));
     topRow->addLayout(traceColumn, 1);
     table_ = new QTableWidget(10, 2);
     table_->setObjectName(QStringLiteral("Measurements"));
@@ -234,13 +251,11 @@ void AnalysisWindow::buildControls()
     scale_->addItems({tr("dB (0 dB: a full-scale sine)"), tr("linear (counts)")});
     removeDc_ = new QCheckBox(tr("Remove DC"));
     removeDc_->setObjectName(QStringLiteral("RemoveDc"));
-    peaksText_ = steady(new QLabel);
-    peaksText_->setObjectName(QStringLiteral("Peaks"));
     spectrumRow->addWidget(new QLabel(tr("Window")));
     spectrumRow->addWidget(windowFn_);
     spectrumRow->addWidget(scale_);
     spectrumRow->addWidget(removeDc_);
-    spectrumRow->addWidget(peaksText_, 1);
+    spectrumRow->addWidget(steady(peaksText_, "Peaks"), 1);
     bottomColumn->addLayout(spectrumRow);
     auto* chart = new QChart;
     chart->legend()->hide();
@@ -271,9 +286,6 @@ void AnalysisWindow::buildControls()
     slider_->setObjectName(QStringLiteral("HistorySlider"));
     slider_->setRange(0, 0);
     slider_->setToolTip(tr("The last frames: Left and Right (or Page Up and Page Down) step, End follows the newest"));
-    historyText_ = steady(new QLabel);
-    historyText_->setMinimumWidth(340);
-    historyText_->setObjectName(QStringLiteral("HistoryText"));
     historySize_ = new QSpinBox;
     historySize_->setObjectName(QStringLiteral("HistorySize"));
     historySize_->setRange(1, 100000);
@@ -282,7 +294,7 @@ void AnalysisWindow::buildControls()
     auto* exportShown = new QPushButton(tr("Export frame\u2026"));
     auto* exportAll = new QPushButton(tr("Export history\u2026"));
     historyRow->addWidget(slider_, 1);
-    historyRow->addWidget(historyText_);
+    historyRow->addWidget(steady(historyText_, "HistoryText", 340));
     historyRow->addWidget(historySize_);
     historyRow->addWidget(exportShown);
     historyRow->addWidget(exportAll);

@@ -96,57 +96,60 @@ TEST(Capture, SigtermEndsItAfterTheCycleWithTheFileWhole)
     std::remove(errors.c_str());
 }
 
+// The ways a capture ends, each with its exit status and what it says.
+struct ExitCase {
+    const char* name;
+    std::vector<std::string> simulator; // empty: none
+    std::vector<std::string> args; // after --port COM4=the simulator; "CSV" is a new file
+    const char* out; // standard output
+    int status;
+    const char* says;
+    int rows; // written to CSV; -1: not looked at
+    int missingEach;
+};
+const ExitCase kExitCases[] = {
+    {"every frame whole", {"--pace"}, {"--capture", "2", "--output", "CSV"}, "/dev/null", 0, "", 2, 0},
+    {"the file cannot be made",
+     {"--pace"},
+     {"--capture", "2", "--output", "/nonexistent/dir/frames.csv"},
+     "/dev/null",
+     app::kCaptureWritingFailed,
+     "/nonexistent/dir/frames.csv",
+     -1,
+     0},
+    {"standard output is full",
+     {"--pace"},
+     {"--capture", "2"},
+     "/dev/full",
+     app::kCaptureWritingFailed,
+     "standard output could not be written",
+     -1,
+     0},
+    {"the board is silent",
+     {"--silent"},
+     {"--capture", "2", "--output", "CSV"},
+     "/dev/null",
+     app::kCaptureMissedSamples,
+     "2 of 2 frames missed samples",
+     2,
+     513},
+    {"no port", {}, {"--capture", "2"}, "/dev/null", app::kCaptureNoPort, "no port opened", -1, 0},
+    {"a wrong command line",
+     {"--pace"},
+     {"--capture", "0"},
+     "/dev/null",
+     app::kUsageError,
+     "--capture takes a number of frames from 1",
+     -1,
+     0},
+};
+
 // What a script can tell from the exit status alone, with the reason on
 // standard error and the rows as they came.
 TEST(Capture, ExitStatusSaysHowItWent)
 {
-    const struct {
-        const char* name;
-        std::vector<std::string> simulator; // empty: none
-        std::vector<std::string> args; // "DEVICE" is the simulator's, "CSV" a new file
-        const char* out; // standard output
-        int status;
-        const char* says;
-        int rows; // written to CSV; -1: not looked at
-        int missingEach;
-    } rows[] = {
-        {"every frame whole", {"--pace"}, {"--capture", "2", "--output", "CSV"}, "/dev/null", 0, "", 2, 0},
-        {"the file cannot be made",
-         {"--pace"},
-         {"--capture", "2", "--output", "/nonexistent/dir/frames.csv"},
-         "/dev/null",
-         app::kCaptureWritingFailed,
-         "/nonexistent/dir/frames.csv",
-         -1,
-         0},
-        {"standard output is full",
-         {"--pace"},
-         {"--capture", "2"},
-         "/dev/full",
-         app::kCaptureWritingFailed,
-         "standard output could not be written",
-         -1,
-         0},
-        {"the board is silent",
-         {"--silent"},
-         {"--capture", "2", "--output", "CSV"},
-         "/dev/null",
-         app::kCaptureMissedSamples,
-         "2 of 2 frames missed samples",
-         2,
-         513},
-        {"no port", {}, {"--capture", "2"}, "/dev/null", app::kCaptureNoPort, "no port opened", -1, 0},
-        {"a wrong command line",
-         {"--pace"},
-         {"--capture", "0"},
-         "/dev/null",
-         app::kUsageError,
-         "--capture takes a number of frames from 1",
-         -1,
-         0},
-    };
     const std::string csv = tempPath("status.csv"), errors = tempPath("status-errors");
-    for (const auto& row : rows) {
+    for (const ExitCase& row : kExitCases) {
         SCOPED_TRACE(row.name);
         std::remove(csv.c_str());
         std::unique_ptr<Simulator> sim;
@@ -255,7 +258,7 @@ TEST(Capture, ASecondCaptureIntoTheSameFileIsRefusedNamingTheFirst)
     ASSERT_TRUE(QTest::qWaitFor([&] { return linesIn(csv) >= 2; }, 10000)) << textOf(errors);
     {
         Program second({"--port", "COM4=" + other.path(), "--capture", "3", "--output", csv}, refused);
-        EXPECT_NE(second.exitCode(), 0);
+        EXPECT_EQ(second.exitCode(), 1) << "its file could not be written";
     }
     const std::string said = textOf(refused);
     EXPECT_NE(said.find("korvane-scope: " + csv + " is being recorded by another program (pid " +
@@ -265,7 +268,7 @@ TEST(Capture, ASecondCaptureIntoTheSameFileIsRefusedNamingTheFirst)
     const long before = linesIn(csv);
     ASSERT_TRUE(QTest::qWaitFor([&] { return linesIn(csv) > before; }, 10000)) << "the first goes on";
     first.signal(SIGTERM);
-    EXPECT_EQ(first.exitCode(), 0) << textOf(errors);
+    EXPECT_EQ(first.exitCode(), 128 + SIGTERM) << "ended by the signal, its file whole: " << textOf(errors);
     const auto rows = rowsOf(csv);
     for (std::size_t f = 0; f < rows.size(); ++f)
         EXPECT_EQ(rows[f].number, static_cast<long>(f + 1)) << "one run of frames, nothing between";

@@ -11,6 +11,7 @@
 #include "app/held_input.h"
 #include "app/ports.h"
 #include "app/readout.h"
+#include "app/say.h"
 #include "app/value_list_model.h"
 #include "files/commands.h"
 #include "files/export.h"
@@ -39,8 +40,6 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QUrl>
-
-#include <cstdio>
 
 #include <algorithm>
 #include <limits>
@@ -81,7 +80,7 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
     message_ = [this](const QString& text, const QString& details) {
         modalMessage(isVisible() ? this : nullptr, text, details);
     };
-    log_ = [](const QString& line) { std::fprintf(stderr, "korvane-scope: %s\n", qPrintable(line)); };
+    log_ = Say;
     askText_ = [this](const QString& title, const QString& label) { return QInputDialog::getText(this, title, label); };
     openFolder_ = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     connect(worker_, &CycleWorker::acquired, this, &ScopeWindow::finishCycle);

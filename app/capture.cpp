@@ -4,6 +4,7 @@
 #include "app/capture.h"
 
 #include "app/demo.h"
+#include "app/say.h"
 #include "files/recording.h"
 #include "link/capture.h"
 #include "link/port_selection.h"
@@ -77,11 +78,6 @@ public:
     std::string message;
 };
 
-void say(const QString& line)
-{
-    std::fprintf(stderr, "korvane-scope: %s\n", qPrintable(line));
-}
-
 // Where the rows go: a recording file, or standard output.
 class Rows {
 public:
@@ -94,7 +90,7 @@ public:
             return toStdout(files::RecordingHeader());
         const panel::Outcome opened = file_.open(path);
         if (!opened.ok())
-            say(opened.message());
+            Say(opened.message());
         return opened.ok();
     }
     bool write(const boardlink::Frame& f)
@@ -104,7 +100,7 @@ public:
             return toStdout(row);
         const panel::Outcome appended = file_.append(row);
         if (!appended.ok())
-            say(appended.message());
+            Say(appended.message());
         return appended.ok();
     }
 
@@ -114,7 +110,7 @@ private:
         const auto size = static_cast<std::size_t>(bytes.size());
         const bool written = std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0;
         if (!written)
-            say(QCoreApplication::translate("app", "standard output could not be written"));
+            Say(QCoreApplication::translate("app", "standard output could not be written"));
         return written;
     }
 
@@ -139,10 +135,10 @@ int captureInto(boardlink::SerialBoard& board, Rows& rows, const CaptureRequest&
         },
         stop);
     if (taken < request.count && !failed)
-        say(QCoreApplication::translate("app", "stopped after %1 of %2 frames")
+        Say(QCoreApplication::translate("app", "stopped after %1 of %2 frames")
                 .arg(QString::number(taken), QString::number(request.count)));
     if (missed > 0)
-        say(QCoreApplication::translate("app", "%1 of %2 frames missed samples")
+        Say(QCoreApplication::translate("app", "%1 of %2 frames missed samples")
                 .arg(QString::number(missed), QString::number(taken)));
     return failed ? kCaptureWritingFailed : missed > 0 ? kCaptureMissedSamples : 0;
 }
@@ -156,11 +152,11 @@ int capture(const CaptureRequest& request, const boardlink::CaptureStop& stop)
     boardlink::SerialBoard board;
     board.setPortMap(ports);
     board.setDeviceRoot(request.deviceRoot);
-    board.setLog([](const std::string& line) { say(QString::fromStdString(line)); });
+    board.setLog([](const std::string& line) { Say(QString::fromStdString(line)); });
     NoBoxes boxes;
     boardlink::OpenAtStartup(board, boxes);
     if (!board.isOpen()) {
-        say(QCoreApplication::translate("app", "%1: no port opened, nothing captured")
+        Say(QCoreApplication::translate("app", "%1: no port opened, nothing captured")
                 .arg(QString::fromStdString(boxes.message)));
         return kCaptureNoPort;
     }

@@ -7,6 +7,7 @@
 #include "app/controls.h"
 #include "app/demo.h"
 #include "app/ports.h"
+#include "app/say.h"
 #include "app/scope_window.h"
 #include "app/translation.h"
 #include "link/serial_board.h"
@@ -21,11 +22,6 @@
 #include <memory>
 
 namespace {
-
-void say(const QString& line)
-{
-    std::fprintf(stderr, "korvane-scope: %s\n", qPrintable(line));
-}
 
 // Where each port leads: the stored choices, then --port.
 boardlink::PortMap portMap(const app::CommandLine& line)
@@ -69,8 +65,9 @@ QString dataDirectory(const app::CommandLine& line)
         return built;
     const QString path = QDir::homePath() + built.mid(1);
     if (!QFileInfo::exists(path))
-        say(QDir().mkpath(path) ? QCoreApplication::translate("app", "made the data directory %1").arg(path)
-                                : QCoreApplication::translate("app", "could not make the data directory %1").arg(path));
+        app::Say(QDir().mkpath(path)
+                     ? QCoreApplication::translate("app", "made the data directory %1").arg(path)
+                     : QCoreApplication::translate("app", "could not make the data directory %1").arg(path));
     return path;
 }
 
@@ -92,7 +89,7 @@ int runWindow(int argc, char* argv[], const app::CommandLine& line)
     boardlink::SerialBoard board;
     board.setPortMap(map);
     board.setDeviceRoot(line.deviceRoot);
-    board.setLog([](const std::string& text) { say(QString::fromStdString(text)); });
+    board.setLog([](const std::string& text) { app::Say(QString::fromStdString(text)); });
     app::ScopeWindow window(board, dataDirectory(line));
     const std::string root = line.deviceRoot;
     window.setPortChoices({[root] { return boardlink::ListSerialDevices(root); },
@@ -145,7 +142,8 @@ int main(int argc, char* argv[])
     }
     // Without a display Qt would abort; say what is wrong instead.
     if (!haveDisplay()) {
-        say(QCoreApplication::translate("app",
+        app::Say(
+            QCoreApplication::translate("app",
                                         "there is no display to show the window on (neither DISPLAY nor "
                                         "WAYLAND_DISPLAY is set).\nkorvane-scope --capture N takes frames without a "
                                         "window; 'korvane-scope --help' lists the options."));

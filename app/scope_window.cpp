@@ -14,6 +14,7 @@
 #include "app/ports.h"
 #include "app/readout.h"
 #include "app/recorder.h"
+#include "app/say.h"
 #include "files/commands.h"
 #include "link/serial_board.h"
 #include "plot/traces.h"
@@ -32,8 +33,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
-
-#include <cstdio>
 
 #include <algorithm>
 
@@ -89,7 +88,7 @@ void ScopeWindow::setDefaultDialogs()
     dialogs_.message = [this](const QString& text, const QString& details) {
         modalMessage(isVisible() ? this : nullptr, text, details);
     };
-    dialogs_.log = [](const QString& line) { std::fprintf(stderr, "korvane-scope: %s\n", qPrintable(line)); };
+    dialogs_.log = Say;
     dialogs_.askText = [this](const QString& title, const QString& label) {
         return QInputDialog::getText(this, title, label);
     };

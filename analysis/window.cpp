@@ -108,14 +108,16 @@ void keepLinesAsPictures(QGraphicsScene* scene)
 // A frame repaints the plot area many times a second. The chart's own
 // background is a rounded, shadowed item filled anew each time, and a grid line
 // with a pen wider than 0 strokes its outline whenever the scene asks its
-// bounds; a plain background the view caches and 0-width (one pixel) lines
-// look the same and cost a fraction.
+// bounds; a plain background and 0-width (one pixel) lines look the same and
+// cost a fraction. The view fills that background itself, once: a copy of it
+// kept aside would be read back on every frame, and a fill of the widget's own
+// underneath would be painted over at once.
 void keepRepaintsCheap(QChartView* view)
 {
     QChart* chart = view->chart();
     chart->setBackgroundVisible(false);
     view->setBackgroundBrush(view->palette().base());
-    view->setCacheMode(QGraphicsView::CacheBackground);
+    view->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     for (QAbstractAxis* axis : chart->axes()) {
         for (auto [get, set] : {std::pair{&QAbstractAxis::gridLinePen, &QAbstractAxis::setGridLinePen},
                                 {&QAbstractAxis::minorGridLinePen, &QAbstractAxis::setMinorGridLinePen},

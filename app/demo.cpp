@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace app {
 namespace {
 
@@ -37,6 +39,10 @@ std::unique_ptr<QProcess> StartDemoBoard()
     }
     auto sim = std::make_unique<DemoBoard>();
     sim->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A process group of its own: Ctrl+C in the terminal is for the scope (a
+    // capture ends after the cycle under way, and the simulator must still
+    // answer that cycle); the simulator ends with the scope all the same.
+    sim->setChildProcessModifier([] { setpgid(0, 0); });
     sim->start(program, {QStringLiteral("--pace"), QStringLiteral("--die-with-parent")});
     if (!sim->waitForStarted(5000) || !sim->waitForReadyRead(5000)) {
         say(QCoreApplication::translate("app", "--demo: %1 did not start").arg(program));
@@ -45,6 +51,14 @@ std::unique_ptr<QProcess> StartDemoBoard()
     const QString device = QString::fromLocal8Bit(sim->readLine()).trimmed();
     sim->setProperty("device", device);
     say(QCoreApplication::translate("app", "demo: the board simulator on %1 is COM4 for this run").arg(device));
+    return sim;
+}
+
+std::unique_ptr<QProcess> StartDemoBoardAsCom4(boardlink::PortMap& ports)
+{
+    std::unique_ptr<QProcess> sim = StartDemoBoard();
+    if (sim)
+        ports.setCommandLine(4, sim->property("device").toString().toStdString());
     return sim;
 }
 

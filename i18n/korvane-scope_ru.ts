@@ -356,10 +356,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>Каталог файлов данных для этого запуска (по умолчанию %1).</translation>
     </message>
     <message>
-        <source>The device of COMn for this run (repeatable), e.g. --port COM4=/dev/ttyUSB0. Where a port leads: --port, else the environment variable ELEXS_COMn, else the device chosen in the window (right-click a port&apos;s box), else /dev/ttyS(n-1).</source>
-        <translation>Устройство порта COMn для этого запуска (можно повторять), например --port COM4=/dev/ttyUSB0. Куда ведёт порт: --port, иначе переменная окружения ELEXS_COMn, иначе устройство, выбранное в окне (правый щелчок по флажку порта), иначе /dev/ttyS(n-1).</translation>
-    </message>
-    <message>
         <source>List the serial devices there are, whether you may open each, and where COM4 and COM3 lead; then exit.</source>
         <translation>Показать имеющиеся последовательные устройства, можно ли открыть каждое и куда ведут COM4 и COM3, и выйти.</translation>
     </message>
@@ -376,10 +372,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>Дописывать каждый полученный кадр (Start и Auto) в FILE, таблицу CSV, с самого запуска (останавливается из меню графика).</translation>
     </message>
     <message>
-        <source>Without a window (no display needed): open the port as at start, run N cycles exactly as &quot;Start&quot; does, write the frames as CSV and exit. Exit status 3 when no port opens.</source>
-        <translation>Без окна (дисплей не нужен): открыть порт, как при запуске, выполнить N циклов точно как &quot;Start&quot;, записать кадры в CSV и выйти. Код выхода 3, если порт не открылся.</translation>
-    </message>
-    <message>
         <source>With --capture: start a cycle every MS milliseconds (500 is &quot;Auto&quot;; default: back to back).</source>
         <translation>С --capture: начинать цикл каждые MS миллисекунд (500 — как &quot;Auto&quot;; по умолчанию один за другим).</translation>
     </message>
@@ -390,10 +382,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>Open the analysis window (trigger, measurements, cursors, spectrum, history) beside the scope; F7 in the window.</source>
         <translation>Открыть окно анализа (запуск, измерения, курсоры, спектр, история) рядом с осциллографом; в окне — F7.</translation>
-    </message>
-    <message>
-        <source>Try the scope without a board: starts the board simulator (board-sim) and points COM4 at it for this run.</source>
-        <translation>Попробовать осциллограф без платы: запускает имитатор платы (board-sim) и направляет на него COM4 в этом запуске.</translation>
     </message>
     <message>
         <source>Print the window&apos;s controls as JSON and exit.</source>
@@ -414,10 +402,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>--interval takes milliseconds from 0, not &apos;%1&apos;</source>
         <translation>--interval ожидает миллисекунды от 0, а не &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>--interval and --output go with --capture</source>
-        <translation>--interval и --output используются только с --capture</translation>
     </message>
     <message>
         <source>there is no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).
@@ -528,6 +512,74 @@ Right-click to choose the device.</source>
     <message>
         <source>bin %1: magnitude %2</source>
         <translation>бин %1: модуль %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 frames missed samples</source>
+        <translation>в %1 из %2 кадров не хватает отсчётов</translation>
+    </message>
+    <message>
+        <source>The device of COM4 or COM3 for this run (repeatable), e.g. --port COM4=/dev/ttyUSB0. Where a port leads: --port, else the environment variable ELEXS_COMn, else the device chosen in the window (right-click a port&apos;s box), else /dev/ttyS(n-1).</source>
+        <translation>Устройство порта COM4 или COM3 для этого запуска (можно повторять), например --port COM4=/dev/ttyUSB0. Куда ведёт порт: --port, иначе переменная окружения ELEXS_COMn, иначе устройство, выбранное в окне (правый щелчок по флажку порта), иначе /dev/ttyS(n-1).</translation>
+    </message>
+    <message>
+        <source>Without a window (no display needed): open the port as at start, run N cycles exactly as &quot;Start&quot; does, write the frames as CSV and exit (exit status below).</source>
+        <translation>Без окна (дисплей не нужен): открыть порт, как при запуске, выполнить N циклов точно как &quot;Start&quot;, записать кадры в CSV и выйти (коды выхода ниже).</translation>
+    </message>
+    <message>
+        <source>Try the scope without a board: starts the board simulator (board-sim) and points COM4 at it for this run (with --capture too).</source>
+        <translation>Попробовать осциллограф без платы: запускает имитатор платы (board-sim) и направляет на него COM4 в этом запуске (и с --capture).</translation>
+    </message>
+    <message>
+        <source>Exit status:
+  0  done (--capture: every frame asked for, none of them missing samples)
+  %1  --capture: the file or standard output could not be written (the rows
+     before stay); the window: no display, or --demo&apos;s simulator did not start
+  %2  the command line is wrong
+  %3  --capture: no port opened (or --demo&apos;s simulator did not start)
+  %4  --capture: every frame written, and some of them missed samples
+SIGINT or SIGTERM ends --capture after the cycle under way (at once between
+cycles), the file whole, and then the program by that signal (a shell shows
+130 or 143).
+</source>
+        <translation>Коды выхода:
+  0  готово (--capture: все запрошенные кадры, ни в одном не пропущены отсчёты)
+  %1  --capture: не удалось записать файл или стандартный вывод (строки до
+     этого остаются); окно: нет дисплея, или не запустился имитатор --demo
+  %2  ошибка в командной строке
+  %3  --capture: ни один порт не открылся (или не запустился имитатор --demo)
+  %4  --capture: все кадры записаны, но в некоторых не хватает отсчётов
+SIGINT или SIGTERM завершает --capture после текущего цикла (между циклами —
+сразу), файл остаётся целым, а затем и программу этим сигналом (оболочка
+покажет 130 или 143).
+</translation>
+    </message>
+    <message>
+        <source>%1 and %2 do not go together</source>
+        <translation>%1 и %2 нельзя использовать вместе</translation>
+    </message>
+    <message>
+        <source>%1 goes with --capture</source>
+        <translation>%1 используется только с --capture</translation>
+    </message>
+    <message>
+        <source>--record is for the window; --capture writes its frames to standard output, or to --output FILE</source>
+        <translation>--record работает в окне; --capture пишет кадры в стандартный вывод или в файл --output FILE</translation>
+    </message>
+    <message>
+        <source>%1 does nothing with %2</source>
+        <translation>%1 ничего не делает вместе с %2</translation>
+    </message>
+    <message>
+        <source>--port: the scope has COM4 and COM3 only, not &apos;%1&apos;</source>
+        <translation>--port: у осциллографа есть только COM4 и COM3, а не &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--port gives COM%1 twice</source>
+        <translation>--port задаёт COM%1 дважды</translation>
+    </message>
+    <message>
+        <source>--port COM4 does nothing with --demo, which makes the board simulator COM4</source>
+        <translation>--port COM4 ничего не делает вместе с --demo: COM4 становится имитатором платы</translation>
     </message>
 </context>
 <context>

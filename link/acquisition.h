@@ -26,6 +26,9 @@ struct Frame {
 // How many samples of a cycle did not come.
 int MissingSamples(const Samples& samples);
 
+// The pause between the two requests of a cycle, in milliseconds.
+inline constexpr double kRequestPauseMs = 200.0;
+
 // One exchange with the board: TIMEINIT, byte 1, a 200 ms pause, byte 1 again,
 // then 513 reads, returned in arrival order. Nothing is tested: whatever
 // READBYTE gives becomes a sample.

@@ -46,10 +46,10 @@ public:
     int points() const { return points_; }
 
 private:
-    int points_;
-    double* in_;
-    void* out_; // fftw_complex*
-    void* plan_; // fftw_plan
+    int points_ = 0;
+    double* in_ = nullptr;
+    void* out_ = nullptr; // fftw_complex*
+    void* plan_ = nullptr; // fftw_plan
     std::array<std::vector<double>, 4> weights_; // by WindowFunction
 };
 

@@ -6,9 +6,11 @@
 #include "analysis/chart_view.h"
 #include "analysis/polyline_item.h"
 #include "analysis/readout.h"
+#include "analysis/steady_label.h"
 #include "files/export.h"
 #include "files/recording.h"
 #include "files/settings.h"
+#include "values/record.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +22,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGraphicsLineItem>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -67,11 +70,39 @@ Words shownWords()
     return {shown("bin").toStdString(), shown("samples").toStdString(), shown("counts").toStdString()};
 }
 
+// What the spectrum's three controls choose.
+SpectrumSettings chosenSpectrum(const QComboBox* windowFn, const QComboBox* scale, const QCheckBox* removeDc)
+{
+    return {static_cast<WindowFunction>(windowFn->currentIndex()), scale->currentIndex() == 0, removeDc->isChecked()};
+}
+
+// Texts said from more than one place.
+QString triggerOffText()
+{
+    return AnalysisWindow::tr("Trigger off: every frame as it came");
+}
+
+QString copyHintText()
+{
+    return AnalysisWindow::tr("Ctrl+C copies the measurements: name, value and unit a line");
+}
+
 // A label repaints only when what it says changes.
 void say(QLabel* label, const QString& line)
 {
     if (label->text() != line)
         label->setText(line);
+}
+
+// The grid, the ticks and the axis lines stay where they are while each frame
+// redraws the plot area over them: each is kept as a picture of itself, drawn
+// again only when the axes move. (Not the axes' texts: kept as pictures, their
+// smoothed edges blend a shade differently.)
+void keepLinesAsPictures(QGraphicsScene* scene)
+{
+    for (QGraphicsItem* item : scene->items())
+        if (item->type() == QGraphicsLineItem::Type)
+            item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
 }
 
 // A frame repaints the plot area many times a second. The chart's own
@@ -94,15 +125,23 @@ void keepRepaintsCheap(QChartView* view)
             (axis->*set)(pen);
         }
     }
+    // Nearly every item of a chart stays put; the few that change each frame
+    // would keep the scene's index of positions busy for nothing.
+    view->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    // The chart makes its axes' lines when it is laid out, after this.
+    QObject::connect(
+        view->chart(), &QChart::plotAreaChanged, view, [view] { keepLinesAsPictures(view->scene()); },
+        Qt::QueuedConnection);
 }
 
-// Labels whose text changes with every frame keep their size: a new size hint
-// would lay the whole window out again each time.
-QLabel* steady(QLabel* label)
+// Labels whose text changes with every frame stand in boxes of their own: a
+// new text repaints the label without laying the window out again.
+SteadyLabel* steady(QLabel*& label, const char* name, int leastWidth = 120)
 {
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    label->setMinimumWidth(120);
-    return label;
+    auto* box = new SteadyLabel(leastWidth);
+    label = box->label();
+    label->setObjectName(QLatin1String(name));
+    return box;
 }
 
 } // namespace
@@ -128,9 +167,7 @@ void AnalysisWindow::buildControls()
 {
     auto* root = new QVBoxLayout(this);
     root->addLayout(buildTriggerRow());
-    status_ = steady(new QLabel);
-    status_->setObjectName(QStringLiteral("TriggerStatus"));
-    root->addWidget(status_);
+    root->addWidget(steady(status_, "TriggerStatus"));
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(buildTracePart());
     split->addWidget(buildSpectrumPart());
@@ -210,9 +247,7 @@ QWidget* AnalysisWindow::buildTracePart()
                           "Drag a cursor to move it; Ctrl+click and Shift+click bring one here."));
     keepRepaintsCheap(trace_);
     traceColumn->addWidget(trace_);
-    cursorText_ = steady(new QLabel);
-    cursorText_->setObjectName(QStringLiteral("CursorText"));
-    traceColumn->addWidget(cursorText_);
+    traceColumn->addWidget(steady(cursorText_, "CursorText"));
     topRow->addLayout(traceColumn, 1);
     table_ = new QTableWidget(10, 2);
     table_->setObjectName(QStringLiteral("Measurements"));
@@ -224,7 +259,7 @@ QWidget* AnalysisWindow::buildTracePart()
     // every cell again on each frame.
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     table_->setColumnWidth(0, table_->fontMetrics().horizontalAdvance(QStringLiteral("000000.000")) + 12);
-    table_->setToolTip(tr("Ctrl+C copies the measurements: name, value and unit a line"));
+    table_->setToolTip(copyHintText());
     topRow->addWidget(table_);
     connect(trace_, &TraceView::cursorsMoved, this, [this] { updateCursorText(); });
     return top;
@@ -244,13 +279,11 @@ QWidget* AnalysisWindow::buildSpectrumPart()
     scale_->addItems({tr("dB (0 dB: a full-scale sine)"), tr("linear (counts)")});
     removeDc_ = new QCheckBox(tr("Remove DC"));
     removeDc_->setObjectName(QStringLiteral("RemoveDc"));
-    peaksText_ = steady(new QLabel);
-    peaksText_->setObjectName(QStringLiteral("Peaks"));
     spectrumRow->addWidget(new QLabel(tr("Window")));
     spectrumRow->addWidget(windowFn_);
     spectrumRow->addWidget(scale_);
     spectrumRow->addWidget(removeDc_);
-    spectrumRow->addWidget(peaksText_, 1);
+    spectrumRow->addWidget(steady(peaksText_, "Peaks"), 1);
     bottomColumn->addLayout(spectrumRow);
     auto* chart = new QChart;
     chart->legend()->hide();
@@ -285,9 +318,6 @@ QLayout* AnalysisWindow::buildHistoryRow()
     slider_->setObjectName(QStringLiteral("HistorySlider"));
     slider_->setRange(0, 0);
     slider_->setToolTip(tr("The last frames: Left and Right (or Page Up and Page Down) step, End follows the newest"));
-    historyText_ = steady(new QLabel);
-    historyText_->setMinimumWidth(340);
-    historyText_->setObjectName(QStringLiteral("HistoryText"));
     historySize_ = new QSpinBox;
     historySize_->setObjectName(QStringLiteral("HistorySize"));
     historySize_->setRange(1, 100000);
@@ -298,7 +328,7 @@ QLayout* AnalysisWindow::buildHistoryRow()
     auto* exportAll = new QPushButton(tr("Export history\u2026"));
     exportAll->setObjectName(QStringLiteral("ExportHistory"));
     historyRow->addWidget(slider_, 1);
-    historyRow->addWidget(historyText_);
+    historyRow->addWidget(steady(historyText_, "HistoryText", 340));
     historyRow->addWidget(historySize_);
     historyRow->addWidget(exportShown);
     historyRow->addWidget(exportAll);
@@ -329,7 +359,7 @@ void AnalysisWindow::loadSettings()
     };
     mode_->setCurrentIndex(index("trigger", mode_, 0));
     edge_->setCurrentIndex(index("edge", edge_, 0));
-    level_->setValue(whole("level", level_, 133));
+    level_->setValue(whole("level", level_, values::kMidscale));
     position_->setValue(whole("position", position_, 128));
     rateBox_->setValue(
         files::StoredNumber(s.value(QStringLiteral("sampleRate")), rateBox_->minimum(), rateBox_->maximum(), 0.0));
@@ -337,8 +367,7 @@ void AnalysisWindow::loadSettings()
     scale_->setCurrentIndex(flag("decibels", true) ? 0 : 1);
     removeDc_->setChecked(flag("removeDc", true));
     historySize_->setValue(whole("history", historySize_, 1000));
-    viewer_.setSpectrumSettings(
-        {static_cast<WindowFunction>(windowFn_->currentIndex()), scale_->currentIndex() == 0, removeDc_->isChecked()});
+    viewer_.setSpectrumSettings(chosenSpectrum(windowFn_, scale_, removeDc_));
     viewer_.setSampleRate(rateBox_->value());
     viewer_.setCapacity(static_cast<std::size_t>(historySize_->value()));
     triggerChanged();
@@ -402,13 +431,12 @@ void AnalysisWindow::triggerChanged()
     t.level = level_->value();
     t.position = position_->value();
     viewer_.setTriggerSettings(t);
-    status_->setText(t.mode == TriggerMode::Off ? tr("Trigger off: every frame as it came") : QString());
+    status_->setText(t.mode == TriggerMode::Off ? triggerOffText() : QString());
 }
 
 void AnalysisWindow::spectrumChanged()
 {
-    viewer_.setSpectrumSettings(
-        {static_cast<WindowFunction>(windowFn_->currentIndex()), scale_->currentIndex() == 0, removeDc_->isChecked()});
+    viewer_.setSpectrumSettings(chosenSpectrum(windowFn_, scale_, removeDc_));
     redraw();
 }
 
@@ -425,7 +453,7 @@ void AnalysisWindow::takeFrame(std::chrono::system_clock::time_point at, long nu
     const Viewer::Taken taken = viewer_.take(at, number, samples);
     if (taken.shown)
         say(status_,
-            viewer_.triggerSettings().mode == TriggerMode::Off ? tr("Trigger off: every frame as it came")
+            viewer_.triggerSettings().mode == TriggerMode::Off ? triggerOffText()
                 : taken.triggered                              ? tr("Triggered")
                                                                : tr("Not triggered: the frame as it came"));
     if (taken.changed)
@@ -500,7 +528,7 @@ void AnalysisWindow::fillTable()
     }
     table_->setToolTip(
         measured.valid || !viewer_.haveFrame()
-            ? tr("Ctrl+C copies the measurements: name, value and unit a line")
+            ? copyHintText()
             : tr("%1 samples of this frame are missing: its measurements are not valid").arg(measured.missing));
 }
 

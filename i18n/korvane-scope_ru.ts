@@ -986,4 +986,15 @@ SIGINT или SIGTERM завершает --capture после текущего �
         <translation>файл удалён</translation>
     </message>
 </context>
+<context>
+    <name>panel</name>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 и %2</translation>
+    </message>
+    <message>
+        <source>This command had already replaced %1 before it stopped.</source>
+        <translation>До остановки эта команда уже заменила %1.</translation>
+    </message>
+</context>
 </TS>

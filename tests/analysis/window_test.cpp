@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -73,6 +76,55 @@ TEST_F(AnalysisWindowTest, NormalKeepsTheLastTriggeredFrameAndHistoryStepsBack)
     EXPECT_EQ(window.shownFrame(), first) << "Left: one back";
     feed(sineFrame(128, 20, 50));
     EXPECT_EQ(window.shownFrame(), first) << "stepped back, it stays where it is";
+}
+
+// Frames change the labels under the charts, not the window's layout: each
+// new text repaints its label alone.
+TEST_F(AnalysisWindowTest, NewFramesChangeTheTextsWithoutLayingTheWindowOut)
+{
+    window.resize(900, 640);
+    window.show();
+    feed(sineFrame(128, 60, 64));
+    QApplication::processEvents();
+    struct LayoutRequests : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } requests;
+    window.installEventFilter(&requests);
+    feed(sineFrame(128, 40, 32));
+    feed(sineFrame(100, 20, 16));
+    QApplication::processEvents();
+    window.removeEventFilter(&requests);
+    EXPECT_EQ(requests.count, 0);
+    const QString history = window.findChild<QLabel*>(QStringLiteral("HistoryText"))->text();
+    EXPECT_TRUE(history.startsWith(QLatin1String("frame 3 (3 of 3), "))) << history.toStdString();
+    const QString peaks = window.findChild<QLabel*>(QStringLiteral("Peaks"))->text();
+    EXPECT_TRUE(peaks.startsWith(QLatin1String("Peaks: bin 32: "))) << peaks.toStdString() << ": 513 / 16 periods";
+}
+
+// The charts keep pictures of their lines between frames; the window looks
+// exactly as it does with every line drawn afresh.
+TEST_F(AnalysisWindowTest, KeptPicturesLookAsTheLinesDrawnAfresh)
+{
+    window.resize(900, 640);
+    window.show();
+    feed(sineFrame(128, 60, 64));
+    QApplication::processEvents();
+    QApplication::processEvents(); // the charts are laid out, then their lines kept
+    const QImage kept = window.grab().toImage();
+    int keptItems = 0;
+    for (QGraphicsView* view : window.findChildren<QGraphicsView*>())
+        for (QGraphicsItem* item : view->scene()->items())
+            if (item->cacheMode() != QGraphicsItem::NoCache) {
+                ++keptItems;
+                item->setCacheMode(QGraphicsItem::NoCache);
+            }
+    EXPECT_GT(keptItems, 20) << "the grid, ticks and axis lines of both charts";
+    EXPECT_TRUE(window.grab().toImage() == kept);
 }
 
 TEST_F(AnalysisWindowTest, CursorsGiveTheirDifferences)

@@ -92,15 +92,15 @@ struct Seen {
     long long lastByte = 0;
 };
 
-Seen seenSince(const std::string& wireLog, std::size_t from)
+Seen seenIn(const std::string& wireLog)
 {
     std::vector<WireByte> rx, tx;
     ReadWireLog(wireLog, rx, tx);
     Seen seen;
-    for (std::size_t k = from; k < rx.size(); ++k) {
-        if (rx[k].byte == 1 && seen.ones++ % 2 == 0)
-            seen.requests.push_back(rx[k].arrivedOrWritten);
-        seen.lastByte = rx[k].arrivedOrWritten;
+    for (const WireByte& b : rx) {
+        if (b.byte == 1 && seen.ones++ % 2 == 0)
+            seen.requests.push_back(b.arrivedOrWritten);
+        seen.lastByte = b.arrivedOrWritten;
     }
     return seen;
 }
@@ -114,8 +114,6 @@ TEST(CaptureOutage, ASignalAtAnyMomentEndsItPromptly)
     std::mt19937 random(seed);
     const std::string wire = tempPath("signal-wire"), answers = tempPath("signal-answers"),
                       csv = tempPath("signal.csv"), errors = tempPath("signal-errors");
-    std::remove(answers.c_str());
-    Simulator sim({"--pace", "--wave", "sine", "--noise", "9", "--wire-log", wire, "--answers", answers});
     for (int run = 0; run < 10; ++run) {
         const int signal = std::uniform_int_distribution<int>(0, 1)(random) ? SIGTERM : SIGINT;
         const int intervalMs = std::array{0, 1000, 2000}[std::uniform_int_distribution<int>(0, 2)(random)];
@@ -123,12 +121,12 @@ TEST(CaptureOutage, ASignalAtAnyMomentEndsItPromptly)
         SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run) + ": signal " +
                      std::to_string(signal) + " " + std::to_string(afterMs) + " ms in, interval " +
                      std::to_string(intervalMs) + " ms");
-        std::remove(csv.c_str());
-        std::this_thread::sleep_for(milliseconds(50)); // the last run's bytes are in the log
-        std::vector<WireByte> rx, tx;
-        ReadWireLog(wire, rx, tx);
-        const std::size_t answersBefore = AnswersLogged(answers).size();
-        Program capture({"--port", "COM4=" + sim.path(), "--capture", "1000", "--interval", std::to_string(intervalMs),
+        for (const auto& p : {csv, answers})
+            std::remove(p.c_str());
+        // A simulator a run, stopped before its logs are read: they are whole then.
+        auto sim = std::make_unique<Simulator>(std::vector<std::string>{"--pace", "--wave", "sine", "--noise", "9",
+                                                                        "--wire-log", wire, "--answers", answers});
+        Program capture({"--port", "COM4=" + sim->path(), "--capture", "1000", "--interval", std::to_string(intervalMs),
                          "--output", csv},
                         errors);
         ASSERT_TRUE(QTest::qWaitFor([&] { return linesIn(csv) >= 1; }, 5000)) << "the header, once it runs";
@@ -137,9 +135,9 @@ TEST(CaptureOutage, ASignalAtAnyMomentEndsItPromptly)
         capture.signal(signal);
         const int status = capture.exitCode();
         const long long ended = MonotonicNs();
+        sim.reset();
         EXPECT_EQ(status, 128 + signal) << textOf(errors);
-        std::this_thread::sleep_for(milliseconds(50)); // the last bytes' log lines
-        const Seen seen = seenSince(wire, rx.size());
+        const Seen seen = seenIn(wire);
 
         const std::string text = textOf(csv);
         ASSERT_FALSE(text.empty());
@@ -148,9 +146,9 @@ TEST(CaptureOutage, ASignalAtAnyMomentEndsItPromptly)
         EXPECT_EQ(seen.ones % 2, 0u) << "a cycle left half done";
         EXPECT_EQ(rows.size(), seen.requests.size()) << "a row for every cycle begun, and no other";
         const auto sent = AnswersLogged(answers);
-        for (std::size_t k = 0; k < rows.size() && answersBefore + k < sent.size(); ++k)
+        for (std::size_t k = 0; k < rows.size() && k < sent.size(); ++k)
             if (rows[k].missing == 0) // a busy machine may cost a cycle samples; that row says so
-                EXPECT_EQ(rows[k].values, sent[answersBefore + k]) << "row " << k + 1;
+                EXPECT_EQ(rows[k].values, sent[k]) << "row " << k + 1;
         // Upper bounds, with room for a busy machine: the simulator reads the
         // first 1 of a cycle begun before the signal a little later, and the
         // program ends within 100 ms of the signal or of its last cycle.

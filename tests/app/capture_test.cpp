@@ -96,57 +96,60 @@ TEST(Capture, SigtermEndsItAfterTheCycleWithTheFileWhole)
     std::remove(errors.c_str());
 }
 
+// The ways a capture ends, each with its exit status and what it says.
+struct ExitCase {
+    const char* name;
+    std::vector<std::string> simulator; // empty: none
+    std::vector<std::string> args; // after --port COM4=the simulator; "CSV" is a new file
+    const char* out; // standard output
+    int status;
+    const char* says;
+    int rows; // written to CSV; -1: not looked at
+    int missingEach;
+};
+const ExitCase kExitCases[] = {
+    {"every frame whole", {"--pace"}, {"--capture", "2", "--output", "CSV"}, "/dev/null", 0, "", 2, 0},
+    {"the file cannot be made",
+     {"--pace"},
+     {"--capture", "2", "--output", "/nonexistent/dir/frames.csv"},
+     "/dev/null",
+     app::kCaptureWritingFailed,
+     "/nonexistent/dir/frames.csv",
+     -1,
+     0},
+    {"standard output is full",
+     {"--pace"},
+     {"--capture", "2"},
+     "/dev/full",
+     app::kCaptureWritingFailed,
+     "standard output could not be written",
+     -1,
+     0},
+    {"the board is silent",
+     {"--silent"},
+     {"--capture", "2", "--output", "CSV"},
+     "/dev/null",
+     app::kCaptureMissedSamples,
+     "2 of 2 frames missed samples",
+     2,
+     513},
+    {"no port", {}, {"--capture", "2"}, "/dev/null", app::kCaptureNoPort, "no port opened", -1, 0},
+    {"a wrong command line",
+     {"--pace"},
+     {"--capture", "0"},
+     "/dev/null",
+     app::kUsageError,
+     "--capture takes a number of frames from 1",
+     -1,
+     0},
+};
+
 // What a script can tell from the exit status alone, with the reason on
 // standard error and the rows as they came.
 TEST(Capture, ExitStatusSaysHowItWent)
 {
-    const struct {
-        const char* name;
-        std::vector<std::string> simulator; // empty: none
-        std::vector<std::string> args; // "DEVICE" is the simulator's, "CSV" a new file
-        const char* out; // standard output
-        int status;
-        const char* says;
-        int rows; // written to CSV; -1: not looked at
-        int missingEach;
-    } rows[] = {
-        {"every frame whole", {"--pace"}, {"--capture", "2", "--output", "CSV"}, "/dev/null", 0, "", 2, 0},
-        {"the file cannot be made",
-         {"--pace"},
-         {"--capture", "2", "--output", "/nonexistent/dir/frames.csv"},
-         "/dev/null",
-         app::kCaptureWritingFailed,
-         "/nonexistent/dir/frames.csv",
-         -1,
-         0},
-        {"standard output is full",
-         {"--pace"},
-         {"--capture", "2"},
-         "/dev/full",
-         app::kCaptureWritingFailed,
-         "standard output could not be written",
-         -1,
-         0},
-        {"the board is silent",
-         {"--silent"},
-         {"--capture", "2", "--output", "CSV"},
-         "/dev/null",
-         app::kCaptureMissedSamples,
-         "2 of 2 frames missed samples",
-         2,
-         513},
-        {"no port", {}, {"--capture", "2"}, "/dev/null", app::kCaptureNoPort, "no port opened", -1, 0},
-        {"a wrong command line",
-         {"--pace"},
-         {"--capture", "0"},
-         "/dev/null",
-         app::kUsageError,
-         "--capture takes a number of frames from 1",
-         -1,
-         0},
-    };
     const std::string csv = tempPath("status.csv"), errors = tempPath("status-errors");
-    for (const auto& row : rows) {
+    for (const ExitCase& row : kExitCases) {
         SCOPED_TRACE(row.name);
         std::remove(csv.c_str());
         std::unique_ptr<Simulator> sim;

@@ -745,10 +745,6 @@ TEST_F(ScopeWindowExtras, GrayedBoxIsADimmedCheckMark)
     EXPECT_EQ(value("Check2"), 1) << "still clickable";
 }
 
-} // namespace
-
-namespace {
-
 // Each button through the real window, and what only its command leaves: the
 // first line of Label1, Text1, indexCH2.dat and X.dat, whether a cycle ran or
 // Timer1 started, and whether the plot is the bare grid. Two rows of the
@@ -980,10 +976,6 @@ TEST_F(ScopeWindowExtras, MenuDialogsAndBoxesHoldTheTicks)
     EXPECT_EQ(ticksMeanwhile, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return board.count("TIMEINIT") > 0; }, 2000)) << "ticks go on afterwards";
 }
-
-} // namespace
-
-namespace {
 
 // Single arms the trigger, starts "Auto", keeps the first frame that crosses
 // the level and stops "Auto" as Escape would; the scope's plot drew every frame.

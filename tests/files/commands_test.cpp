@@ -302,10 +302,6 @@ TEST_F(FileCommands, HugeFileShowsABoundedPrefixWithAMark)
     EXPECT_EQ(p.textField, QLatin1String("256-"));
 }
 
-} // namespace
-
-namespace {
-
 // A data name that is not a plain file is refused by every command that reads
 // or writes it, with a message that says what is there, and nothing it leads
 // to is read, written, created or blocked on.

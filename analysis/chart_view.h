@@ -48,8 +48,8 @@ private:
     void placeCursors();
     int nearCursor(const QPointF& at, bool& vertical) const;
 
-    QValueAxis* x_;
-    QValueAxis* y_;
+    QValueAxis* x_ = nullptr;
+    QValueAxis* y_ = nullptr;
     PolylineItem* trace_ = nullptr;
     std::array<QLineSeries*, 2> vLines_{}, hLines_{};
     std::array<double, 2> vx_{128, 384}, hy_{64, 192};

@@ -30,8 +30,8 @@ public:
 private:
     void plotAreaChanged(const QRectF& area);
 
-    QValueAxis* x_;
-    QValueAxis* y_;
+    QValueAxis* x_ = nullptr;
+    QValueAxis* y_ = nullptr;
     QPen pen_;
     QRectF area_;
     std::vector<QPointF> points_;

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -45,11 +46,11 @@ public:
     int points() const { return points_; }
 
 private:
-    int points_;
-    double* in_;
-    void* out_; // fftw_complex*
-    void* plan_; // fftw_plan
-    std::vector<double> weights_[4];
+    int points_ = 0;
+    double* in_ = nullptr;
+    void* out_ = nullptr; // fftw_complex*
+    void* plan_ = nullptr; // fftw_plan
+    std::array<std::vector<double>, 4> weights_; // by WindowFunction
 };
 
 // The window's weights for n points.

@@ -36,6 +36,16 @@ std::vector<std::int16_t> Align(std::span<const std::int16_t> samples, int cross
     return out;
 }
 
+Aligned AlignOnTrigger(std::span<const std::int16_t> frame, const TriggerSettings& settings)
+{
+    const auto crossing = settings.mode == TriggerMode::Off
+        ? std::nullopt
+        : FindCrossing(frame, settings.edge, settings.level, settings.hysteresis);
+    if (!crossing)
+        return {false, std::vector<std::int16_t>(frame.begin(), frame.end())};
+    return {true, Align(frame, *crossing, settings.position)};
+}
+
 void Trigger::setSettings(const TriggerSettings& settings)
 {
     settings_ = settings;
@@ -45,34 +55,21 @@ void Trigger::setSettings(const TriggerSettings& settings)
 
 TriggerDecision Trigger::accept(std::span<const std::int16_t> frame)
 {
+    Aligned aligned = AlignOnTrigger(frame, settings_);
     TriggerDecision d;
-    const std::vector<std::int16_t> plain(frame.begin(), frame.end());
-    if (settings_.mode == TriggerMode::Off) {
-        d.show = true;
-        d.shown = plain;
-        return d;
-    }
-    const auto crossing = FindCrossing(frame, settings_.edge, settings_.level, settings_.hysteresis);
     switch (settings_.mode) {
-    case TriggerMode::Off: break;
-    case TriggerMode::Auto:
-        d.show = true;
-        d.triggered = crossing.has_value();
-        d.shown = crossing ? Align(frame, *crossing, settings_.position) : plain;
-        break;
-    case TriggerMode::Normal:
-        if (crossing) {
-            d.show = d.triggered = true;
-            d.shown = Align(frame, *crossing, settings_.position);
-        }
-        break;
+    case TriggerMode::Off:
+    case TriggerMode::Auto: d.show = true; break;
+    case TriggerMode::Normal: d.show = aligned.triggered; break;
     case TriggerMode::Single:
-        if (armed_ && crossing) {
-            d.show = d.triggered = d.singleDone = true;
-            d.shown = Align(frame, *crossing, settings_.position);
+        d.show = d.singleDone = armed_ && aligned.triggered;
+        if (d.singleDone)
             armed_ = false;
-        }
         break;
+    }
+    if (d.show) {
+        d.triggered = aligned.triggered;
+        d.shown = std::move(aligned.shown);
     }
     return d;
 }

@@ -31,6 +31,15 @@ std::optional<int> FindCrossing(std::span<const std::int16_t> samples, Edge edge
 // outside the frame is missing (-1).
 std::vector<std::int16_t> Align(std::span<const std::int16_t> samples, int crossing, int position);
 
+// The frame as the trigger shows it: aligned on its first crossing, or as it
+// came when the trigger is off or the frame has none. A frame from the history
+// is shown this way too, whatever the mode.
+struct Aligned {
+    bool triggered = false; // aligned on a crossing
+    std::vector<std::int16_t> shown;
+};
+Aligned AlignOnTrigger(std::span<const std::int16_t> frame, const TriggerSettings& settings);
+
 // What the trigger makes of a frame: whether it replaces the one shown, how
 // (aligned or as it came), and whether a single shot has been taken.
 struct TriggerDecision {

@@ -6,8 +6,11 @@
 #include "analysis/chart_view.h"
 #include "analysis/polyline_item.h"
 #include "analysis/readout.h"
+#include "analysis/steady_label.h"
 #include "files/export.h"
 #include "files/recording.h"
+#include "files/settings.h"
+#include "values/record.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +22,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGraphicsLineItem>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -26,7 +30,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScatterSeries>
-#include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
@@ -37,11 +40,6 @@
 
 namespace analysis {
 namespace {
-
-QSettings settings()
-{
-    return QSettings(QStringLiteral("korvane-scope"), QStringLiteral("korvane-scope"));
-}
 
 QString text(const std::string& s)
 {
@@ -72,6 +70,23 @@ Words shownWords()
     return {shown("bin").toStdString(), shown("samples").toStdString(), shown("counts").toStdString()};
 }
 
+// What the spectrum's three controls choose.
+SpectrumSettings chosenSpectrum(const QComboBox* windowFn, const QComboBox* scale, const QCheckBox* removeDc)
+{
+    return {static_cast<WindowFunction>(windowFn->currentIndex()), scale->currentIndex() == 0, removeDc->isChecked()};
+}
+
+// Texts said from more than one place.
+QString triggerOffText()
+{
+    return AnalysisWindow::tr("Trigger off: every frame as it came");
+}
+
+QString copyHintText()
+{
+    return AnalysisWindow::tr("Ctrl+C copies the measurements: name, value and unit a line");
+}
+
 // A label repaints only when what it says changes.
 void say(QLabel* label, const QString& line)
 {
@@ -79,17 +94,30 @@ void say(QLabel* label, const QString& line)
         label->setText(line);
 }
 
+// The grid, the ticks and the axis lines stay where they are while each frame
+// redraws the plot area over them: each is kept as a picture of itself, drawn
+// again only when the axes move. (Not the axes' texts: kept as pictures, their
+// smoothed edges blend a shade differently.)
+void keepLinesAsPictures(QGraphicsScene* scene)
+{
+    for (QGraphicsItem* item : scene->items())
+        if (item->type() == QGraphicsLineItem::Type)
+            item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+}
+
 // A frame repaints the plot area many times a second. The chart's own
 // background is a rounded, shadowed item filled anew each time, and a grid line
 // with a pen wider than 0 strokes its outline whenever the scene asks its
-// bounds; a plain background the view caches and 0-width (one pixel) lines
-// look the same and cost a fraction.
+// bounds; a plain background and 0-width (one pixel) lines look the same and
+// cost a fraction. The view fills that background itself, once: a copy of it
+// kept aside would be read back on every frame, and a fill of the widget's own
+// underneath would be painted over at once.
 void keepRepaintsCheap(QChartView* view)
 {
     QChart* chart = view->chart();
     chart->setBackgroundVisible(false);
     view->setBackgroundBrush(view->palette().base());
-    view->setCacheMode(QGraphicsView::CacheBackground);
+    view->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     for (QAbstractAxis* axis : chart->axes()) {
         for (auto [get, set] : {std::pair{&QAbstractAxis::gridLinePen, &QAbstractAxis::setGridLinePen},
                                 {&QAbstractAxis::minorGridLinePen, &QAbstractAxis::setMinorGridLinePen},
@@ -99,17 +127,37 @@ void keepRepaintsCheap(QChartView* view)
             (axis->*set)(pen);
         }
     }
+    // Nearly every item of a chart stays put; the few that change each frame
+    // would keep the scene's index of positions busy for nothing.
+    view->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    // The chart makes its axes' lines when it is laid out, after this.
+    QObject::connect(
+        view->chart(), &QChart::plotAreaChanged, view, [view] { keepLinesAsPictures(view->scene()); },
+        Qt::QueuedConnection);
+}
+
+// Labels whose text changes with every frame stand in boxes of their own: a
+// new text repaints the label without laying the window out again.
+SteadyLabel* steady(QLabel*& label, const char* name, int leastWidth = 120)
+{
+    auto* box = new SteadyLabel(leastWidth);
+    label = box->label();
+    label->setObjectName(QLatin1String(name));
+    return box;
 }
 
 } // namespace
 
 AnalysisWindow::AnalysisWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      analyser_(History::kSamples)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("AnalysisWindow"));
     setWindowTitle(tr("Korvane Scope \u2013 Analysis"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    chooseFile_ = [this](const QString& title, const QString& suggested, const QString& filters) {
+        return QFileDialog::getSaveFileName(this, title, suggested, filters);
+    };
+    message_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
     buildControls();
     loadSettings();
     redraw();
@@ -120,7 +168,17 @@ AnalysisWindow::~AnalysisWindow() = default;
 void AnalysisWindow::buildControls()
 {
     auto* root = new QVBoxLayout(this);
+    root->addLayout(buildTriggerRow());
+    root->addWidget(steady(status_, "TriggerStatus"));
+    auto* split = new QSplitter(Qt::Vertical);
+    split->addWidget(buildTracePart());
+    split->addWidget(buildSpectrumPart());
+    root->addWidget(split, 1);
+    root->addLayout(buildHistoryRow());
+}
 
+QLayout* AnalysisWindow::buildTriggerRow()
+{
     auto* triggerRow = new QHBoxLayout;
     mode_ = new QComboBox;
     mode_->setObjectName(QStringLiteral("TriggerMode"));
@@ -159,20 +217,24 @@ void AnalysisWindow::buildControls()
         triggerRow->addWidget(widget);
     }
     triggerRow->addStretch();
-    root->addLayout(triggerRow);
 
-    // Labels whose text changes with every frame keep their size: a new size
-    // hint would lay the whole window out again each time.
-    auto steady = [](QLabel* label) {
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        label->setMinimumWidth(120);
-        return label;
-    };
-    status_ = steady(new QLabel);
-    status_->setObjectName(QStringLiteral("TriggerStatus"));
-    root->addWidget(status_);
+    auto changed = [this] { triggerChanged(); };
+    connect(mode_, &QComboBox::currentIndexChanged, this, changed);
+    connect(edge_, &QComboBox::currentIndexChanged, this, changed);
+    connect(level_, &QSpinBox::valueChanged, this, changed);
+    connect(position_, &QSpinBox::valueChanged, this, changed);
+    connect(arm, &QPushButton::clicked, this, [this] {
+        mode_->setCurrentIndex(static_cast<int>(TriggerMode::Single));
+        viewer_.armSingle();
+        status_->setText(tr("Single: armed, waiting for a crossing"));
+        emit startAutoRequested();
+    });
+    connect(rateBox_, &QDoubleSpinBox::valueChanged, this, [this](double hz) { setSampleRate(hz); });
+    return triggerRow;
+}
 
-    auto* split = new QSplitter(Qt::Vertical);
+QWidget* AnalysisWindow::buildTracePart()
+{
     auto* top = new QWidget;
     auto* topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(0, 0, 0, 0);
@@ -185,10 +247,9 @@ void AnalysisWindow::buildControls()
     trace_->yAxis()->setTitleText(tr("value (counts)"));
     trace_->setToolTip(tr("Wheel: zoom. Drag: zoom into a rectangle. Right drag: pan. Double-click: all.\n"
                           "Drag a cursor to move it; Ctrl+click and Shift+click bring one here."));
+    keepRepaintsCheap(trace_);
     traceColumn->addWidget(trace_);
-    cursorText_ = steady(new QLabel);
-    cursorText_->setObjectName(QStringLiteral("CursorText"));
-    traceColumn->addWidget(cursorText_);
+    traceColumn->addWidget(steady(cursorText_, "CursorText"));
     topRow->addLayout(traceColumn, 1);
     table_ = new QTableWidget(10, 2);
     table_->setObjectName(QStringLiteral("Measurements"));
@@ -200,10 +261,14 @@ void AnalysisWindow::buildControls()
     // every cell again on each frame.
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     table_->setColumnWidth(0, table_->fontMetrics().horizontalAdvance(QStringLiteral("000000.000")) + 12);
-    table_->setToolTip(tr("Ctrl+C copies the measurements: name, value and unit a line"));
+    table_->setToolTip(copyHintText());
     topRow->addWidget(table_);
-    split->addWidget(top);
+    connect(trace_, &TraceView::cursorsMoved, this, [this] { updateCursorText(); });
+    return top;
+}
 
+QWidget* AnalysisWindow::buildSpectrumPart()
+{
     auto* bottom = new QWidget;
     auto* bottomColumn = new QVBoxLayout(bottom);
     bottomColumn->setContentsMargins(0, 0, 0, 0);
@@ -216,13 +281,11 @@ void AnalysisWindow::buildControls()
     scale_->addItems({tr("dB (0 dB: a full-scale sine)"), tr("linear (counts)")});
     removeDc_ = new QCheckBox(tr("Remove DC"));
     removeDc_->setObjectName(QStringLiteral("RemoveDc"));
-    peaksText_ = steady(new QLabel);
-    peaksText_->setObjectName(QStringLiteral("Peaks"));
     spectrumRow->addWidget(new QLabel(tr("Window")));
     spectrumRow->addWidget(windowFn_);
     spectrumRow->addWidget(scale_);
     spectrumRow->addWidget(removeDc_);
-    spectrumRow->addWidget(peaksText_, 1);
+    spectrumRow->addWidget(steady(peaksText_, "Peaks"), 1);
     bottomColumn->addLayout(spectrumRow);
     auto* chart = new QChart;
     chart->legend()->hide();
@@ -242,94 +305,79 @@ void AnalysisWindow::buildControls()
     spectrumView_ = new QChartView(chart);
     spectrumView_->setObjectName(QStringLiteral("Spectrum"));
     spectrumView_->setMinimumHeight(180);
-    for (QChartView* view : {static_cast<QChartView*>(trace_), spectrumView_})
-        keepRepaintsCheap(view);
+    keepRepaintsCheap(spectrumView_);
     bottomColumn->addWidget(spectrumView_);
-    split->addWidget(bottom);
-    root->addWidget(split, 1);
+    connect(windowFn_, &QComboBox::currentIndexChanged, this, [this] { spectrumChanged(); });
+    connect(scale_, &QComboBox::currentIndexChanged, this, [this] { spectrumChanged(); });
+    connect(removeDc_, &QCheckBox::toggled, this, [this] { spectrumChanged(); });
+    return bottom;
+}
 
+QLayout* AnalysisWindow::buildHistoryRow()
+{
     auto* historyRow = new QHBoxLayout;
     slider_ = new QSlider(Qt::Horizontal);
     slider_->setObjectName(QStringLiteral("HistorySlider"));
     slider_->setRange(0, 0);
     slider_->setToolTip(tr("The last frames: Left and Right (or Page Up and Page Down) step, End follows the newest"));
-    historyText_ = steady(new QLabel);
-    historyText_->setMinimumWidth(340);
-    historyText_->setObjectName(QStringLiteral("HistoryText"));
     historySize_ = new QSpinBox;
     historySize_->setObjectName(QStringLiteral("HistorySize"));
     historySize_->setRange(1, 100000);
     historySize_->setPrefix(tr("keep "));
     historySize_->setSuffix(tr(" frames"));
     auto* exportShown = new QPushButton(tr("Export frame\u2026"));
+    exportShown->setObjectName(QStringLiteral("ExportFrame"));
     auto* exportAll = new QPushButton(tr("Export history\u2026"));
+    exportAll->setObjectName(QStringLiteral("ExportHistory"));
     historyRow->addWidget(slider_, 1);
-    historyRow->addWidget(historyText_);
+    historyRow->addWidget(steady(historyText_, "HistoryText", 340));
     historyRow->addWidget(historySize_);
     historyRow->addWidget(exportShown);
     historyRow->addWidget(exportAll);
-    root->addLayout(historyRow);
-
-    auto changed = [this] { triggerChanged(); };
-    connect(mode_, &QComboBox::currentIndexChanged, this, changed);
-    connect(edge_, &QComboBox::currentIndexChanged, this, changed);
-    connect(level_, &QSpinBox::valueChanged, this, changed);
-    connect(position_, &QSpinBox::valueChanged, this, changed);
-    connect(arm, &QPushButton::clicked, this, [this] {
-        mode_->setCurrentIndex(static_cast<int>(TriggerMode::Single));
-        trigger_.arm();
-        status_->setText(tr("Single: armed, waiting for a crossing"));
-        emit startAutoRequested();
-    });
-    connect(rateBox_, &QDoubleSpinBox::valueChanged, this, [this](double hz) { setSampleRate(hz); });
-    auto spectrumChanged = [this] {
-        spectrumSettings_ = {static_cast<WindowFunction>(windowFn_->currentIndex()), scale_->currentIndex() == 0,
-                             removeDc_->isChecked()};
-        redraw();
-    };
-    connect(windowFn_, &QComboBox::currentIndexChanged, this, spectrumChanged);
-    connect(scale_, &QComboBox::currentIndexChanged, this, spectrumChanged);
-    connect(removeDc_, &QCheckBox::toggled, this, spectrumChanged);
-    connect(slider_, &QSlider::valueChanged, this, [this](int v) {
-        if (!history_.size())
-            return;
-        showHistoryFrame(v == slider_->maximum() ? -1 : v);
-    });
-    connect(historySize_, &QSpinBox::valueChanged, this, [this](int n) {
-        history_.setCapacity(static_cast<std::size_t>(n));
-        updateHistoryText();
-    });
+    connect(slider_, &QSlider::valueChanged, this,
+            [this](int v) { showHistoryFrame(v == slider_->maximum() ? -1 : v); });
+    connect(historySize_, &QSpinBox::valueChanged, this, [this](int n) { historySizeChanged(n); });
     connect(exportShown, &QPushButton::clicked, this, [this] { exportFrames(false); });
     connect(exportAll, &QPushButton::clicked, this, [this] { exportFrames(true); });
-    connect(trace_, &TraceView::cursorsMoved, this, [this] { updateCursorText(); });
+    return historyRow;
 }
 
 void AnalysisWindow::loadSettings()
 {
-    QSettings s = settings();
+    // Each value within what its control offers, else its default: an index
+    // past a box's entries would leave it on none.
+    QSettings s = files::OpenSettings();
     s.beginGroup(QStringLiteral("analysis"));
-    restoreGeometry(s.value(QStringLiteral("geometry")).toByteArray());
-    if (!s.contains(QStringLiteral("geometry")))
+    if (!restoreGeometry(s.value(QStringLiteral("geometry")).toByteArray()))
         resize(900, 640);
-    mode_->setCurrentIndex(s.value(QStringLiteral("trigger"), 0).toInt());
-    edge_->setCurrentIndex(s.value(QStringLiteral("edge"), 0).toInt());
-    level_->setValue(s.value(QStringLiteral("level"), 133).toInt());
-    position_->setValue(s.value(QStringLiteral("position"), 128).toInt());
-    rateBox_->setValue(s.value(QStringLiteral("sampleRate"), 0.0).toDouble());
-    windowFn_->setCurrentIndex(s.value(QStringLiteral("window"), 1).toInt());
-    scale_->setCurrentIndex(s.value(QStringLiteral("decibels"), true).toBool() ? 0 : 1);
-    removeDc_->setChecked(s.value(QStringLiteral("removeDc"), true).toBool());
-    historySize_->setValue(s.value(QStringLiteral("history"), 1000).toInt());
-    spectrumSettings_ = {static_cast<WindowFunction>(windowFn_->currentIndex()), scale_->currentIndex() == 0,
-                         removeDc_->isChecked()};
-    rate_ = rateBox_->value();
-    history_.setCapacity(static_cast<std::size_t>(historySize_->value()));
+    auto index = [&s](const char* key, const QComboBox* box, int fallback) {
+        return files::StoredIndex(s.value(QLatin1String(key)), box->count(), fallback);
+    };
+    auto whole = [&s](const char* key, const QSpinBox* box, int fallback) {
+        return files::StoredInteger(s.value(QLatin1String(key)), box->minimum(), box->maximum(), fallback);
+    };
+    auto flag = [&s](const char* key, bool fallback) {
+        return files::StoredFlag(s.value(QLatin1String(key)), fallback);
+    };
+    mode_->setCurrentIndex(index("trigger", mode_, 0));
+    edge_->setCurrentIndex(index("edge", edge_, 0));
+    level_->setValue(whole("level", level_, values::kMidscale));
+    position_->setValue(whole("position", position_, 128));
+    rateBox_->setValue(
+        files::StoredNumber(s.value(QStringLiteral("sampleRate")), rateBox_->minimum(), rateBox_->maximum(), 0.0));
+    windowFn_->setCurrentIndex(index("window", windowFn_, 1));
+    scale_->setCurrentIndex(flag("decibels", true) ? 0 : 1);
+    removeDc_->setChecked(flag("removeDc", true));
+    historySize_->setValue(whole("history", historySize_, 1000));
+    viewer_.setSpectrumSettings(chosenSpectrum(windowFn_, scale_, removeDc_));
+    viewer_.setSampleRate(rateBox_->value());
+    viewer_.setCapacity(static_cast<std::size_t>(historySize_->value()));
     triggerChanged();
 }
 
 void AnalysisWindow::saveSettings() const
 {
-    QSettings s = settings();
+    QSettings s = files::OpenSettings();
     s.beginGroup(QStringLiteral("analysis"));
     s.setValue(QStringLiteral("geometry"), saveGeometry());
     s.setValue(QStringLiteral("trigger"), mode_->currentIndex());
@@ -355,7 +403,7 @@ void AnalysisWindow::setTriggerSettings(const TriggerSettings& t)
     edge_->setCurrentIndex(static_cast<int>(t.edge));
     level_->setValue(static_cast<int>(t.level));
     position_->setValue(t.position);
-    trigger_.setSettings(t);
+    viewer_.setTriggerSettings(t);
 }
 
 void AnalysisWindow::setSpectrumSettings(const SpectrumSettings& s)
@@ -363,13 +411,13 @@ void AnalysisWindow::setSpectrumSettings(const SpectrumSettings& s)
     windowFn_->setCurrentIndex(static_cast<int>(s.window));
     scale_->setCurrentIndex(s.decibels ? 0 : 1);
     removeDc_->setChecked(s.removeDc);
-    spectrumSettings_ = s;
+    viewer_.setSpectrumSettings(s);
     redraw();
 }
 
 void AnalysisWindow::setSampleRate(double hz)
 {
-    rate_ = hz;
+    viewer_.setSampleRate(hz);
     if (rateBox_->value() != hz)
         rateBox_->setValue(hz);
     trace_->xAxis()->setTitleText(hz > 0 ? tr("sample (%1 Hz: %2 ms a sample)").arg(hz).arg(1000.0 / hz)
@@ -379,45 +427,41 @@ void AnalysisWindow::setSampleRate(double hz)
 
 void AnalysisWindow::triggerChanged()
 {
-    TriggerSettings t = trigger_.settings();
+    TriggerSettings t = viewer_.triggerSettings();
     t.mode = static_cast<TriggerMode>(mode_->currentIndex());
     t.edge = static_cast<Edge>(edge_->currentIndex());
     t.level = level_->value();
     t.position = position_->value();
-    const bool wasArmed = trigger_.armed();
-    trigger_.setSettings(t);
-    if (t.mode == TriggerMode::Single && wasArmed)
-        trigger_.arm();
-    status_->setText(t.mode == TriggerMode::Off ? tr("Trigger off: every frame as it came") : QString());
+    viewer_.setTriggerSettings(t);
+    status_->setText(t.mode == TriggerMode::Off ? triggerOffText() : QString());
+}
+
+void AnalysisWindow::spectrumChanged()
+{
+    viewer_.setSpectrumSettings(chosenSpectrum(windowFn_, scale_, removeDc_));
+    redraw();
+}
+
+void AnalysisWindow::historySizeChanged(int frames)
+{
+    if (viewer_.setCapacity(static_cast<std::size_t>(frames)))
+        redraw();
+    historyMoved();
 }
 
 void AnalysisWindow::takeFrame(std::chrono::system_clock::time_point at, long number,
                                std::span<const std::int16_t> samples, int suspect)
 {
-    history_.push(at, number, samples, suspect);
-    const TriggerDecision d = trigger_.accept(samples);
-    if (live_ && d.show) {
-        raw_.assign(samples.begin(), samples.end());
-        rawSuspect_ = suspect;
-        shown_ = d.shown;
-        triggered_ = d.triggered;
-        haveFrame_ = true;
-        shownIndex_ = static_cast<int>(history_.size()) - 1;
-        const TriggerMode mode = trigger_.settings().mode;
+    const Viewer::Taken taken = viewer_.take(at, number, samples, suspect);
+    if (taken.shown)
         say(status_,
-            mode == TriggerMode::Off ? tr("Trigger off: every frame as it came")
-                : d.triggered        ? tr("Triggered")
-                                     : tr("Not triggered: the frame as it came"));
+            viewer_.triggerSettings().mode == TriggerMode::Off ? triggerOffText()
+                : taken.triggered                              ? tr("Triggered")
+                                                               : tr("Not triggered: the frame as it came"));
+    if (taken.changed)
         redraw();
-    }
-    {
-        const QSignalBlocker block(slider_);
-        slider_->setRange(0, static_cast<int>(history_.size()) - 1);
-        if (live_)
-            slider_->setValue(slider_->maximum());
-    }
-    updateHistoryText();
-    if (d.singleDone) {
+    historyMoved();
+    if (taken.singleDone) {
         status_->setText(tr("Single: triggered; \"Auto\" stopped"));
         emit stopAutoRequested();
     }
@@ -425,37 +469,45 @@ void AnalysisWindow::takeFrame(std::chrono::system_clock::time_point at, long nu
 
 void AnalysisWindow::showHistoryFrame(int index)
 {
-    if (history_.size() == 0)
+    if (!(index < 0 ? viewer_.showNewest() : viewer_.show(static_cast<std::size_t>(index))))
         return;
-    live_ = index < 0;
-    const std::size_t i = live_ ? history_.size() - 1 : static_cast<std::size_t>(index);
-    const std::vector<std::int16_t> raw = history_.samples(i);
-    const TriggerSettings& t = trigger_.settings();
-    const auto crossing = t.mode == TriggerMode::Off ? std::nullopt : FindCrossing(raw, t.edge, t.level, t.hysteresis);
-    shown_ = crossing ? Align(raw, *crossing, t.position) : raw;
-    raw_ = raw;
-    rawSuspect_ = history_.suspect(i);
-    triggered_ = crossing.has_value();
-    haveFrame_ = true;
-    shownIndex_ = static_cast<int>(i);
+    redraw();
+    historyMoved();
+}
+
+// The slider and the line beside it say where in the history the window is.
+void AnalysisWindow::historyMoved()
+{
     {
         const QSignalBlocker block(slider_);
-        slider_->setValue(static_cast<int>(i));
+        slider_->setRange(0, std::max(0, static_cast<int>(viewer_.history().size()) - 1));
+        if (const auto at = viewer_.position())
+            slider_->setValue(static_cast<int>(*at));
     }
-    redraw();
     updateHistoryText();
 }
 
 void AnalysisWindow::redraw()
 {
-    std::vector<QPointF> points(shown_.size());
-    for (std::size_t i = 0; i < shown_.size(); ++i)
-        points[i] = QPointF(static_cast<double>(i), shown_[i] >= 0 ? shown_[i] : std::nan(""));
-    trace_->trace()->setPoints(std::move(points));
+    drawTrace();
+    fillTable();
+    drawSpectrum();
+    updateCursorText();
+}
 
-    // Measured as it came: the samples shifted out by the alignment are not missing.
-    measurements_ = MeasureFrame(raw_, rawSuspect_);
-    const std::vector<Reading> readings = Readings(measurements_, rate_);
+void AnalysisWindow::drawTrace()
+{
+    const std::vector<std::int16_t>& drawn = viewer_.drawn();
+    std::vector<QPointF> points(drawn.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        points[i] = QPointF(static_cast<double>(i), drawn[i] >= 0 ? drawn[i] : std::nan(""));
+    trace_->trace()->setPoints(std::move(points));
+}
+
+void AnalysisWindow::fillTable()
+{
+    const Measurements& measured = viewer_.measurements();
+    const std::vector<Reading> readings = viewer_.readings();
     // The items stay; only what changed is set (each new item would lay the table out again).
     for (int r = 0; r < static_cast<int>(readings.size()) && r < table_->rowCount(); ++r) {
         const Reading& reading = readings[static_cast<std::size_t>(r)];
@@ -467,58 +519,63 @@ void AnalysisWindow::redraw()
                 table_->item(r, c)->setTextAlignment(c == 0 ? Qt::AlignRight | Qt::AlignVCenter
                                                             : Qt::AlignLeft | Qt::AlignVCenter);
             }
-        const QString value = haveFrame_ ? text(reading.value) : QStringLiteral("-");
+        const QString value = viewer_.haveFrame() ? text(reading.value) : QStringLiteral("-");
         if (table_->item(r, 0)->text() != value)
             table_->item(r, 0)->setText(value);
-        const QBrush colour = !measurements_.valid && reading.name != "missing" ? QBrush(Qt::gray) : QBrush();
+        const QBrush colour = !measured.valid && reading.name != "missing" ? QBrush(Qt::gray) : QBrush();
         if (table_->item(r, 0)->foreground() != colour)
             table_->item(r, 0)->setForeground(colour);
         if (table_->item(r, 1)->text() != shown(reading.unit))
             table_->item(r, 1)->setText(shown(reading.unit));
     }
     table_->setToolTip(
-        measurements_.valid || !haveFrame_ ? tr("Ctrl+C copies the measurements: name, value and unit a line")
-            : measurements_.missing > 0
-            ? tr("%1 samples of this frame are missing: its measurements are not valid").arg(measurements_.missing)
+        measured.valid || !viewer_.haveFrame() ? copyHintText()
+            : measured.missing > 0
+            ? tr("%1 samples of this frame are missing: its measurements are not valid").arg(measured.missing)
             : tr("The answer of this frame was out of step, so it may hold part of another: its measurements are not "
                  "valid"));
-    drawSpectrum();
-    updateCursorText();
 }
 
 void AnalysisWindow::drawSpectrum()
 {
-    spectrum_ = haveFrame_ ? analyser_.compute(raw_, spectrumSettings_) : FrameSpectrum{};
-    const int points = analyser_.points();
-    const double unit = rate_ > 0 ? rate_ / points : 1.0; // Hz a bin, or bins
-    std::vector<QPointF> line(spectrum_.level.size());
+    const FrameSpectrum& spectrum = viewer_.spectrum();
+    const double rate = viewer_.sampleRate();
+    const int points = viewer_.spectrumPoints();
+    const double unit = rate > 0 ? rate / points : 1.0; // Hz a bin, or bins
+    std::vector<QPointF> line(spectrum.level.size());
     for (std::size_t k = 0; k < line.size(); ++k)
-        line[k] = QPointF(static_cast<double>(k) * unit, spectrum_.level[k]);
+        line[k] = QPointF(static_cast<double>(k) * unit, spectrum.level[k]);
     spectrumLine_->setPoints(std::move(line));
     QList<QPointF> peaks;
     QStringList words;
-    for (const Peak& p : spectrum_.peaks) {
+    for (const Peak& p : spectrum.peaks) {
         peaks.append(QPointF(p.bin * unit, p.level));
         words << tr("%1: %2 %3")
-                     .arg(text(BinText(p.bin, points, rate_, shownWords())))
+                     .arg(text(BinText(p.bin, points, rate, shownWords())))
                      .arg(p.level, 0, 'f', 1)
-                     .arg(spectrumSettings_.decibels ? tr("dB") : tr("counts"));
+                     .arg(viewer_.spectrumSettings().decibels ? tr("dB") : tr("counts"));
     }
     peakSeries_->replace(peaks);
     const QString peaksLine = words.isEmpty() ? QString() : tr("Peaks: %1").arg(words.join(QStringLiteral(", ")));
     if (peaksText_->text() != peaksLine)
         peaksText_->setText(peaksLine);
-    // Axes only when they change: each change lays the chart out again.
+    drawSpectrumAxes(points, unit);
+}
+
+// Axes only when they change: each change lays the chart out again.
+void AnalysisWindow::drawSpectrumAxes(int points, double unit)
+{
     const double top = (points / 2) * unit;
     if (binAxis_->max() != top || binAxis_->min() != 0)
         binAxis_->setRange(0, top);
-    const QString binTitle = rate_ > 0 ? tr("frequency (Hz)") : tr("bin");
+    const QString binTitle = viewer_.sampleRate() > 0 ? tr("frequency (Hz)") : tr("bin");
     if (binAxis_->titleText() != binTitle)
         binAxis_->setTitleText(binTitle);
-    const auto [low, high] = spectrumSettings_.decibels ? std::pair{-100.0, 10.0} : std::pair{0.0, 130.0};
+    const bool decibels = viewer_.spectrumSettings().decibels;
+    const auto [low, high] = decibels ? std::pair{-100.0, 10.0} : std::pair{0.0, 130.0};
     if (levelAxis_->min() != low || levelAxis_->max() != high)
         levelAxis_->setRange(low, high);
-    const QString levelTitle = spectrumSettings_.decibels ? tr("level (dB)") : tr("amplitude (counts)");
+    const QString levelTitle = decibels ? tr("level (dB)") : tr("amplitude (counts)");
     if (levelAxis_->titleText() != levelTitle)
         levelAxis_->setTitleText(levelTitle);
 }
@@ -526,30 +583,32 @@ void AnalysisWindow::drawSpectrum()
 void AnalysisWindow::updateCursorText()
 {
     cursorText_->setText(text(CursorText(trace_->cursorX(0), trace_->cursorX(1), trace_->cursorY(0), trace_->cursorY(1),
-                                         rate_, shownWords())));
+                                         viewer_.sampleRate(), shownWords())));
 }
 
 void AnalysisWindow::updateHistoryText()
 {
-    if (history_.size() == 0) {
+    const auto at = viewer_.position();
+    if (!at) {
         historyText_->setText(tr("no frames yet"));
         return;
     }
-    const std::size_t i = live_ ? history_.size() - 1 : static_cast<std::size_t>(shownIndex_);
-    const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(history_.at(i).time_since_epoch()).count();
+    const History& history = viewer_.history();
+    const std::size_t i = *at;
+    const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(history.at(i).time_since_epoch()).count();
     say(historyText_,
         tr("frame %1 (%2 of %3), %4%5")
-            .arg(history_.number(i))
+            .arg(history.number(i))
             .arg(i + 1)
-            .arg(history_.size())
+            .arg(history.size())
             .arg(QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm:ss.zzz")))
-            .arg((live_ ? tr(", newest") : QString()) +
-                 (history_.suspect(i) > 0 ? tr(", answer out of step: not whole") : QString())));
+            .arg((viewer_.live() ? tr(", newest") : QString()) +
+                 (history.suspect(i) > 0 ? tr(", answer out of step: not whole") : QString())));
 }
 
 QString AnalysisWindow::measurementsText() const
 {
-    return text(ReadingsText(Readings(measurements_, rate_)));
+    return text(ReadingsText(viewer_.readings()));
 }
 
 void AnalysisWindow::keyPressEvent(QKeyEvent* event)
@@ -558,36 +617,39 @@ void AnalysisWindow::keyPressEvent(QKeyEvent* event)
         QApplication::clipboard()->setText(measurementsText());
         return;
     }
-    const int last = static_cast<int>(history_.size()) - 1;
-    const int at = live_ ? last : shownIndex_;
+    bool moved = false;
     switch (event->key()) {
     case Qt::Key_Left:
-    case Qt::Key_PageUp: showHistoryFrame(std::max(0, at - 1)); return;
+    case Qt::Key_PageUp: moved = viewer_.showOlder(); break;
     case Qt::Key_Right:
-    case Qt::Key_PageDown: showHistoryFrame(at + 1 >= last ? -1 : at + 1); return;
-    case Qt::Key_Home: showHistoryFrame(0); return;
-    case Qt::Key_End: showHistoryFrame(-1); return;
-    default: QWidget::keyPressEvent(event);
+    case Qt::Key_PageDown: moved = viewer_.showNewer(); break;
+    case Qt::Key_Home: moved = viewer_.show(0); break;
+    case Qt::Key_End: moved = viewer_.showNewest(); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    if (moved) {
+        redraw();
+        historyMoved();
     }
 }
 
 void AnalysisWindow::exportFrames(bool all)
 {
-    if (history_.size() == 0)
+    const History& history = viewer_.history();
+    if (history.size() == 0)
         return;
-    const QString path = QFileDialog::getSaveFileName(this, all ? tr("Export history") : tr("Export frame"),
-                                                      all ? QStringLiteral("history.csv") : QStringLiteral("frame.csv"),
-                                                      tr("CSV table (*.csv)"));
+    const QString path =
+        chooseFile_(all ? tr("Export history") : tr("Export frame"),
+                    all ? QStringLiteral("history.csv") : QStringLiteral("frame.csv"), tr("CSV table (*.csv)"));
     if (path.isEmpty())
         return;
     QByteArray csv = files::RecordingHeader();
-    const std::size_t from = all ? 0 : static_cast<std::size_t>(live_ ? history_.size() - 1 : shownIndex_);
-    const std::size_t to = all ? history_.size() : from + 1;
-    for (std::size_t i = from; i < to; ++i)
-        csv += files::RecordingRow(history_.at(i), history_.number(i), history_.missing(i), history_.samples(i),
-                                   history_.suspect(i));
+    const Viewer::Range range = viewer_.exported(all);
+    for (std::size_t i = range.from; i < range.to; ++i)
+        csv += files::RecordingRow(history.at(i), history.number(i), history.missing(i), history.samples(i),
+                                   history.suspect(i));
     if (const panel::Outcome written = files::WriteExport(path, csv); !written.ok())
-        QMessageBox::warning(this, windowTitle(), written.message());
+        message_(written.message());
 }
 
 } // namespace analysis

@@ -3,14 +3,12 @@
 
 #pragma once
 
-#include "analysis/history.h"
-#include "analysis/measure.h"
-#include "analysis/spectrum.h"
-#include "analysis/trigger.h"
+#include "analysis/viewer.h"
 
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -18,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QLayout;
 class QScatterSeries;
 class QSlider;
 class QSpinBox;
@@ -45,16 +44,25 @@ public:
 
     // What Ctrl+C copies: one measurement a line.
     QString measurementsText() const;
-    const FrameSpectrum& spectrum() const { return spectrum_; }
-    const std::vector<std::int16_t>& shownFrame() const { return shown_; }
-    const History& history() const { return history_; }
-    bool shownTriggered() const { return triggered_; }
+    // What the window shows; it draws what this says.
+    const Viewer& viewer() const { return viewer_; }
+    const FrameSpectrum& spectrum() const { return viewer_.spectrum(); }
+    const std::vector<std::int16_t>& shownFrame() const { return viewer_.drawn(); }
+    const History& history() const { return viewer_.history(); }
+    bool shownTriggered() const { return viewer_.triggered(); }
     void setTriggerSettings(const TriggerSettings& settings);
     void setSpectrumSettings(const SpectrumSettings& settings);
     void setSampleRate(double hz);
     TraceView* traceView() const { return trace_; }
     // Shows frame i of the history (0 the oldest), or the newest with -1.
     void showHistoryFrame(int index);
+
+    // Asks where to save a file (title, suggested path, name filters); empty: cancelled.
+    using FileChooser = std::function<QString(const QString& title, const QString& suggested, const QString& filters)>;
+    void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    // A warning with an OK button; returns once it is dismissed.
+    using MessageSink = std::function<void(const QString& text)>;
+    void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
 
 signals:
     // Single armed while "Auto" is not running, and Single has its frame.
@@ -67,29 +75,28 @@ protected:
 
 private:
     void buildControls();
+    QLayout* buildTriggerRow();
+    QWidget* buildTracePart();
+    QWidget* buildSpectrumPart();
+    QLayout* buildHistoryRow();
     void loadSettings();
     void saveSettings() const;
     void triggerChanged();
+    void spectrumChanged();
+    void historySizeChanged(int frames);
+    void historyMoved();
     void redraw();
+    void drawTrace();
+    void fillTable();
     void drawSpectrum();
+    void drawSpectrumAxes(int points, double unit);
     void updateCursorText();
     void updateHistoryText();
     void exportFrames(bool all);
 
-    Trigger trigger_;
-    SpectrumSettings spectrumSettings_;
-    SpectrumAnalyser analyser_;
-    History history_;
-    std::vector<std::int16_t> raw_; // the frame shown, as the board sent it: what is measured
-    int rawSuspect_ = 0; // its samples that may be another answer's
-    std::vector<std::int16_t> shown_; // the same, aligned on the trigger: what is drawn
-    bool triggered_ = false;
-    bool haveFrame_ = false;
-    bool live_ = true; // the newest frame is shown as it comes
-    int shownIndex_ = -1;
-    double rate_ = 0;
-    Measurements measurements_;
-    FrameSpectrum spectrum_;
+    Viewer viewer_;
+    FileChooser chooseFile_;
+    MessageSink message_;
 
     TraceView* trace_ = nullptr;
     QLabel* status_ = nullptr;

@@ -3,6 +3,8 @@
 
 #include "app/capture.h"
 
+#include "app/demo.h"
+#include "app/say.h"
 #include "files/recording.h"
 #include "link/capture.h"
 #include "link/port_selection.h"
@@ -14,10 +16,57 @@
 #include <csignal>
 #include <cstdio>
 
+#include <signal.h>
+
 namespace app {
 namespace {
 
-std::atomic<bool> stopRequested{false};
+std::atomic<boardlink::CaptureStop*> activeStop{nullptr};
+volatile std::sig_atomic_t stoppedBy = 0;
+
+void onStopSignal(int signal)
+{
+    stoppedBy = signal;
+    if (boardlink::CaptureStop* stop = activeStop.load())
+        stop->request();
+}
+
+// While it lives, SIGINT and SIGTERM stop the capture instead of ending the
+// program; one that was ignored when the program started (a job started in
+// the background by a script) stays ignored.
+class StopOnSignals {
+public:
+    explicit StopOnSignals(boardlink::CaptureStop& stop)
+    {
+        stoppedBy = 0;
+        activeStop = &stop;
+        struct sigaction action { };
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaddset(&action.sa_mask, SIGINT);
+        sigaddset(&action.sa_mask, SIGTERM);
+        action.sa_flags = SA_RESTART;
+        for (int s : {SIGINT, SIGTERM}) {
+            struct sigaction& before = s == SIGINT ? int_ : term_;
+            sigaction(s, nullptr, &before);
+            if (before.sa_handler != SIG_IGN)
+                sigaction(s, &action, nullptr);
+        }
+    }
+    ~StopOnSignals()
+    {
+        sigaction(SIGINT, &int_, nullptr);
+        sigaction(SIGTERM, &term_, nullptr);
+        activeStop = nullptr;
+    }
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+    int signal() const { return stoppedBy; }
+
+private:
+    struct sigaction int_ { };
+    struct sigaction term_ { };
+};
 
 // The boxes of a window that is not there: only what port selection sets.
 class NoBoxes : public boardlink::PortControls {
@@ -29,72 +78,121 @@ public:
     std::string message;
 };
 
-void say(const QString& line)
+// Where the rows go: a recording file, or standard output.
+class Rows {
+public:
+    // The file opened (with its header when new), or the header on standard
+    // output; false, with the reason said, when that failed.
+    bool open(const QString& path)
+    {
+        path_ = path;
+        if (path.isEmpty())
+            return toStdout(files::RecordingHeader());
+        const panel::Outcome opened = file_.open(path);
+        if (!opened.ok())
+            Say(opened.message());
+        return opened.ok();
+    }
+    bool write(const boardlink::Frame& f)
+    {
+        const QByteArray row = files::RecordingRow(f.at, f.number, f.missing, f.samples, f.suspect);
+        if (path_.isEmpty())
+            return toStdout(row);
+        const panel::Outcome appended = file_.append(row);
+        if (!appended.ok())
+            Say(appended.message());
+        return appended.ok();
+    }
+
+private:
+    static bool toStdout(const QByteArray& bytes)
+    {
+        const auto size = static_cast<std::size_t>(bytes.size());
+        const bool written = std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0;
+        if (!written)
+            Say(QCoreApplication::translate("app", "standard output could not be written"));
+        return written;
+    }
+
+    QString path_;
+    files::Recording file_;
+};
+
+// The cycles on an open board, into the rows; the exit status.
+int captureInto(boardlink::SerialBoard& board, Rows& rows, const CaptureRequest& request,
+                const boardlink::CaptureStop& stop)
 {
-    std::fprintf(stderr, "korvane-scope: %s\n", qPrintable(line));
+    const boardlink::CapturePlan plan{request.count, std::chrono::milliseconds(request.intervalMs),
+                                      boardlink::CycleWireTime(board.settings()), request.reopen};
+    bool failed = false;
+    long missed = 0, outOfStep = 0;
+    const long taken = boardlink::Capture(
+        board, plan,
+        [&](const boardlink::Frame& f) {
+            failed = !rows.write(f);
+            missed += f.missing > 0;
+            outOfStep += f.suspect > 0 && f.missing == 0;
+            return !failed;
+        },
+        stop);
+    if (taken < request.count && !failed)
+        Say(QCoreApplication::translate("app", "stopped after %1 of %2 frames")
+                .arg(QString::number(taken), QString::number(request.count)));
+    if (missed > 0)
+        Say(QCoreApplication::translate("app", "%1 of %2 frames missed samples")
+                .arg(QString::number(missed), QString::number(taken)));
+    if (outOfStep > 0)
+        Say(QCoreApplication::translate("app", "%1 of %2 frames held an answer out of step")
+                .arg(QString::number(outOfStep), QString::number(taken)));
+    return failed ? kCaptureWritingFailed : missed + outOfStep > 0 ? kCaptureMissedSamples : 0;
+}
+
+int capture(const CaptureRequest& request, const boardlink::CaptureStop& stop)
+{
+    boardlink::PortMap ports = request.ports;
+    std::unique_ptr<QProcess> demo;
+    if (request.demo && !(demo = StartDemoBoardAsCom4(ports)))
+        return kCaptureNoPort;
+    boardlink::SerialBoard board;
+    board.setPortMap(ports);
+    board.setDeviceRoot(request.deviceRoot);
+    board.setLog([](const std::string& line) { Say(QString::fromStdString(line)); });
+    NoBoxes boxes;
+    boardlink::OpenAtStartup(board, boxes);
+    if (!board.isOpen()) {
+        Say(QCoreApplication::translate("app", "%1: no port opened, nothing captured")
+                .arg(QString::fromStdString(boxes.message)));
+        return kCaptureNoPort;
+    }
+    Rows rows;
+    const int status = rows.open(request.output) ? captureInto(board, rows, request, stop) : kCaptureWritingFailed;
+    board.CLOSECOM();
+    return status;
 }
 
 } // namespace
 
-int RunCapture(const boardlink::PortMap& map, const std::string& deviceRoot, long count, int intervalMs,
-               const QString& output)
+CaptureEnd RunCapture(const CaptureRequest& request)
 {
-    boardlink::SerialBoard board;
-    board.setPortMap(map);
-    board.setDeviceRoot(deviceRoot);
-    board.setLog([](const std::string& line) { say(QString::fromStdString(line)); });
-    NoBoxes boxes;
-    boardlink::OpenAtStartup(board, boxes);
-    if (!board.isOpen()) {
-        say(QCoreApplication::translate("app", "%1: no port opened, nothing captured")
-                .arg(QString::fromStdString(boxes.message)));
-        return 3;
-    }
+    boardlink::CaptureStop stop;
+    const StopOnSignals stopOnSignals(stop);
+    const int status = capture(request, stop);
+    return {status, stopOnSignals.signal()};
+}
 
-    files::Recording file;
-    if (!output.isEmpty()) {
-        if (const panel::Outcome opened = file.open(output); !opened.ok()) {
-            say(opened.message());
-            board.CLOSECOM();
-            return 1;
-        }
-    } else {
-        std::fputs(files::RecordingHeader().constData(), stdout);
-        std::fflush(stdout);
-    }
-
-    stopRequested = false;
-    auto previousInt = std::signal(SIGINT, [](int) { stopRequested = true; });
-    auto previousTerm = std::signal(SIGTERM, [](int) { stopRequested = true; });
-    int status = 0;
-    const long taken = boardlink::Capture(
-        board, count, std::chrono::milliseconds(intervalMs),
-        [&](const boardlink::Frame& f) {
-            const QByteArray row = files::RecordingRow(f.at, f.number, f.missing, f.samples, f.suspect);
-            if (output.isEmpty()) {
-                const bool written = std::fwrite(row.constData(), 1, static_cast<std::size_t>(row.size()), stdout) ==
-                        static_cast<std::size_t>(row.size()) &&
-                    std::fflush(stdout) == 0;
-                if (!written) {
-                    say(QCoreApplication::translate("app", "standard output could not be written"));
-                    status = 1;
-                }
-                return written;
-            }
-            if (const panel::Outcome appended = file.append(row); !appended.ok()) {
-                say(appended.message());
-                status = 1;
-                return false;
-            }
-            return true;
-        },
-        stopRequested);
-    std::signal(SIGINT, previousInt);
-    std::signal(SIGTERM, previousTerm);
-    board.CLOSECOM();
-    if (taken < count && status == 0)
-        say(QCoreApplication::translate("app", "stopped after %1 of %2 frames").arg(taken).arg(count));
-    return status;
+int ExitAfterCapture(const CaptureEnd& end)
+{
+    if (end.signal == 0)
+        return end.status;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::signal(end.signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, end.signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(end.signal);
+    return 128 + end.signal; // not reached: the signal ends the program
 }
 
 } // namespace app

@@ -7,15 +7,44 @@
 
 #include <QString>
 
+#include <string>
+
 namespace app {
+
+// The exit statuses of korvane-scope --capture (2 is a wrong command line, as
+// for every mode). When more than one applies, the first here is given.
+inline constexpr int kCaptureWritingFailed = 1; // the file or standard output could not be written
+inline constexpr int kCaptureNoPort = 3; // no port opened (or the demo's simulator did not start)
+inline constexpr int kCaptureMissedSamples = 4; // every frame written, and some not whole (missed samples, out of step)
+
+// What --capture is asked to do.
+struct CaptureRequest {
+    boardlink::PortMap ports;
+    std::string deviceRoot;
+    long count = 1;
+    int intervalMs = 0; // from one cycle's start to the next; 0: back to back
+    QString output; // the recording file; empty: standard output
+    bool reopen = false; // a device that went away is opened again once it is back
+    bool demo = false; // COM4 is the board simulator, started for this run
+};
+
+// How a capture ended: its exit status, and the signal that stopped it (0: none).
+struct CaptureEnd {
+    int status = 0;
+    int signal = 0;
+};
 
 // korvane-scope --capture: opens the port as the window does at load (COM4,
 // else COM3), runs `count` cycles as "Start" makes them, one every
-// `intervalMs` (back to back at 0), writes each frame as a recording row to
-// the file (or to standard output when it is empty), closes the port. Needs no
-// display. Ctrl+C or SIGTERM ends it after the cycle under way, the file whole.
-// Exit status: 0 done, 1 the file could not be written, 3 no port opened.
-int RunCapture(const boardlink::PortMap& map, const std::string& deviceRoot, long count, int intervalMs,
-               const QString& output);
+// `intervalMs` (back to back at 0, and never sooner than a cycle's time on the
+// wire), writes each frame as a recording row, closes the port. Needs no
+// display. SIGINT or SIGTERM ends it after the cycle under way, or at once
+// during a wait, the file whole; no cycle starts after it.
+CaptureEnd RunCapture(const CaptureRequest& request);
+
+// The program's exit status after a capture; a capture a signal stopped ends
+// the program by that same signal instead (a shell then sees 130 or 143, and a
+// script that was interrupted stops too).
+int ExitAfterCapture(const CaptureEnd& end);
 
 } // namespace app

@@ -5,6 +5,7 @@
 
 #include "plot/widget.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +15,15 @@ namespace app {
 QRect PixelRect(const Control& c)
 {
     return QRect(c.left / kTwipsPerPixel, c.top / kTwipsPerPixel, c.width / kTwipsPerPixel, c.height / kTwipsPerPixel);
+}
+
+QString ButtonToolTip(const Control& c)
+{
+    if (!c.help)
+        return QString();
+    const QString caption = QString::fromLatin1(c.caption), help = QCoreApplication::translate("app::Controls", c.help);
+    return c.shortcut ? QStringLiteral("%1 (%2)\n%3").arg(caption, QLatin1String(c.shortcut), help)
+                      : QStringLiteral("%1\n%2").arg(caption, help);
 }
 
 QByteArray ControlsJson()

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QRect>
+#include <QString>
 
 #include <array>
 #include <string_view>
@@ -75,6 +76,9 @@ inline constexpr std::array<Control, 15> kControls{{
 
 // Where a control sits in window pixels.
 QRect PixelRect(const Control& control);
+
+// A button's tooltip: its caption, its key, and what it does (empty without help).
+QString ButtonToolTip(const Control& control);
 
 // The window's size and every control's name, kind, caption, pixel rectangle
 // and tab index as JSON, with the plot's inner area and its unit across.

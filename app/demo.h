@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "link/devices.h"
+
 #include <QProcess>
 
 #include <memory>
@@ -14,5 +16,9 @@ namespace app {
 // the process's "device" property; it ends with the returned process (and with
 // the program). Null, with the reason on standard error, when it did not start.
 std::unique_ptr<QProcess> StartDemoBoard();
+
+// The same, with COM4 of `ports` pointed at it (for the window, and for
+// --capture --demo).
+std::unique_ptr<QProcess> StartDemoBoardAsCom4(boardlink::PortMap& ports);
 
 } // namespace app

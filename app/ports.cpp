@@ -3,20 +3,15 @@
 
 #include "app/ports.h"
 
+#include "files/settings.h"
 #include "values/record.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 
 #include <algorithm>
 
 namespace app {
 namespace {
-
-QSettings settings()
-{
-    return QSettings(QStringLiteral("korvane-scope"), QStringLiteral("korvane-scope"));
-}
 
 QString key(int port)
 {
@@ -32,14 +27,14 @@ QString text(const std::string& s)
 
 void LoadStoredChoices(boardlink::PortMap& map)
 {
-    const QSettings s = settings();
+    const QSettings s = files::OpenSettings();
     for (int port : kPorts)
         map.setStored(port, s.value(key(port)).toString().toStdString());
 }
 
 void StoreChoice(int port, const QString& device)
 {
-    QSettings s = settings();
+    QSettings s = files::OpenSettings();
     if (device.isEmpty())
         s.remove(key(port));
     else
@@ -48,19 +43,19 @@ void StoreChoice(int port, const QString& device)
 
 bool StoredReopen()
 {
-    return settings().value(QStringLiteral("ports/reopen"), false).toBool();
+    return files::StoredFlag(files::OpenSettings().value(QStringLiteral("ports/reopen")), false);
 }
 
 void StoreReopen(bool on)
 {
-    QSettings s = settings();
+    QSettings s = files::OpenSettings();
     s.setValue(QStringLiteral("ports/reopen"), on);
 }
 
 QString PortToolTip(int port, const boardlink::Board::PortState& state, std::optional<int> missingSamples)
 {
-    QString tip =
-        QCoreApplication::translate("app", "COM%1 is %2 (%3).").arg(port).arg(text(state.device), text(state.source));
+    QString tip = QCoreApplication::translate("app", "COM%1 is %2 (%3).")
+                      .arg(QString::number(port), text(state.device), text(state.source));
     if (!state.lost.empty())
         tip += QCoreApplication::translate("app", "\nLost: %1.").arg(text(state.lost));
     if (state.open)
@@ -70,7 +65,8 @@ QString PortToolTip(int port, const boardlink::Board::PortState& state, std::opt
     else if (!state.failure.empty())
         tip += QCoreApplication::translate("app", "\nNot open: %1.").arg(text(state.failure));
     else
-        tip += QCoreApplication::translate("app", "\nCheck COM%1 to open %2.").arg(port).arg(text(state.device));
+        tip += QCoreApplication::translate("app", "\nCheck COM%1 to open %2.")
+                   .arg(QString::number(port), text(state.device));
     if (state.open && missingSamples) {
         if (*missingSamples == 0)
             tip += QCoreApplication::translate("app", "\nThe last cycle got the board's whole answer.");
@@ -81,6 +77,32 @@ QString PortToolTip(int port, const boardlink::Board::PortState& state, std::opt
     }
     tip += QCoreApplication::translate("app", "\nRight-click to choose the device.");
     return tip;
+}
+
+int CyclePort(const boardlink::Board& board)
+{
+    for (int port : kPorts)
+        if (const boardlink::Board::PortState state = board.portState(port); state.open || !state.lost.empty())
+            return port;
+    return 0;
+}
+
+QString FrameNote(int port, const boardlink::Board::PortState& state, int missing, int suspect)
+{
+    if (missing == 0 && suspect == 0)
+        return QString();
+    const QString of = QCoreApplication::translate("app", "%1 of %2 samples missing")
+                           .arg(QString::number(missing), QString::number(values::kSamples));
+    if (port == 0)
+        return QCoreApplication::translate("app", "No port open: %1").arg(of);
+    if (!state.open)
+        return QStringLiteral("COM%1: %2: %3").arg(QString::number(port), text(state.lost), of);
+    if (suspect > 0)
+        return QCoreApplication::translate("app", "COM%1: answer out of step, frame not whole").arg(port);
+    if (missing == values::kSamples)
+        return QCoreApplication::translate("app", "No answer from COM%1 (%2): %3")
+            .arg(QString::number(port), text(state.device), of);
+    return QStringLiteral("COM%1: %2").arg(QString::number(port), of);
 }
 
 QString DeviceLabel(const boardlink::SerialDevice& device)
@@ -112,8 +134,7 @@ QString ListPortsText(const std::vector<boardlink::SerialDevice>& devices,
     out += QCoreApplication::translate("app", "Ports:\n");
     for (const auto& [port, mapping] : ports) {
         out += QStringLiteral("  COM%1 -> %2 (%3)")
-                   .arg(port)
-                   .arg(text(mapping.device), text(boardlink::SourceText(mapping.source, port)));
+                   .arg(QString::number(port), text(mapping.device), text(boardlink::SourceText(mapping.source, port)));
         if (const std::string problem = boardlink::DeviceProblem(mapping.device); !problem.empty())
             out += QStringLiteral(": ") + text(problem);
         out += QLatin1Char('\n');

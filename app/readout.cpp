@@ -3,6 +3,8 @@
 
 #include "app/readout.h"
 
+#include "plot/scale.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -12,7 +14,7 @@ namespace app {
 
 QString ReadoutText(double x, double y, const values::Stores& stores, bool spectrumShown)
 {
-    if (x < 0 || x > 520 || y < 10 || y > 260)
+    if (x < 0 || x > plot::kRight || y < plot::kTop || y > plot::kBottom)
         return QString();
     QStringList lines;
     // Point i of the acquisition trace is at x = i, for i = 1..513.
@@ -20,13 +22,11 @@ QString ReadoutText(double x, double y, const values::Stores& stores, bool spect
     if (i >= 1 && i <= values::kSamples) {
         const values::DynamicValue& v = stores.AcquiredSamples[i];
         lines << QCoreApplication::translate("app", "sample %1: %2")
-                     .arg(i)
-                     .arg(v.isEmpty() ? QCoreApplication::translate("app", "none yet") : v.text());
+                     .arg(QString::number(i), v.isEmpty() ? QCoreApplication::translate("app", "none yet") : v.text());
     }
     lines << QCoreApplication::translate("app", "level at the pointer: %1")
-                 .arg(values::doubleText(std::round((260 - y) * 10) / 10));
-    // Bin k of the spectrum is at x = 2k.
-    const long k = std::lround(x / 2);
+                 .arg(values::doubleText(std::round((plot::kBottom - y) * 10) / 10));
+    const long k = std::lround(x / plot::kBinStep);
     if (spectrumShown && k >= 1 && k <= values::kBins)
         lines << QCoreApplication::translate("app", "bin %1: magnitude %2")
                      .arg(k)

@@ -6,45 +6,35 @@
 #include "analysis/window.h"
 #include "app/check_box.h"
 #include "app/command_button.h"
+#include "app/commands.h"
 #include "app/controls.h"
-#include "app/cycle_worker.h"
 #include "app/held_input.h"
+#include "app/panel_controls.h"
+#include "app/picture_menu.h"
 #include "app/ports.h"
 #include "app/readout.h"
-#include "app/value_list_model.h"
+#include "app/recorder.h"
+#include "app/say.h"
 #include "files/commands.h"
-#include "files/export.h"
-#include "link/acquisition.h"
 #include "link/serial_board.h"
 #include "plot/traces.h"
 #include "plot/widget.h"
 #include "spectrum/commands.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QShortcut>
-#include <QTimer>
 #include <QUrl>
 
-#include <cstdio>
-
 #include <algorithm>
-#include <limits>
-#include <utility>
 
 namespace app {
 namespace {
@@ -68,84 +58,77 @@ void modalMessage(QWidget* parent, const QString& text, const QString& details)
 
 } // namespace
 
-ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidget* parent)
+ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidget* parent,
+                         std::unique_ptr<Ticker> ticker)
     : QWidget(parent),
       board_(board),
-      dataDir_(dataDir),
-      comboList_(new ValueListModel(this)),
-      timer1_(new QTimer(this)),
-      reopenTimer_(new QTimer(this)),
-      held_(new HeldInput(this, [this] { return mode_ == Mode::Cycle; })),
-      worker_(new CycleWorker(board))
+      dataDir_(dataDir)
 {
-    message_ = [this](const QString& text, const QString& details) {
-        modalMessage(isVisible() ? this : nullptr, text, details);
-    };
-    log_ = [](const QString& line) { std::fprintf(stderr, "korvane-scope: %s\n", qPrintable(line)); };
-    askText_ = [this](const QString& title, const QString& label) { return QInputDialog::getText(this, title, label); };
-    openFolder_ = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
-    connect(worker_, &CycleWorker::acquired, this, &ScopeWindow::finishCycle);
-    connect(this, &ScopeWindow::frameAcquired, this, &ScopeWindow::record);
-
+    setDefaultDialogs();
     setWindowTitle(QStringLiteral("Korvane Scope"));
     resize(kWindowWidth / kTwipsPerPixel, kWindowHeight / kTwipsPerPixel);
+    buildControls();
+    setTabOrder();
+    setMinimumSize(size());
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("korvane-scope"), QIcon(QStringLiteral(":/korvane-scope.svg"))));
+    makeParts(board, ticker ? std::move(ticker) : std::make_unique<TimerTicker>());
+    addButtonCommands();
+    addKeyCommands();
+}
 
-    // Every control from the table. No layouts: resizing the window moves nothing.
+ScopeWindow::~ScopeWindow()
+{
+    analysis_.reset();
+    cycle_->endWork(); // the link is the worker's until its reads are done
+    unload();
+}
+
+void ScopeWindow::setDefaultDialogs()
+{
+    dialogs_.message = [this](const QString& text, const QString& details) {
+        modalMessage(isVisible() ? this : nullptr, text, details);
+    };
+    dialogs_.log = Say;
+    dialogs_.askText = [this](const QString& title, const QString& label) {
+        return QInputDialog::getText(this, title, label);
+    };
+    dialogs_.openFolder = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    dialogs_.chooseFile = [this](const QString& title, const QString& suggested, const QString& filters) {
+        return QFileDialog::getSaveFileName(this, title, suggested, filters);
+    };
+}
+
+// Every control from the table. No layouts: resizing the window moves nothing.
+void ScopeWindow::buildControls()
+{
     for (const Control& c : kControls) {
         const QString caption = QString::fromLatin1(c.caption ? c.caption : "");
         QWidget* w = nullptr;
         switch (c.kind) {
         case ControlKind::Surface: w = picture_ = new plot::PlotWidget(this); break;
-        case ControlKind::Button: {
-            auto* b = new CommandButton(caption, this);
-            b->setAutoDefault(false);
-            if (c.help) {
-                const QString help = QCoreApplication::translate("app::Controls", c.help);
-                b->setToolTip(c.shortcut ? QStringLiteral("%1 (%2)\n%3").arg(caption, QLatin1String(c.shortcut), help)
-                                         : QStringLiteral("%1\n%2").arg(caption, help));
-            }
-            w = b;
-            break;
-        }
+        case ControlKind::Button: w = new CommandButton(caption, this); break;
         case ControlKind::CheckBox:
             w = (c.name == std::string_view("Check1") ? com4Box_ : com3Box_) = new ValueCheckBox(caption, this);
             break;
         case ControlKind::TextField: w = text1_ = new QLineEdit(caption, this); break;
-        case ControlKind::Label: w = label1_ = new QLabel(caption, this); break;
-        case ControlKind::ComboBox: w = combo1_ = new QComboBox(this); break;
+        case ControlKind::Label: w = new QLabel(caption, this); break;
+        case ControlKind::ComboBox: w = new QComboBox(this); break;
         }
         w->setObjectName(QLatin1String(c.name));
         w->setGeometry(PixelRect(c));
         if (c.boldPoints > 0)
             w->setFont(boldFont(c.boldPoints));
+        if (auto* button = qobject_cast<QPushButton*>(w))
+            button->setAutoDefault(false);
     }
-    held_->letTypingInto(text1_);
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-
-    com4Box_->showValue(1);
-    com3Box_->showValue(0);
-
-    // Text1 holds whole files: no length cap.
-    text1_->setMaxLength(std::numeric_limits<int>::max());
-
-    label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    combo1_->setEditable(true);
-    combo1_->setModel(comboList_);
-    combo1_->setInsertPolicy(QComboBox::NoInsert);
-    combo1_->setCompleter(nullptr);
-    combo1_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    if (auto* view = qobject_cast<QListView*>(combo1_->view()))
-        view->setUniformItemSizes(true);
-    combo1_->setEditText(QStringLiteral("Combo1"));
-
-    timer1_->setInterval(500);
-    timer1_->setTimerType(Qt::PreciseTimer);
     autoButton_ = findChild<QPushButton*>(QStringLiteral("Command2"));
-    autoButton_->setCheckable(true); // looks pressed while Timer1 runs
+    autoButton_->setCheckable(true); // looks pressed while "Auto" runs
+}
 
-    // The tab order is the table's, both ways, once every control (Combo1's
-    // line edit too) exists.
+// The tab order is the table's, both ways, once every control (Combo1's line
+// edit too) exists.
+void ScopeWindow::setTabOrder()
+{
     QWidget* previous = nullptr;
     for (const Control& c : kControls) {
         QWidget* w = findChild<QWidget*>(QLatin1String(c.name));
@@ -153,101 +136,171 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
             QWidget::setTabOrder(previous, w);
         previous = w;
     }
-
-    reopenTimer_->setInterval(250);
-    connect(reopenTimer_, &QTimer::timeout, this, [this] { tryReopen(); });
-    connect(picture_, &plot::PlotWidget::noteChanged, this, [this] {
-        if (picture_->note().isEmpty())
-            lastMissing_.reset();
-    });
-
-    setMinimumSize(size());
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("korvane-scope"), QIcon(QStringLiteral(":/korvane-scope.svg"))));
-    chooseFile_ = [this](const QString& title, const QString& suggested, const QString& filters) {
-        return QFileDialog::getSaveFileName(this, title, suggested, filters);
-    };
-
-    const std::pair<const char*, void (ScopeWindow::*)()> clicks[] = {
-        {"Command1", &ScopeWindow::start},         {"Command2", &ScopeWindow::startAuto},
-        {"Command3", &ScopeWindow::open},          {"Command4", &ScopeWindow::save},
-        {"Command5", &ScopeWindow::mute},          {"Command6", &ScopeWindow::clearPlot},
-        {"Command7", &ScopeWindow::inData},        {"Command8", &ScopeWindow::correlate},
-        {"Command9", &ScopeWindow::fastTransform},
-    };
-    for (const auto& [name, handler] : clicks)
-        connect(findChild<QPushButton*>(QLatin1String(name)), &QPushButton::clicked, this,
-                [this, handler = handler] { command([this, handler] { (this->*handler)(); }); });
-    connect(timer1_, &QTimer::timeout, this, [this] { tick(); });
-    connect(com4Box_, &QCheckBox::clicked, this, [this] { command([this] { checkClicked(boardlink::Box::Com4); }); });
-    connect(com3Box_, &QCheckBox::clicked, this, [this] { command([this] { checkClicked(boardlink::Box::Com3); }); });
-    for (auto [box, port] : {std::pair{com4Box_, 4}, std::pair{com3Box_, 3}}) {
-        box->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(box, &QWidget::customContextMenuRequested, this,
-                [this, box = box, port = port](const QPoint& at) { showDeviceMenu(port, box->mapToGlobal(at)); });
-    }
-    // textEdited comes only from the user's edits, never from text set by code
-    // or from choosing an entry of the list.
-    connect(combo1_->lineEdit(), &QLineEdit::textEdited, this, [this] { command([this] { listEdit(); }); });
-    addKeysAndMenus();
 }
 
-ScopeWindow::~ScopeWindow()
+void ScopeWindow::makeParts(boardlink::Board& board, std::unique_ptr<Ticker> ticker)
 {
-    analysis_.reset();
-    delete worker_; // the link is the worker's until its reads are done
-    worker_ = nullptr;
-    unload();
+    cycle_ = std::make_unique<Cycle>(board, this, std::move(ticker));
+    cycle_->held().letTypingInto(text1_);
+    cycle_->setDrawing([this](const boardlink::Samples& samples, const std::function<void()>& afterSegment) {
+        draw(samples, afterSegment);
+    });
+    connect(cycle_.get(), &Cycle::frameAcquired, this, &ScopeWindow::noteFrame);
+    connect(cycle_.get(), &Cycle::frameAcquired, this, &ScopeWindow::frameAcquired);
+    connect(cycle_.get(), &Cycle::autoChanged, autoButton_, &QPushButton::setChecked);
+    commands_ = std::make_unique<Commands>(*cycle_);
+    panel_ = std::make_unique<PanelControls>(findChild<QLabel*>(QStringLiteral("Label1")), text1_,
+                                             findChild<QComboBox*>(QStringLiteral("Combo1")));
+    ports_ = std::make_unique<PortBoxes>(board, com4Box_, com3Box_, *cycle_, *commands_, dialogs_);
+    connect(picture_, &plot::PlotWidget::noteChanged, this, [this] {
+        if (picture_->note().isEmpty())
+            ports_->setLastMissing(std::nullopt);
+    });
+    recorder_ = std::make_unique<Recorder>(dialogs_);
+    connect(this, &ScopeWindow::frameAcquired, recorder_.get(), &Recorder::take);
+    connect(recorder_.get(), &Recorder::failed, this, [this](const panel::Outcome& failure) {
+        commands_->run(Commands::Held | Commands::Dialog, [this, failure] { dialogs_.report(failure); });
+    });
+    QAction* analysis = commands_->add(tr("Analysis\u2026"), Commands::Held, [this] { showAnalysis(); });
+    Commands::bindKey(analysis, QKeySequence(Qt::Key_F7), this);
+    pictureMenu_ =
+        std::make_unique<PictureMenu>(PictureMenu::Plot{picture_, &stores_, [this] { return spectrumShown_; }},
+                                      dataDir_, *recorder_, *commands_, dialogs_, analysis);
+    picture_->setReadout([this](double x, double y) { return ReadoutText(x, y, stores_, spectrumShown_); });
+}
+
+// The click table: each button's command. Those that may wait at a message
+// box run as operations.
+void ScopeWindow::addButtonCommands()
+{
+    addButton("Command1", Commands::Held, [this] { cycle_->start(); });
+    addButton("Command2", Commands::Held, [this] { cycle_->startAuto(); });
+    const std::pair<const char*, std::function<panel::Outcome()>> fileCommands[] = {
+        {"Command3", [this] { return files::Open(dataDir_, stores_, *panel_); }},
+        {"Command4", [this] { return files::Save(dataDir_, stores_, *panel_, *panel_); }},
+        {"Command5", [this] { return traceDrawn(files::Mute(dataDir_, stores_, *panel_, *picture_)); }},
+        {"Command6", [this] { return traceDrawn(files::Clear(dataDir_, *panel_, *picture_)); }},
+        {"Command7", [this] { return traceDrawn(files::InData(dataDir_, stores_, *panel_, *picture_)); }},
+        {"Command8", [this] { return spectrumDrawn(spectrum::RunCorrelation(dataDir_, stores_, *panel_, *picture_)); }},
+        {"Command9",
+         [this] { return spectrumDrawn(spectrum::RunFastTransform(dataDir_, stores_, *panel_, *picture_)); }},
+    };
+    for (const auto& [name, command] : fileCommands)
+        addButton(name, Commands::Held | Commands::Dialog, [this, command = command] { showOutcome(command()); });
+    // textEdited comes only from the user's edits, never from text set by code
+    // or from choosing an entry of the list.
+    QAction* listEdit = commands_->add(QString(), Commands::Held | Commands::Dialog, [this] {
+        files::ListEdit(stores_, *panel_);
+        showOutcome(panel::Outcome::Done());
+    });
+    connect(findChild<QComboBox*>(QStringLiteral("Combo1"))->lineEdit(), &QLineEdit::textEdited, listEdit,
+            [listEdit] { listEdit->trigger(); });
+}
+
+// A button's command: its key and its tooltip are the control table's.
+void ScopeWindow::addButton(const char* name, Commands::Flags flags, std::function<void()> handler)
+{
+    const Control& c = *std::find_if(kControls.begin(), kControls.end(),
+                                     [name](const Control& row) { return std::string_view(row.name) == name; });
+    QAction* action = commands_->add(QLatin1String(c.caption), flags, std::move(handler));
+    action->setToolTip(ButtonToolTip(c));
+    if (c.shortcut)
+        Commands::bindKey(action, QKeySequence(QLatin1String(c.shortcut)), this);
+    Commands::press(findChild<QPushButton*>(QLatin1String(name)), action);
+}
+
+// The keys that are no button's, and "Stop Auto" on the button's menu.
+void ScopeWindow::addKeyCommands()
+{
+    Commands::bindKey(commands_->add(QString(), Commands::Held, [this] { close(); }),
+                      QKeySequence(QStringLiteral("Ctrl+Q")), this);
+    stopAuto_ = commands_->add(tr("Stop Auto"), Commands::Held, [this] { cycle_->stopAuto(); });
+    Commands::bindKey(stopAuto_, QKeySequence(Qt::Key_Escape), this);
+    autoButton_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(autoButton_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("AutoMenu"));
+        menu.addAction(stopAuto_);
+        // Grayed on the menu while "Auto" does not run; its key works whenever.
+        stopAuto_->setEnabled(cycle_->autoRuns());
+        menu.exec(autoButton_->mapToGlobal(at));
+        stopAuto_->setEnabled(true);
+    });
 }
 
 void ScopeWindow::load()
 {
-    boardlink::OpenAtStartup(board_, *this);
-    updatePortToolTips();
+    ports_->open();
+}
+
+void ScopeWindow::setPortChoices(PortChoices choices)
+{
+    ports_->setChoices(std::move(choices));
 }
 
 void ScopeWindow::setReopen(bool on)
 {
-    if (on)
-        reopenTimer_->start();
-    else
-        reopenTimer_->stop();
+    ports_->setReopen(on);
 }
 
 bool ScopeWindow::reopens() const
 {
-    return reopenTimer_->isActive();
+    return ports_->reopens();
 }
 
-// Never during a cycle or an operation (a message box may wait): the port
-// comes back between them, with the boxes as they are.
-void ScopeWindow::tryReopen()
+void ScopeWindow::draw(const boardlink::Samples& samples, const std::function<void()>& afterSegment)
 {
-    if (mode_ != Mode::Idle || !board_.lost())
-        return;
-    if (board_.reopen())
-        updatePortToolTips();
+    std::array<double, values::kSamples + 1> drawn{}; // cell 513 is never written: 0
+    for (int i = 0; i < values::kSamples; ++i) {
+        stores_.AcquiredSamples[i] = values::DynamicValue(samples[i]);
+        drawn[i] = samples[i];
+    }
+    plot::RedrawAcquisition(*picture_, drawn, afterSegment);
+    spectrumShown_ = false;
+}
+
+// A frame that is not whole says so over the plot: samples missing, or an
+// answer out of step (the trace and the stores keep the bytes as the board
+// link gave them). The log gets a line when the
+// board stops or starts answering, and the open port's tooltip says it.
+void ScopeWindow::noteFrame(const boardlink::Frame& frame)
+{
+    const int port = CyclePort(board_);
+    const boardlink::Board::PortState state = port != 0 ? board_.portState(port) : boardlink::Board::PortState{};
+    if (const auto line = answers_.after(port, frame.missing, boardlink::TimeOfDay()))
+        dialogs_.log(QString::fromStdString(*line));
+    ports_->setLastMissing(frame.missing);
+    if (!frame.whole())
+        picture_->setNote(FrameNote(port, state, frame.missing, frame.suspect));
+    ports_->updateToolTips();
+}
+
+void ScopeWindow::showOutcome(const panel::Outcome& outcome)
+{
+    panel_->showPending();
+    dialogs_.report(outcome);
+}
+
+panel::Outcome ScopeWindow::traceDrawn(const panel::Outcome& outcome)
+{
+    spectrumShown_ = false;
+    return outcome;
+}
+
+panel::Outcome ScopeWindow::spectrumDrawn(const panel::Outcome& outcome)
+{
+    if (outcome.ok()) {
+        spectrumShown_ = true;
+        picture_->setNote({}); // drawn over with what the files hold
+    }
+    return outcome;
 }
 
 analysis::AnalysisWindow* ScopeWindow::showAnalysis()
 {
     if (!analysis_) {
         analysis_ = std::make_unique<analysis::AnalysisWindow>();
-        // After the cycle has ended and what was held has run: the analysis
-        // never lengthens a cycle.
-        connect(this, &ScopeWindow::frameAcquired, analysis_.get(), [this](const boardlink::Frame& f) {
-            QMetaObject::invokeMethod(
-                analysis_.get(), [this, f] { analysis_->takeFrame(f.at, f.number, f.samples, f.suspect); },
-                Qt::QueuedConnection);
-        });
-        // Single starts "Auto" when it is not running, and stops it the way Escape does.
-        connect(analysis_.get(), &analysis::AnalysisWindow::startAutoRequested, this, [this] {
-            command([this] {
-                if (!timer1_->isActive())
-                    autoButton_->click();
-            });
-        });
-        connect(analysis_.get(), &analysis::AnalysisWindow::stopAutoRequested, this,
-                [this] { command([this] { stopAuto(); }); });
+        connectAnalysis();
     }
     analysis_->show();
     analysis_->raise();
@@ -255,136 +308,47 @@ analysis::AnalysisWindow* ScopeWindow::showAnalysis()
     return analysis_.get();
 }
 
+void ScopeWindow::connectAnalysis()
+{
+    // After the cycle has ended and what was held has run: the analysis never
+    // lengthens a cycle.
+    connect(this, &ScopeWindow::frameAcquired, analysis_.get(), [this](const boardlink::Frame& f) {
+        QMetaObject::invokeMethod(
+            analysis_.get(), [this, f] { analysis_->takeFrame(f.at, f.number, f.samples, f.suspect); },
+            Qt::QueuedConnection);
+    });
+    // Single starts "Auto" when it is not running, and stops it the way Escape does.
+    connect(analysis_.get(), &analysis::AnalysisWindow::startAutoRequested, this, [this] {
+        commands_->run(Commands::Held, [this] {
+            if (!cycle_->autoRuns())
+                cycle_->startAuto();
+        });
+    });
+    connect(analysis_.get(), &analysis::AnalysisWindow::stopAutoRequested, this,
+            [this] { commands_->run(Commands::Held, [this] { cycle_->stopAuto(); }); });
+}
+
 bool ScopeWindow::startRecording(const QString& path)
 {
-    auto recording = std::make_unique<files::Recording>();
-    const panel::Outcome opened = recording->open(path);
-    if (!opened.ok()) {
-        operation([&] { report(opened); });
-        return false;
-    }
-    recording_ = std::move(recording);
-    log_(tr("recording every frame to %1").arg(path));
-    return true;
+    const panel::Outcome opened = recorder_->start(path);
+    if (!opened.ok())
+        commands_->run(Commands::Dialog, [&] { dialogs_.report(opened); });
+    return opened.ok();
 }
 
 void ScopeWindow::stopRecording()
 {
-    if (!recording_)
-        return;
-    log_(tr("recording to %1 stopped after %2 frames").arg(recording_->path()).arg(recording_->rows()));
-    recording_.reset();
+    recorder_->stop();
 }
 
 bool ScopeWindow::recording() const
 {
-    return recording_ != nullptr;
+    return recorder_->recording();
 }
 
 long ScopeWindow::recordedFrames() const
 {
-    return recording_ ? recording_->rows() : 0;
-}
-
-// Each frame as it was acquired; a failed write ends the recording with its
-// message (the rows before it stay), and touches nothing else.
-void ScopeWindow::record(const boardlink::Frame& frame)
-{
-    if (!recording_)
-        return;
-    const panel::Outcome written =
-        recording_->append(files::RecordingRow(frame.at, frame.number, frame.missing, frame.samples, frame.suspect));
-    if (written.ok())
-        return;
-    recording_.reset();
-    command([this, written] { operation([&] { report(written); }); });
-}
-
-void ScopeWindow::chooseRecording()
-{
-    const QString path =
-        chooseFile_(tr("Record every frame to"), QDir(dataDir_.path()).filePath(QStringLiteral("recording.csv")),
-                    tr("CSV table (*.csv)"));
-    if (!path.isEmpty())
-        startRecording(path);
-}
-
-void ScopeWindow::updatePortToolTips()
-{
-    const boardlink::Board::PortState com4 = board_.portState(4), com3 = board_.portState(3);
-    com4Box_->setToolTip(PortToolTip(4, com4, lastMissing_));
-    com3Box_->setToolTip(PortToolTip(3, com3, lastMissing_));
-}
-
-// The devices there are and "Default"; a choice is kept and used from the
-// next open on (checking the box opens it).
-void ScopeWindow::showDeviceMenu(int port, const QPoint& at)
-{
-    if (!choices_.list || !choices_.choose)
-        return;
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("DeviceMenu"));
-    const boardlink::Board::PortState state = board_.portState(port);
-    const bool chosen = state.source == boardlink::SourceText(boardlink::Source::Stored, port);
-    for (const boardlink::SerialDevice& device : choices_.list()) {
-        QAction* a = menu.addAction(DeviceLabel(device), this, [this, port, path = device.path] {
-            choices_.choose(port, path);
-            updatePortToolTips();
-        });
-        a->setCheckable(true);
-        a->setChecked(chosen && state.device == device.path);
-        if (!device.problem.empty())
-            a->setToolTip(QString::fromStdString(device.problem));
-    }
-    menu.addSeparator();
-    menu.addAction(tr("Other device\u2026"), this,
-                   [this, port] { command([this, port] { chooseOtherDevice(port); }); });
-    QAction* byDefault = menu.addAction(tr("Default"), this, [this, port] {
-        choices_.choose(port, {});
-        updatePortToolTips();
-    });
-    byDefault->setCheckable(true);
-    byDefault->setChecked(!chosen);
-    menu.addSeparator();
-    QAction* reopen = menu.addAction(tr("Reopen when the device returns"), this, [this](bool on) {
-        setReopen(on);
-        StoreReopen(on);
-    });
-    reopen->setCheckable(true);
-    reopen->setChecked(reopens());
-    reopen->setToolTip(tr("When the open port's device goes away (an adapter pulled, a board reset), open it "
-                          "again as soon as it is back, with the same settings."));
-    menu.setToolTipsVisible(true);
-    menu.exec(at);
-}
-
-// A path typed by hand: a character device, or a link to one.
-void ScopeWindow::chooseOtherDevice(int port)
-{
-    operation([this, port] {
-        const QString path =
-            askText_(tr("Other device"), tr("The device of COM%1, e.g. /dev/korvane-board:").arg(port)).trimmed();
-        if (path.isEmpty())
-            return;
-        if (const std::string why = boardlink::NotADevice(path.toStdString()); !why.empty()) {
-            message_(tr("%1 cannot be COM%2: %3.").arg(path).arg(port).arg(QString::fromStdString(why)), QString());
-            return;
-        }
-        choices_.choose(port, path.toStdString());
-    });
-    updatePortToolTips();
-}
-
-void ScopeWindow::unload()
-{
-    if (mode_ == Mode::Closed)
-        return;
-    mode_ = Mode::Closed;
-    if (analysis_)
-        analysis_->close(); // the program ends with its window
-    stopAuto();
-    reopenTimer_->stop();
-    boardlink::CloseAtUnload(board_);
+    return recorder_->rows();
 }
 
 void ScopeWindow::closeEvent(QCloseEvent* event)
@@ -392,362 +356,21 @@ void ScopeWindow::closeEvent(QCloseEvent* event)
     if (cycleRunning()) {
         // Closes as soon as the cycle is done, in turn with what was given before.
         event->ignore();
-        held_->hold([this] { close(); });
+        commands_->run(Commands::Held, [this] { close(); });
         return;
     }
     unload();
     event->accept();
 }
 
-void ScopeWindow::command(const std::function<void()>& handler)
+void ScopeWindow::unload()
 {
-    if (cycleRunning())
-        held_->hold(handler);
-    else
-        handler();
-}
-
-void ScopeWindow::operation(const std::function<void()>& body)
-{
-    const Mode was = mode_;
-    if (was == Mode::Idle)
-        mode_ = Mode::Operation;
-    body();
-    if (was == Mode::Idle && mode_ == Mode::Operation)
-        mode_ = Mode::Idle;
-}
-
-void ScopeWindow::run(const std::function<panel::Outcome()>& op)
-{
-    operation([&] {
-        const panel::Outcome outcome = op();
-        showPendingTexts();
-        report(outcome);
-    });
-}
-
-void ScopeWindow::report(const panel::Outcome& outcome)
-{
-    if (!outcome.ok())
-        message_(outcome.message(), QString());
-}
-
-// The waits of a cycle run on a worker that alone uses the link until it hands
-// the 513 samples back; the stores, the drawing and the bytes after each
-// segment follow here, on the window's thread, in the cycle's order.
-void ScopeWindow::start()
-{
-    mode_ = Mode::Cycle;
-    worker_->start();
-}
-
-void ScopeWindow::finishCycle(const boardlink::Samples& samples)
-{
-    std::array<double, values::kSamples + 1> drawn{}; // cell 513 is never written: 0
-    for (int i = 0; i < values::kSamples; ++i) {
-        stores_.AcquiredSamples[i] = values::DynamicValue(samples[i]);
-        drawn[i] = samples[i];
-    }
-    plot::RedrawAcquisition(*picture_, drawn, [this] { boardlink::SendSegmentBytes(board_); });
-    board_.flush();
-    spectrumShown_ = false;
-    const boardlink::Frame frame = boardlink::MakeFrame(board_, samples, ++frames_);
-    noteFrame(frame);
-    updatePortToolTips();
-    mode_ = Mode::Idle;
-    emit frameAcquired(frame);
-    held_->release();
-}
-
-// A frame that is not whole says so over the plot: samples missing, or an
-// answer out of step (the trace and the stores keep the bytes, as the board
-// link gave them). The log gets a line when the board stops or starts answering.
-void ScopeWindow::noteFrame(const boardlink::Frame& frame)
-{
-    const int missing = frame.missing;
-    // The port the cycle ran on: the open one, or the one whose device went away.
-    int port = 0;
-    boardlink::Board::PortState state;
-    for (int n : kPorts)
-        if ((state = board_.portState(n)).open || !state.lost.empty()) {
-            port = n;
-            break;
-        }
-    if (const auto line = answers_.after(port, missing, boardlink::TimeOfDay()))
-        log_(QString::fromStdString(*line));
-    lastMissing_ = missing;
-    if (frame.whole())
+    if (!cycle_->close()) // no cycle and no tick from now on
         return;
-    const QString of = tr("%1 of %2 samples missing").arg(missing).arg(values::kSamples);
-    if (port == 0)
-        picture_->setNote(tr("No port open: %1").arg(of));
-    else if (!state.open)
-        picture_->setNote(QStringLiteral("COM%1: %2: %3").arg(port).arg(QString::fromStdString(state.lost), of));
-    else if (frame.suspect > 0)
-        picture_->setNote(tr("COM%1: answer out of step, frame not whole").arg(port));
-    else if (missing == values::kSamples)
-        picture_->setNote(tr("No answer from COM%1 (%2): %3").arg(port).arg(QString::fromStdString(state.device), of));
-    else
-        picture_->setNote(QStringLiteral("COM%1: %2").arg(port).arg(of));
-}
-
-void ScopeWindow::startAuto()
-{
-    if (!timer1_->isActive()) // a second press must not restart the interval
-        timer1_->start();
-    autoButton_->setChecked(true);
-}
-
-// Escape, and "Stop Auto" on the button's menu: no tick after this one.
-void ScopeWindow::stopAuto()
-{
-    timer1_->stop();
-    autoButton_->setChecked(false);
-}
-
-void ScopeWindow::tick()
-{
-    switch (mode_) {
-    case Mode::Idle: start(); break;
-    case Mode::Cycle:
-        // Ticks that fall due during a cycle collapse into one, run after it.
-        held_->holdOnce(timer1_, [this] {
-            if (timer1_->isActive()) // not stopped meanwhile
-                tick();
-        });
-        break;
-    case Mode::Operation: // a message box or a dialog waits: dropped, cycles never run inside one
-    case Mode::Closed: break;
-    }
-}
-
-void ScopeWindow::checkClicked(boardlink::Box b)
-{
-    // A switch can wait at its message box, and it sets the boxes (running this
-    // again) from inside itself: the outermost run is the operation.
-    operation([&] { boardlink::SwitchPort(board_, *this, b); });
-    if (mode_ == Mode::Idle)
-        updatePortToolTips();
-}
-
-void ScopeWindow::save()
-{
-    run([this] { return files::Save(dataDir_, stores_, *this, *this); });
-}
-
-void ScopeWindow::open()
-{
-    run([this] { return files::Open(dataDir_, stores_, *this); });
-}
-
-void ScopeWindow::mute()
-{
-    spectrumShown_ = false;
-    run([this] { return files::Mute(dataDir_, stores_, *this, *picture_); });
-}
-
-void ScopeWindow::clearPlot()
-{
-    spectrumShown_ = false;
-    run([this] { return files::Clear(dataDir_, *this, *picture_); });
-}
-
-void ScopeWindow::inData()
-{
-    spectrumShown_ = false;
-    run([this] { return files::InData(dataDir_, stores_, *this, *picture_); });
-}
-
-void ScopeWindow::listEdit()
-{
-    run([this] {
-        files::ListEdit(stores_, *this);
-        return panel::Outcome::Done();
-    });
-}
-
-void ScopeWindow::correlate()
-{
-    run([this] {
-        const panel::Outcome outcome = spectrum::RunCorrelation(dataDir_, stores_, *this, *picture_);
-        if (outcome.ok()) {
-            spectrumShown_ = true;
-            picture_->setNote({}); // drawn over with what the files hold
-        }
-        return outcome;
-    });
-}
-
-void ScopeWindow::fastTransform()
-{
-    run([this] {
-        const panel::Outcome outcome = spectrum::RunFastTransform(dataDir_, stores_, *this, *picture_);
-        if (outcome.ok()) {
-            spectrumShown_ = true;
-            picture_->setNote({});
-        }
-        return outcome;
-    });
-}
-
-// An operation may put a thousand texts into Label1 and Text1, and the window
-// repaints only after it anyway: the controls get the last of them when the
-// operation ends. Reading Text1 back inside the operation gives exactly what
-// was put there, as the control itself would.
-void ScopeWindow::setLabel(const QString& text)
-{
-    pendingLabel_ = text;
-}
-
-void ScopeWindow::setText(const QString& text)
-{
-    pendingText_ = text;
-}
-
-QString ScopeWindow::text() const
-{
-    return pendingText_ ? *pendingText_ : text1_->text();
-}
-
-void ScopeWindow::showPendingTexts()
-{
-    if (pendingLabel_)
-        label1_->setText(*std::exchange(pendingLabel_, std::nullopt));
-    if (pendingText_)
-        text1_->setText(*std::exchange(pendingText_, std::nullopt));
-}
-
-void ScopeWindow::append(const QStringList& texts)
-{
-    comboList_->append(texts);
-}
-
-void ScopeWindow::selectFirst()
-{
-    combo1_->setCurrentIndex(0);
-    // Selecting entry 0 again does not put its text back by itself.
-    combo1_->setEditText(comboList_->at(0));
-}
-
-ValueCheckBox* ScopeWindow::box(boardlink::Box b) const
-{
-    return b == boardlink::Box::Com4 ? com4Box_ : com3Box_;
-}
-
-int ScopeWindow::boxValue(boardlink::Box b) const
-{
-    return box(b)->value();
-}
-
-void ScopeWindow::setBoxValue(boardlink::Box b, int value)
-{
-    box(b)->showValue(value);
-    checkClicked(b); // a value set from code raises the box's click, as a user's click does
-}
-
-void ScopeWindow::showMessage(const std::string& text)
-{
-    QStringList details;
-    for (const std::string& failure : board_.takeOpenFailures())
-        details << QString::fromStdString(failure);
-    message_(QString::fromStdString(text), details.join(QLatin1Char('\n')));
-}
-
-// The keyboard and the context menus, all additions to the event table: each
-// runs what its button runs, held like a click while a cycle waits.
-void ScopeWindow::addKeysAndMenus()
-{
-    for (const Control& c : kControls)
-        if (c.shortcut) {
-            auto* button = findChild<QPushButton*>(QLatin1String(c.name));
-            auto* key = new QShortcut(QKeySequence(QLatin1String(c.shortcut)), this);
-            connect(key, &QShortcut::activated, this, [this, button] { command([button] { button->click(); }); });
-        }
-    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this), &QShortcut::activated, this,
-            [this] { command([this] { close(); }); });
-    connect(new QShortcut(QKeySequence(Qt::Key_F7), this), &QShortcut::activated, this,
-            [this] { command([this] { showAnalysis(); }); });
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            [this] { command([this] { stopAuto(); }); });
-
-    autoButton_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(autoButton_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        QMenu menu(this);
-        menu.setObjectName(QStringLiteral("AutoMenu"));
-        QAction* stop = menu.addAction(tr("Stop Auto"), this, [this] { command([this] { stopAuto(); }); });
-        stop->setShortcut(Qt::Key_Escape);
-        stop->setEnabled(timer1_->isActive());
-        menu.exec(autoButton_->mapToGlobal(at));
-    });
-
-    picture_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(picture_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { showPictureMenu(picture_->mapToGlobal(at)); });
-    auto* copy = new QShortcut(QKeySequence::Copy, picture_, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(copy, &QShortcut::activated, this, [this] { command([this] { copyPicture(); }); });
-    picture_->setReadout([this](double x, double y) { return ReadoutText(x, y, stores_, spectrumShown_); });
-}
-
-void ScopeWindow::showPictureMenu(const QPoint& at)
-{
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("PictureMenu"));
-    // An entry that may ask for a file or show a message: held like a click
-    // during a cycle, then run as an operation (no tick inside it).
-    auto withDialog = [this](void (ScopeWindow::*entry)()) {
-        return [this, entry] { command([this, entry] { operation([this, entry] { (this->*entry)(); }); }); };
-    };
-    menu.addAction(tr("Save picture\u2026"), this, withDialog(&ScopeWindow::savePicture));
-    menu.addAction(tr("Copy picture"), this, [this] { command([this] { copyPicture(); }); })
-        ->setShortcut(QKeySequence::Copy);
-    menu.addAction(tr("Analysis\u2026"), this, [this] { command([this] { showAnalysis(); }); })
-        ->setShortcut(QKeySequence(Qt::Key_F7));
-    menu.addAction(tr("Export data\u2026"), this, withDialog(&ScopeWindow::exportData));
-    menu.addSeparator();
-    if (recording_)
-        menu.addAction(tr("Stop recording (%1 frames in %2)")
-                           .arg(recording_->rows())
-                           .arg(QFileInfo(recording_->path()).fileName()),
-                       this, [this] { command([this] { stopRecording(); }); });
-    else
-        menu.addAction(tr("Record\u2026"), this, withDialog(&ScopeWindow::chooseRecording));
-    menu.addSeparator();
-    menu.addAction(tr("Open data folder"), this, withDialog(&ScopeWindow::openDataFolder));
-    menu.exec(at);
-}
-
-void ScopeWindow::openDataFolder()
-{
-    if (!openFolder_(dataDir_.path()))
-        message_(tr("No file manager could be started for the data folder. It is %1").arg(dataDir_.path()), QString());
-}
-
-void ScopeWindow::savePicture()
-{
-    const QString path = chooseFile_(tr("Save picture"), QDir(dataDir_.path()).filePath(QStringLiteral("scope.png")),
-                                     tr("PNG image (*.png);;SVG drawing (*.svg)"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!picture_->savePicture(path, &error))
-        message_(tr("Could not write %1: %2.").arg(path, error), QString());
-}
-
-void ScopeWindow::copyPicture()
-{
-    QGuiApplication::clipboard()->setImage(picture_->picture());
-}
-
-// The numbers of what is on the plot: the spectrum once "BPF" or "BPF-1" drew
-// it, else the samples of the last acquisition.
-void ScopeWindow::exportData()
-{
-    const QString suggested = spectrumShown_ ? QStringLiteral("spectrum.csv") : QStringLiteral("samples.csv");
-    const QString path =
-        chooseFile_(tr("Export data"), QDir(dataDir_.path()).filePath(suggested), tr("CSV table (*.csv)"));
-    if (path.isEmpty())
-        return;
-    report(files::WriteExport(path, spectrumShown_ ? files::SpectrumCsv(stores_) : files::SamplesCsv(stores_)));
+    if (analysis_)
+        analysis_->close(); // the program ends with its window
+    ports_->setReopen(false);
+    boardlink::CloseAtUnload(board_);
 }
 
 } // namespace app

@@ -3,28 +3,26 @@
 
 #pragma once
 
+#include "app/commands.h"
+#include "app/cycle.h"
+#include "app/dialogs.h"
+#include "app/port_boxes.h"
+#include "app/ticker.h"
 #include "files/data_dir.h"
-#include "files/recording.h"
 #include "link/acquisition.h"
 #include "link/answer_watch.h"
 #include "link/board.h"
-#include "link/devices.h"
-#include "link/port_selection.h"
 #include "panel/outcome.h"
-#include "panel/panel.h"
 #include "values/stores.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
-class QComboBox;
-class QLabel;
+class QAction;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 namespace plot {
 class PlotWidget;
 }
@@ -34,52 +32,36 @@ class AnalysisWindow;
 
 namespace app {
 
-class CycleWorker;
-class HeldInput;
+class PanelControls;
+class PictureMenu;
+class Recorder;
 class ValueCheckBox;
-class ValueListModel;
 
-// The scope's one window. It owns the controls and the stores and wires each
-// event to its operation; the operations themselves live in link/, plot/,
-// files/ and spectrum/.
-class ScopeWindow : public QWidget,
-                    private panel::EntryDisplay,
-                    private panel::ValueList,
-                    public boardlink::PortControls {
+// The scope's one window. It builds the controls from the table and wires
+// each event to its command; the cycle, the commands' rules, the port boxes,
+// the picture's menu and the recorder are pieces of their own, and the
+// operations themselves live in link/, plot/, files/ and spectrum/.
+class ScopeWindow : public QWidget {
     Q_OBJECT
 public:
-    // A modal message with an OK button, and details behind a button of their
-    // own when there are any; returns once it is dismissed.
-    using MessageSink = std::function<void(const QString& text, const QString& details)>;
+    using MessageSink = Dialogs::MessageSink;
+    using TextAsker = Dialogs::TextAsker;
+    using FileChooser = Dialogs::FileChooser;
+    using PortChoices = app::PortChoices;
+    using Mode = Cycle::Mode;
 
-    // Where the devices for a port's context menu come from, and where a
-    // choice goes (an empty device: "Default"). No menu without them.
-    struct PortChoices {
-        std::function<std::vector<boardlink::SerialDevice>()> list;
-        std::function<void(int port, const std::string& device)> choose;
-    };
-
-    // What the window is doing: nothing, waiting on the board for a cycle's
-    // samples, running an operation (a message box or a file dialog may wait
-    // inside it), or closed.
-    enum class Mode { Idle, Cycle, Operation, Closed };
-
-    ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidget* parent = nullptr);
+    // Ticks come from Timer1, unless a ticker is given (a test steps its own).
+    ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidget* parent = nullptr,
+                std::unique_ptr<Ticker> ticker = nullptr);
     ~ScopeWindow() override;
 
-    void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
+    void setMessageSink(MessageSink sink) { dialogs_.message = std::move(sink); }
     // Where lines for the log go (standard error by default).
-    void setLog(std::function<void(const QString&)> log) { log_ = std::move(log); }
-    // Asks for a line of text (title, label); empty: cancelled.
-    using TextAsker = std::function<QString(const QString& title, const QString& label)>;
-    void setTextAsker(TextAsker asker) { askText_ = std::move(asker); }
-    // Opens a folder in the desktop's file manager; false when none started.
-    void setFolderOpener(std::function<bool(const QString& path)> opener) { openFolder_ = std::move(opener); }
-
-    // Asks where to save a file (title, suggested path, name filters); empty: cancelled.
-    using FileChooser = std::function<QString(const QString& title, const QString& suggested, const QString& filters)>;
-    void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
-    void setPortChoices(PortChoices choices) { choices_ = std::move(choices); }
+    void setLog(std::function<void(const QString&)> log) { dialogs_.log = std::move(log); }
+    void setTextAsker(TextAsker asker) { dialogs_.askText = std::move(asker); }
+    void setFolderOpener(std::function<bool(const QString& path)> opener) { dialogs_.openFolder = std::move(opener); }
+    void setFileChooser(FileChooser chooser) { dialogs_.chooseFile = std::move(chooser); }
+    void setPortChoices(PortChoices choices);
 
     // The load event: opens the board link. Runs once, before the window is shown.
     void load();
@@ -88,8 +70,8 @@ public:
 
     // Whether a cycle is waiting on the board right now (its reads run off the
     // window's thread; everything else of it runs here).
-    bool cycleRunning() const { return mode_ == Mode::Cycle; }
-    Mode mode() const { return mode_; }
+    bool cycleRunning() const { return cycle_->running(); }
+    Mode mode() const { return cycle_->mode(); }
 
     // Reopening the open port's device by itself once it is back after it went
     // away (off unless asked for: the port opens at load and on a click).
@@ -115,93 +97,47 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Runs a handler now, or after the cycle that is waiting on the board.
-    void command(const std::function<void()>& handler);
-    // Runs a piece of the window's own (a menu entry's file dialog and box) as
-    // an operation: no tick starts a cycle while it waits.
-    void operation(const std::function<void()>& body);
-    void finishCycle(const boardlink::Samples& samples);
+    void setDefaultDialogs();
+    void buildControls();
+    void setTabOrder();
+    void makeParts(boardlink::Board& board, std::unique_ptr<Ticker> ticker);
+    void addButtonCommands();
+    void addButton(const char* name, Commands::Flags flags, std::function<void()> handler);
+    void addKeyCommands();
+    void connectAnalysis();
+
+    void draw(const boardlink::Samples& samples, const std::function<void()>& afterSegment);
     void noteFrame(const boardlink::Frame& frame);
-    void tryReopen();
-    void chooseOtherDevice(int port);
-    void record(const boardlink::Frame& frame);
-    void chooseRecording();
-    void openDataFolder();
-    void updatePortToolTips();
-    void showDeviceMenu(int port, const QPoint& at);
-    void addKeysAndMenus();
-    void showPictureMenu(const QPoint& at);
-    void savePicture();
-    void copyPicture();
-    void exportData();
-    void stopAuto();
 
-    // Handlers of the event table.
-    void start();
-    void startAuto();
-    void tick();
-    void checkClicked(boardlink::Box box);
-    void save();
-    void open();
-    void mute();
-    void clearPlot();
-    void inData();
-    void listEdit();
-    void correlate();
-    void fastTransform();
-
-    // Runs one operation with the window marked busy, and reports a failed file step.
-    void run(const std::function<panel::Outcome()>& operation);
-    void report(const panel::Outcome& outcome);
-    void showPendingTexts();
+    // Shows what a file or spectrum command left in Label1 and Text1, and its failure.
+    void showOutcome(const panel::Outcome& outcome);
+    // The plot now shows a trace; or, when the command went well, a spectrum.
+    panel::Outcome traceDrawn(const panel::Outcome& outcome);
+    panel::Outcome spectrumDrawn(const panel::Outcome& outcome);
     void unload();
-
-    // panel::EntryDisplay
-    void setLabel(const QString& text) override;
-    void setText(const QString& text) override;
-    QString text() const override;
-    // panel::ValueList
-    void append(const QStringList& texts) override;
-    void selectFirst() override;
-    // boardlink::PortControls
-    int boxValue(boardlink::Box box) const override;
-    void setBoxValue(boardlink::Box box, int value) override;
-    void showMessage(const std::string& text) override;
-
-    ValueCheckBox* box(boardlink::Box b) const;
 
     boardlink::Board& board_;
     files::DataDir dataDir_;
     values::Stores stores_;
-    MessageSink message_;
-    PortChoices choices_;
-    FileChooser chooseFile_;
-    std::function<void(const QString&)> log_;
-    TextAsker askText_;
-    std::function<bool(const QString&)> openFolder_;
-    Mode mode_ = Mode::Idle;
+    Dialogs dialogs_;
     bool spectrumShown_ = false; // what the plot shows: the last drawing ended with a spectrum
-    std::optional<int> lastMissing_; // samples the last cycle did not get
-    std::optional<QString> pendingLabel_;
-    std::optional<QString> pendingText_;
     boardlink::AnswerWatch answers_;
-    std::unique_ptr<files::Recording> recording_;
     // A window of its own, not a child: its input never waits for a cycle.
     std::unique_ptr<analysis::AnalysisWindow> analysis_;
-    long frames_ = 0;
 
     plot::PlotWidget* picture_ = nullptr;
     ValueCheckBox* com4Box_ = nullptr;
     ValueCheckBox* com3Box_ = nullptr;
     QLineEdit* text1_ = nullptr;
-    QLabel* label1_ = nullptr;
-    QComboBox* combo1_ = nullptr;
-    ValueListModel* comboList_;
-    QTimer* timer1_;
     QPushButton* autoButton_ = nullptr;
-    QTimer* reopenTimer_;
-    HeldInput* held_;
-    CycleWorker* worker_;
+    QAction* stopAuto_ = nullptr;
+
+    std::unique_ptr<Cycle> cycle_;
+    std::unique_ptr<Commands> commands_;
+    std::unique_ptr<PanelControls> panel_;
+    std::unique_ptr<PortBoxes> ports_;
+    std::unique_ptr<Recorder> recorder_;
+    std::unique_ptr<PictureMenu> pictureMenu_;
 };
 
 } // namespace app

@@ -7,6 +7,7 @@
 
 #include "analysis/window.h"
 #include "bench/timing.h"
+#include "values/record.h"
 
 #include <QApplication>
 
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("korvane-bench"));
     analysis::AnalysisWindow window;
-    window.setTriggerSettings({analysis::TriggerMode::Auto, analysis::Edge::Rising, 133, 3, 128});
+    window.setTriggerSettings({analysis::TriggerMode::Auto, analysis::Edge::Rising, values::kMidscale, 3, 128});
     window.show();
     QApplication::processEvents();
 
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
         const double phase = f * 0.37;
         for (int i = 0; i < 513; ++i)
             frame[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(
-                std::lround(133 + 60 * std::sin(2 * M_PI * 4 * i / 513 + phase) + noise(random)));
+                std::lround(values::kMidscale + 60 * std::sin(2 * M_PI * 4 * i / 513 + phase) + noise(random)));
         const double start = bench::cpuMs();
         window.takeFrame(std::chrono::system_clock::now(), f + 1, frame, 0);
         const double computed = bench::cpuMs();

@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -36,10 +35,10 @@ int main(int argc, char** argv)
     constexpr long kFrames = 100;
     std::vector<double> rowCpu;
     long whole = 0;
-    std::atomic<bool> stop{false};
+    const boardlink::CaptureStop stop;
     const double start = bench::nowMs();
     boardlink::Capture(
-        board, kFrames, std::chrono::milliseconds(0),
+        board, {kFrames, std::chrono::milliseconds(0), boardlink::CycleWireTime(board.settings()), false},
         [&](const boardlink::Frame& f) {
             whole += f.whole();
             if (!f.whole())

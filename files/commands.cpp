@@ -43,27 +43,26 @@ Outcome writeValueTexts(EntryFile& file, const Stores& stores, EntryDisplay& dis
     return file.close();
 }
 
-// Shows a file, then walks ValueTexts 1..last.
-Outcome showAndWalk(const DataDir& dir, const QString& name, int last, const Stores& stores, EntryDisplay& display)
-{
-    if (auto shown = ShowFileText(display, dir, name); !shown.ok())
-        return shown;
-    ShowEntries(display, last, stores.ValueTexts);
-    return Outcome::Done();
-}
-
 // "MUTE" and "IN-DATA": the same steps on another file and walk length.
 Outcome gridWalkAndTrace(const DataDir& dir, const QString& name, int last, const Stores& stores, EntryDisplay& display,
                          plot::Surface& surface)
 {
     plot::DrawGrid(surface);
-    if (auto walked = showAndWalk(dir, name, last, stores, display); !walked.ok())
+    if (auto walked = ShowAndWalk(dir, name, last, stores, display); !walked.ok())
         return walked;
     plot::DrawValueListTrace(surface, numbers(stores.ValueTexts));
     return Outcome::Done();
 }
 
 } // namespace
+
+Outcome ShowAndWalk(const DataDir& dir, const QString& name, int last, const Stores& stores, EntryDisplay& display)
+{
+    if (auto shown = ShowFileText(display, dir, name); !shown.ok())
+        return shown;
+    ShowEntries(display, last, stores.ValueTexts);
+    return Outcome::Done();
+}
 
 Outcome Save(const DataDir& dir, Stores& stores, EntryDisplay& display, ValueList& list)
 {
@@ -86,7 +85,7 @@ Outcome Save(const DataDir& dir, Stores& stores, EntryDisplay& display, ValueLis
 
 Outcome Open(const DataDir& dir, const Stores& stores, EntryDisplay& display)
 {
-    if (auto walked = showAndWalk(dir, QStringLiteral("index.dat"), kEntries, stores, display); !walked.ok())
+    if (auto walked = ShowAndWalk(dir, QStringLiteral("index.dat"), kEntries, stores, display); !walked.ok())
         return walked;
     return ShowFileText(display, dir, QStringLiteral("indexCh2.dat"));
 }

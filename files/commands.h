@@ -14,6 +14,10 @@ namespace files {
 using panel::ValueList;
 using values::Stores;
 
+// Shows a data file, then walks ValueTexts 1..last: how "OPEN", "MUTE",
+// "IN-DATA", "BPF" and "BPF-1" show their input. Stops if the file cannot be shown.
+Outcome ShowAndWalk(const DataDir& dir, const QString& name, int last, const Stores& stores, EntryDisplay& display);
+
 // Each command runs to its end, or stops at the first file step that fails
 // and says why; what it did before that step stays done.
 

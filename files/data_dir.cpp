@@ -67,10 +67,6 @@ QString DataDir::resolve(const QString& name) const
     return found.isEmpty() ? QDir(path_).filePath(name) : found.first();
 }
 
-} // namespace files
-
-namespace files {
-
 QString DataDir::notAPlainFile(const QString& path)
 {
     struct stat st { };

@@ -6,7 +6,6 @@
 #include "panel/outcome.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <chrono>
@@ -26,22 +25,47 @@ QByteArray RecordingRow(std::chrono::system_clock::time_point at, long number, i
 // A recording being written. Each row goes to the file when it is appended, so
 // what was written is there whatever happens next; a failure says which file
 // and why, and keeps every row before it.
+//
+// While it is open the file is locked (flock, and a POSIX record lock that
+// tells another program who holds it), so two programs never interleave their
+// frames in one file. Before each row it makes sure the file is still the one
+// it opened under that name: deleted, replaced, moved or its folder gone, the
+// recording stops and says so instead of writing where nobody will look.
 class Recording {
 public:
-    // Creates the file, or adds to the end of one (a new or empty file gets the
-    // header row first).
+    Recording() = default;
+    ~Recording() { close(); }
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+
+    // Creates the file (a header row first), or adds to the end of a
+    // recording already there: a file whose first line is the header row,
+    // given a line end first if its last line lacks one. Anything else there
+    // is refused and left as it is. A character device (a terminal) is
+    // written to as a stream: the header, then the rows, nothing checked.
     panel::Outcome open(const QString& path);
     panel::Outcome append(const QByteArray& row);
-    void close() { file_.close(); }
-    bool isOpen() const { return file_.isOpen(); }
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
     const QString& path() const { return path_; }
     long rows() const { return rows_; }
 
 private:
-    panel::Outcome failure(const QString& reason);
+    struct Change {
+        QString what; // empty: still there under its name
+        bool rowsKept = true;
+    };
 
-    QFile file_;
-    QString path_;
+    panel::Outcome refuse(const QString& reason);
+    panel::Outcome stop(const QString& reason, bool rowsKept);
+    panel::Outcome lock();
+    panel::Outcome continueRecording(qint64 size);
+    Change change() const;
+
+    int fd_ = -1;
+    bool stream_ = false;
+    std::uint64_t device_ = 0, inode_ = 0;
+    QString path_, folder_;
     long rows_ = 0;
 };
 

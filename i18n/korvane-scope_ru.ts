@@ -364,10 +364,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>Каталог файлов данных для этого запуска (по умолчанию %1).</translation>
     </message>
     <message>
-        <source>The device of COMn for this run (repeatable), e.g. --port COM4=/dev/ttyUSB0. Where a port leads: --port, else the environment variable ELEXS_COMn, else the device chosen in the window (right-click a port&apos;s box), else /dev/ttyS(n-1).</source>
-        <translation>Устройство порта COMn для этого запуска (можно повторять), например --port COM4=/dev/ttyUSB0. Куда ведёт порт: --port, иначе переменная окружения ELEXS_COMn, иначе устройство, выбранное в окне (правый щелчок по флажку порта), иначе /dev/ttyS(n-1).</translation>
-    </message>
-    <message>
         <source>List the serial devices there are, whether you may open each, and where COM4 and COM3 lead; then exit.</source>
         <translation>Показать имеющиеся последовательные устройства, можно ли открыть каждое и куда ведут COM4 и COM3, и выйти.</translation>
     </message>
@@ -384,10 +380,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>Дописывать каждый полученный кадр (Start и Auto) в FILE, таблицу CSV, с самого запуска (останавливается из меню графика).</translation>
     </message>
     <message>
-        <source>Without a window (no display needed): open the port as at start, run N cycles exactly as &quot;Start&quot; does, write the frames as CSV and exit. Exit status 3 when no port opens.</source>
-        <translation>Без окна (дисплей не нужен): открыть порт, как при запуске, выполнить N циклов точно как &quot;Start&quot;, записать кадры в CSV и выйти. Код выхода 3, если порт не открылся.</translation>
-    </message>
-    <message>
         <source>With --capture: start a cycle every MS milliseconds (500 is &quot;Auto&quot;; default: back to back).</source>
         <translation>С --capture: начинать цикл каждые MS миллисекунд (500 — как &quot;Auto&quot;; по умолчанию один за другим).</translation>
     </message>
@@ -398,10 +390,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>Open the analysis window (trigger, measurements, cursors, spectrum, history) beside the scope; F7 in the window.</source>
         <translation>Открыть окно анализа (запуск, измерения, курсоры, спектр, история) рядом с осциллографом; в окне — F7.</translation>
-    </message>
-    <message>
-        <source>Try the scope without a board: starts the board simulator (board-sim) and points COM4 at it for this run.</source>
-        <translation>Попробовать осциллограф без платы: запускает имитатор платы (board-sim) и направляет на него COM4 в этом запуске.</translation>
     </message>
     <message>
         <source>Print the window&apos;s controls as JSON and exit.</source>
@@ -422,10 +410,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>--interval takes milliseconds from 0, not &apos;%1&apos;</source>
         <translation>--interval ожидает миллисекунды от 0, а не &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>--interval and --output go with --capture</source>
-        <translation>--interval и --output используются только с --capture</translation>
     </message>
     <message>
         <source>there is no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).
@@ -537,6 +521,96 @@ Right-click to choose the device.</source>
         <source>bin %1: magnitude %2</source>
         <translation>бин %1: модуль %2</translation>
     </message>
+    <message>
+        <source>%1 of %2 frames missed samples</source>
+        <translation>в %1 из %2 кадров не хватает отсчётов</translation>
+    </message>
+    <message>
+        <source>%1 of %2 frames held an answer out of step</source>
+        <translation>в %1 из %2 кадров ответ был рассинхронизирован</translation>
+    </message>
+    <message>
+        <source>The device of COM4 or COM3 for this run (repeatable), e.g. --port COM4=/dev/ttyUSB0. Where a port leads: --port, else the environment variable ELEXS_COMn, else the device chosen in the window (right-click a port&apos;s box), else /dev/ttyS(n-1).</source>
+        <translation>Устройство порта COM4 или COM3 для этого запуска (можно повторять), например --port COM4=/dev/ttyUSB0. Куда ведёт порт: --port, иначе переменная окружения ELEXS_COMn, иначе устройство, выбранное в окне (правый щелчок по флажку порта), иначе /dev/ttyS(n-1).</translation>
+    </message>
+    <message>
+        <source>Without a window (no display needed): open the port as at start, run N cycles exactly as &quot;Start&quot; does, write the frames as CSV and exit (exit status below).</source>
+        <translation>Без окна (дисплей не нужен): открыть порт, как при запуске, выполнить N циклов точно как &quot;Start&quot;, записать кадры в CSV и выйти (коды выхода ниже).</translation>
+    </message>
+    <message>
+        <source>Try the scope without a board: starts the board simulator (board-sim) and points COM4 at it for this run (with --capture too).</source>
+        <translation>Попробовать осциллограф без платы: запускает имитатор платы (board-sim) и направляет на него COM4 в этом запуске (и с --capture).</translation>
+    </message>
+    <message>
+        <source>Exit status:
+  0  done (--capture: every frame asked for, none of them missing samples)
+  %1  --capture: the file or standard output could not be written (the rows
+     before stay); the window: no display, or --demo&apos;s simulator did not start
+  %2  the command line is wrong
+  %3  --capture: no port opened (or --demo&apos;s simulator did not start)
+  %4  --capture: every frame written, and some of them not whole (samples
+     missing, or an answer out of step)
+SIGINT or SIGTERM ends --capture after the cycle under way (at once between
+cycles), the file whole, and then the program by that signal (a shell shows
+130 or 143).
+</source>
+        <translation>Коды выхода:
+  0  готово (--capture: все запрошенные кадры, ни в одном не пропущены отсчёты)
+  %1  --capture: не удалось записать файл или стандартный вывод (строки до
+     этого остаются); окно: нет дисплея, или не запустился имитатор --demo
+  %2  ошибка в командной строке
+  %3  --capture: ни один порт не открылся (или не запустился имитатор --demo)
+  %4  --capture: все кадры записаны, но некоторые неполные (не хватает
+     отсчётов или ответ рассинхронизирован)
+SIGINT или SIGTERM завершает --capture после текущего цикла (между циклами —
+сразу), файл остаётся целым, а затем и программу этим сигналом (оболочка
+покажет 130 или 143).
+</translation>
+    </message>
+    <message>
+        <source>%1 and %2 do not go together</source>
+        <translation>%1 и %2 нельзя использовать вместе</translation>
+    </message>
+    <message>
+        <source>%1 goes with --capture</source>
+        <translation>%1 используется только с --capture</translation>
+    </message>
+    <message>
+        <source>--record is for the window; --capture writes its frames to standard output, or to --output FILE</source>
+        <translation>--record работает в окне; --capture пишет кадры в стандартный вывод или в файл --output FILE</translation>
+    </message>
+    <message>
+        <source>%1 does nothing with %2</source>
+        <translation>%1 ничего не делает вместе с %2</translation>
+    </message>
+    <message>
+        <source>--port: the scope has COM4 and COM3 only, not &apos;%1&apos;</source>
+        <translation>--port: у осциллографа есть только COM4 и COM3, а не &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--port gives COM%1 twice</source>
+        <translation>--port задаёт COM%1 дважды</translation>
+    </message>
+    <message>
+        <source>--port COM4 does nothing with --demo, which makes the board simulator COM4</source>
+        <translation>--port COM4 ничего не делает вместе с --demo: COM4 становится имитатором платы</translation>
+    </message>
+    <message>
+        <source>%1 of %2 samples missing</source>
+        <translation>пропущено %1 из %2 отсчётов</translation>
+    </message>
+    <message>
+        <source>No port open: %1</source>
+        <translation>Порт не открыт: %1</translation>
+    </message>
+    <message>
+        <source>No answer from COM%1 (%2): %3</source>
+        <translation>Нет ответа от COM%1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>COM%1: answer out of step, frame not whole</source>
+        <translation>COM%1: ответ рассинхронизирован, кадр неполный</translation>
+    </message>
 </context>
 <context>
     <name>app::Controls</name>
@@ -578,23 +652,62 @@ Right-click to choose the device.</source>
     </message>
 </context>
 <context>
-    <name>app::ScopeWindow</name>
+    <name>app::PictureMenu</name>
     <message>
-        <source>recording every frame to %1</source>
-        <translation>запись каждого кадра в %1</translation>
+        <source>Save picture…</source>
+        <translation>Сохранить изображение…</translation>
     </message>
     <message>
-        <source>recording to %1 stopped after %2 frames</source>
-        <translation>запись в %1 остановлена после %2 кадров</translation>
+        <source>Copy picture</source>
+        <translation>Копировать изображение</translation>
     </message>
     <message>
-        <source>Record every frame to</source>
-        <translation>Записывать каждый кадр в</translation>
+        <source>Export data…</source>
+        <translation>Экспорт данных…</translation>
+    </message>
+    <message>
+        <source>Record…</source>
+        <translation>Запись…</translation>
+    </message>
+    <message>
+        <source>Open data folder</source>
+        <translation>Открыть папку данных</translation>
+    </message>
+    <message>
+        <source>Stop recording (%1 frames in %2)</source>
+        <translation>Остановить запись (%1 кадров в %2)</translation>
+    </message>
+    <message>
+        <source>No file manager could be started for the data folder. It is %1</source>
+        <translation>Не удалось запустить файловый менеджер для папки данных. Она находится в %1</translation>
+    </message>
+    <message>
+        <source>Save picture</source>
+        <translation>Сохранить изображение</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png);;SVG drawing (*.svg)</source>
+        <translation>Изображение PNG (*.png);;Рисунок SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2.</source>
+        <translation>Не удалось записать %1: %2.</translation>
+    </message>
+    <message>
+        <source>Export data</source>
+        <translation>Экспорт данных</translation>
     </message>
     <message>
         <source>CSV table (*.csv)</source>
         <translation>Таблица CSV (*.csv)</translation>
     </message>
+    <message>
+        <source>Record every frame to</source>
+        <translation>Записывать каждый кадр в</translation>
+    </message>
+</context>
+<context>
+    <name>app::PortBoxes</name>
     <message>
         <source>Other device…</source>
         <translation>Другое устройство…</translation>
@@ -623,73 +736,27 @@ Right-click to choose the device.</source>
         <source>%1 cannot be COM%2: %3.</source>
         <translation>%1 не может быть портом COM%2: %3.</translation>
     </message>
+</context>
+<context>
+    <name>app::Recorder</name>
     <message>
-        <source>%1 of %2 samples missing</source>
-        <translation>пропущено %1 из %2 отсчётов</translation>
+        <source>recording every frame to %1</source>
+        <translation>запись каждого кадра в %1</translation>
     </message>
     <message>
-        <source>No port open: %1</source>
-        <translation>Порт не открыт: %1</translation>
+        <source>recording to %1 stopped after %2 frames</source>
+        <translation>запись в %1 остановлена после %2 кадров</translation>
     </message>
-    <message>
-        <source>No answer from COM%1 (%2): %3</source>
-        <translation>Нет ответа от COM%1 (%2): %3</translation>
-    </message>
+</context>
+<context>
+    <name>app::ScopeWindow</name>
     <message>
         <source>Stop Auto</source>
         <translation>Остановить Auto</translation>
     </message>
     <message>
-        <source>Save picture…</source>
-        <translation>Сохранить изображение…</translation>
-    </message>
-    <message>
-        <source>Copy picture</source>
-        <translation>Копировать изображение</translation>
-    </message>
-    <message>
         <source>Analysis…</source>
         <translation>Анализ…</translation>
-    </message>
-    <message>
-        <source>Export data…</source>
-        <translation>Экспорт данных…</translation>
-    </message>
-    <message>
-        <source>Stop recording (%1 frames in %2)</source>
-        <translation>Остановить запись (%1 кадров в %2)</translation>
-    </message>
-    <message>
-        <source>Record…</source>
-        <translation>Запись…</translation>
-    </message>
-    <message>
-        <source>Open data folder</source>
-        <translation>Открыть папку данных</translation>
-    </message>
-    <message>
-        <source>No file manager could be started for the data folder. It is %1</source>
-        <translation>Не удалось запустить файловый менеджер для папки данных. Она находится в %1</translation>
-    </message>
-    <message>
-        <source>Save picture</source>
-        <translation>Сохранить изображение</translation>
-    </message>
-    <message>
-        <source>PNG image (*.png);;SVG drawing (*.svg)</source>
-        <translation>Изображение PNG (*.png);;Рисунок SVG (*.svg)</translation>
-    </message>
-    <message>
-        <source>Could not write %1: %2.</source>
-        <translation>Не удалось записать %1: %2.</translation>
-    </message>
-    <message>
-        <source>Export data</source>
-        <translation>Экспорт данных</translation>
-    </message>
-    <message>
-        <source>COM%1: answer out of step, frame not whole</source>
-        <translation>COM%1: ответ рассинхронизирован, кадр неполный</translation>
     </message>
 </context>
 <context>
@@ -888,6 +955,73 @@ Right-click to choose the device.</source>
     <message>
         <source>the disk is full</source>
         <translation>диск заполнен</translation>
+    </message>
+    <message>
+        <source>the disk quota is used up</source>
+        <translation>квота на диске исчерпана</translation>
+    </message>
+    <message>
+        <source>the file has reached the largest size allowed (the limit of ulimit -f, or of the file system)</source>
+        <translation>файл достиг наибольшего допустимого размера (предела ulimit -f или файловой системы)</translation>
+    </message>
+    <message>
+        <source>Cannot record to %1: %2.</source>
+        <translation>Нельзя записывать в %1: %2.</translation>
+    </message>
+    <message>
+        <source>The recording to %1 stopped: %2. The %3 frames written before were lost with it.</source>
+        <translation>Запись в %1 остановлена: %2. Записанные ранее кадры (%3) потеряны вместе с файлом.</translation>
+    </message>
+    <message>
+        <source>it is a named pipe</source>
+        <translation>это именованный канал</translation>
+    </message>
+    <message>
+        <source>it is neither a file nor a character device</source>
+        <translation>это не файл и не символьное устройство</translation>
+    </message>
+    <message>
+        <source>%1 is being recorded by another program (pid %2).</source>
+        <translation>В %1 уже записывает другая программа (pid %2).</translation>
+    </message>
+    <message>
+        <source>%1 is being recorded by another program.</source>
+        <translation>В %1 уже записывает другая программа.</translation>
+    </message>
+    <message>
+        <source>its first line is not the header row of a recording, so no rows are added to it</source>
+        <translation>его первая строка — не строка заголовка записи, поэтому строки в него не добавляются</translation>
+    </message>
+    <message>
+        <source>another file was put in its place</source>
+        <translation>на его место положен другой файл</translation>
+    </message>
+    <message>
+        <source>its folder %1 was moved or renamed</source>
+        <translation>его папка %1 перемещена или переименована</translation>
+    </message>
+    <message>
+        <source>its folder %1 was deleted</source>
+        <translation>его папка %1 удалена</translation>
+    </message>
+    <message>
+        <source>the file was moved or renamed</source>
+        <translation>файл перемещён или переименован</translation>
+    </message>
+    <message>
+        <source>the file was deleted</source>
+        <translation>файл удалён</translation>
+    </message>
+</context>
+<context>
+    <name>panel</name>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 и %2</translation>
+    </message>
+    <message>
+        <source>This command had already replaced %1 before it stopped.</source>
+        <translation>До остановки эта команда уже заменила %1.</translation>
     </message>
 </context>
 </TS>

@@ -11,7 +11,7 @@ Samples Acquire(Board& board)
 {
     board.TIMEINIT();
     board.SENDBYTE(1);
-    board.DELAY(200.0);
+    board.DELAY(kRequestPauseMs);
     board.SENDBYTE(1);
     Samples samples{};
     for (auto& s : samples)

@@ -30,6 +30,9 @@ struct Frame {
 // How many samples of a cycle did not come.
 int MissingSamples(const Samples& samples);
 
+// The pause between the two requests of a cycle, in milliseconds.
+inline constexpr double kRequestPauseMs = 200.0;
+
 // The frame of a cycle whose bytes after the segments have gone: its samples
 // as READBYTE gave them, and, when the link saw the answer out of step, every
 // sample that came counted as suspect. The window and a capture both make

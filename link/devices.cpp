@@ -191,7 +191,7 @@ std::string OpenProblem(const std::string& path, int error, const std::string& r
         return Fill(Say("boardlink",
                         "not present (%1): is the adapter plugged in? korvane-scope --list-ports "
                         "shows the serial devices there are"),
-                    {std::strerror(error)});
+                    {ErrorText(error)});
     case EACCES:
     case EPERM: return Fill(Say("boardlink", "permission denied: %1"), {permissionFix(path)});
     case EBUSY:
@@ -201,7 +201,7 @@ std::string OpenProblem(const std::string& path, int error, const std::string& r
                     {holder.empty() ? Say("boardlink", "another program") : holder});
     }
     case ENOTTY: return Say("boardlink", "not a serial device");
-    default: return std::strerror(error);
+    default: return ErrorText(error);
     }
 }
 
@@ -211,7 +211,7 @@ std::string NotADevice(const std::string& path)
     if (path.empty() || path[0] != '/')
         return Say("boardlink", "a device is a whole path from /, such as /dev/ttyUSB0");
     if (::stat(path.c_str(), &st) != 0) {
-        const std::string why = std::strerror(errno);
+        const std::string why = ErrorText(errno);
         return Fill(Say("boardlink", "%1 does not exist (%2)"), {path, why});
     }
     if (S_ISCHR(st.st_mode))

@@ -62,9 +62,8 @@ std::int16_t SerialBoard::OPENCOM(const std::string& text)
     switch (opened.kind) {
     case SerialPort::OpenResult::Opened: break;
     case SerialPort::OpenResult::SettingsRefused:
-        return fail(
-            parsed->port, path,
-            Fill(Say("boardlink", "the device does not take the settings (%1)"), {std::strerror(opened.error)}));
+        return fail(parsed->port, path,
+                    Fill(Say("boardlink", "the device does not take the settings (%1)"), {ErrorText(opened.error)}));
     default: return fail(parsed->port, path, OpenProblem(path, opened.error, root_));
     }
     settings_ = *parsed;

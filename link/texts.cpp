@@ -3,6 +3,8 @@
 
 #include "link/texts.h"
 
+#include <cstring>
+
 namespace boardlink {
 namespace {
 
@@ -10,6 +12,17 @@ Translator& translator()
 {
     static Translator installed;
     return installed;
+}
+
+// strerror_r comes in two forms: GNU's returns the words (perhaps not in the
+// buffer), POSIX's returns 0 and fills the buffer.
+[[maybe_unused]] const char* words(const char* returned, const char*)
+{
+    return returned;
+}
+[[maybe_unused]] const char* words(int, const char* buffer)
+{
+    return buffer;
 }
 
 } // namespace
@@ -39,6 +52,12 @@ std::string Fill(const std::string& text, std::initializer_list<std::string> val
             out += text[i];
     }
     return out;
+}
+
+std::string ErrorText(int error)
+{
+    char buffer[256] = {};
+    return words(strerror_r(error, buffer, sizeof buffer), buffer);
 }
 
 } // namespace boardlink

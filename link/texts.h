@@ -24,4 +24,8 @@ std::string Say(const char* context, const char* text);
 // The text with %1, %2... replaced by the values in order.
 std::string Fill(const std::string& text, std::initializer_list<std::string> values);
 
+// The system's words for an errno value, in the system's language. Safe from
+// any thread: the cycle's worker says why a port failed while the window may too.
+std::string ErrorText(int error);
+
 } // namespace boardlink

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -44,11 +45,11 @@ public:
         QStringList quoted;
         for (const QString& n : replaced_)
             quoted << QLatin1Char('"') + n + QLatin1Char('"');
-        const QString list = quoted.size() == 1
-            ? quoted.first()
-            : QStringList(quoted.mid(0, quoted.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
-                quoted.last();
-        return *failure_ + QStringLiteral(" This command had already replaced %1 before it stopped.").arg(list);
+        QString list = quoted.takeLast();
+        if (!quoted.isEmpty())
+            list = QCoreApplication::translate("panel", "%1 and %2").arg(quoted.join(QStringLiteral(", ")), list);
+        return *failure_ + QLatin1Char(' ') +
+            QCoreApplication::translate("panel", "This command had already replaced %1 before it stopped.").arg(list);
     }
 
 private:

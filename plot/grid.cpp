@@ -3,20 +3,23 @@
 
 #include "plot/grid.h"
 
+#include "plot/scale.h"
+
 namespace plot {
 
 void DrawGrid(Surface& s)
 {
     s.clear();
-    for (int i = 0; i <= 20; ++i)
-        s.line(25 * i, 260, 25 * i, 0, kGreen);
-    for (int i = 1; i <= 4; ++i)
-        s.line(125 * i, 260, 125 * i, 0);
+    // The verticals reach past the top line to the surface's edge.
+    for (int i = 0; i <= kColumns; ++i)
+        s.line(kMinorStep * i, kBottom, kMinorStep * i, 0, kGreen);
+    for (int i = 1; i <= kColumns * kMinorStep / kMajorStep; ++i)
+        s.line(kMajorStep * i, kBottom, kMajorStep * i, 0);
     // Horizontals go last so that their colour shows where they cross a vertical.
-    for (int i = 1; i <= 10; ++i)
-        s.line(520, 25 * i + 10, 0, 25 * i + 10, kGreen);
-    for (int i = 0; i <= 2; ++i)
-        s.line(520, 125 * i + 10, 0, 125 * i + 10);
+    for (int i = 1; i <= (kBottom - kTop) / kMinorStep; ++i)
+        s.line(kRight, kMinorStep * i + kTop, 0, kMinorStep * i + kTop, kGreen);
+    for (int i = 0; i <= (kBottom - kTop) / kMajorStep; ++i)
+        s.line(kRight, kMajorStep * i + kTop, 0, kMajorStep * i + kTop);
 }
 
 } // namespace plot

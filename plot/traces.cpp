@@ -4,6 +4,7 @@
 #include "plot/traces.h"
 
 #include "plot/grid.h"
+#include "plot/scale.h"
 #include "values/record.h"
 
 #include <cassert>
@@ -30,12 +31,12 @@ void drawChain(Surface& s, std::span<const double> v, int last, float xStep, dou
 void RedrawAcquisition(Surface& surface, std::span<const double> samples, const std::function<void()>& afterSegment)
 {
     DrawGrid(surface);
-    drawChain(surface, samples, kEntries, 1, 260, afterSegment);
+    drawChain(surface, samples, kEntries, 1, kBottom, afterSegment);
 }
 
 void DrawValueListTrace(Surface& surface, std::span<const double> values)
 {
-    drawChain(surface, values, kEntries, 1, 260);
+    drawChain(surface, values, kEntries, 1, kBottom);
 }
 
 void DrawCentredTrace(Surface& surface, std::span<const double> centred)
@@ -45,7 +46,7 @@ void DrawCentredTrace(Surface& surface, std::span<const double> centred)
 
 void DrawSpectrumTrace(Surface& surface, std::span<const double> magnitude)
 {
-    drawChain(surface, magnitude, kBins, 2, 250);
+    drawChain(surface, magnitude, kBins, kBinStep, 250);
 }
 
 } // namespace plot

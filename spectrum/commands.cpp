@@ -3,7 +3,7 @@
 
 #include "spectrum/commands.h"
 
-#include "files/entries.h"
+#include "files/commands.h"
 #include "plot/traces.h"
 #include "spectrum/outputs.h"
 #include "spectrum/transforms.h"
@@ -17,13 +17,12 @@ using panel::Outcome;
 using values::DynamicValue;
 using values::kBins;
 using values::kEntries;
+using values::kMidscale;
 
+// Both commands show their input the same way.
 Outcome showInput(const files::DataDir& dir, const values::Stores& stores, panel::EntryDisplay& display)
 {
-    if (auto shown = files::ShowFileText(display, dir, QStringLiteral("indexCH2.dat")); !shown.ok())
-        return shown;
-    files::ShowEntries(display, kEntries, stores.ValueTexts);
-    return Outcome::Done();
+    return files::ShowAndWalk(dir, QStringLiteral("indexCH2.dat"), kEntries, stores, display);
 }
 
 QStringList firstHalf(const auto& values)
@@ -47,7 +46,7 @@ Outcome RunCorrelation(const files::DataDir& dir, values::Stores& stores, panel:
     std::array<double, kEntries + 1> values{};
     std::array<double, kEntries + 1> centredNumbers{};
     for (int i = 1; i <= kEntries; ++i) {
-        centred[i] = stores.ValueTexts[i] - DynamicValue(std::int16_t{133});
+        centred[i] = stores.ValueTexts[i] - DynamicValue(std::int16_t{kMidscale});
         values[i] = stores.ValueTexts[i].toNumber();
         centredNumbers[i] = centred[i].toNumber();
     }

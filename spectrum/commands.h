@@ -11,8 +11,9 @@
 
 namespace spectrum {
 
-// "BPF": shows "indexCH2.dat" and every value, draws the values less 133,
-// writes them as "X.dat", then the correlation's spectrum and its outputs.
+// "BPF": shows "indexCH2.dat" and every value, draws the values less the
+// board's midscale (133), writes them as "X.dat", then the correlation's
+// spectrum and its outputs.
 panel::Outcome RunCorrelation(const files::DataDir& dir, values::Stores& stores, panel::EntryDisplay& display,
                               plot::Surface& surface);
 

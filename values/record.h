@@ -17,5 +17,8 @@ inline constexpr int kBins = kEntries / 2;
 // Cells 0..1024 of each store; the cells past the ones above stay empty and
 // read as 0 (a trace reads the cell after its last entry).
 inline constexpr int kStoreCells = 2 * kEntries + 1;
+// The board's midscale, where a sample sits with no signal: "BPF" takes it off
+// every value, and the analysis window's trigger level starts there.
+inline constexpr int kMidscale = 133;
 
 } // namespace values

@@ -9,8 +9,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -71,6 +79,55 @@ TEST_F(AnalysisWindowTest, NormalKeepsTheLastTriggeredFrameAndHistoryStepsBack)
     EXPECT_EQ(window.shownFrame(), first) << "stepped back, it stays where it is";
 }
 
+// Frames change the labels under the charts, not the window's layout: each
+// new text repaints its label alone.
+TEST_F(AnalysisWindowTest, NewFramesChangeTheTextsWithoutLayingTheWindowOut)
+{
+    window.resize(900, 640);
+    window.show();
+    feed(sineFrame(128, 60, 64));
+    QApplication::processEvents();
+    struct LayoutRequests : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } requests;
+    window.installEventFilter(&requests);
+    feed(sineFrame(128, 40, 32));
+    feed(sineFrame(100, 20, 16));
+    QApplication::processEvents();
+    window.removeEventFilter(&requests);
+    EXPECT_EQ(requests.count, 0);
+    const QString history = window.findChild<QLabel*>(QStringLiteral("HistoryText"))->text();
+    EXPECT_TRUE(history.startsWith(QLatin1String("frame 3 (3 of 3), "))) << history.toStdString();
+    const QString peaks = window.findChild<QLabel*>(QStringLiteral("Peaks"))->text();
+    EXPECT_TRUE(peaks.startsWith(QLatin1String("Peaks: bin 32: "))) << peaks.toStdString() << ": 513 / 16 periods";
+}
+
+// The charts keep pictures of their lines between frames; the window looks
+// exactly as it does with every line drawn afresh.
+TEST_F(AnalysisWindowTest, KeptPicturesLookAsTheLinesDrawnAfresh)
+{
+    window.resize(900, 640);
+    window.show();
+    feed(sineFrame(128, 60, 64));
+    QApplication::processEvents();
+    QApplication::processEvents(); // the charts are laid out, then their lines kept
+    const QImage kept = window.grab().toImage();
+    int keptItems = 0;
+    for (QGraphicsView* view : window.findChildren<QGraphicsView*>())
+        for (QGraphicsItem* item : view->scene()->items())
+            if (item->cacheMode() != QGraphicsItem::NoCache) {
+                ++keptItems;
+                item->setCacheMode(QGraphicsItem::NoCache);
+            }
+    EXPECT_GT(keptItems, 20) << "the grid, ticks and axis lines of both charts";
+    EXPECT_TRUE(window.grab().toImage() == kept);
+}
+
 TEST_F(AnalysisWindowTest, CursorsGiveTheirDifferences)
 {
     window.setSampleRate(1000);
@@ -101,6 +158,105 @@ TEST_F(AnalysisWindowTest, AFrameOutOfStepIsGreyedAndSaysWhy)
     QTest::keyClick(&window, Qt::Key_Left);
     EXPECT_NE(table->item(0, 0)->foreground(), grey) << "the whole frame before it";
     EXPECT_FALSE(line->text().contains(QLatin1String("out of step"))) << line->text().toStdString();
+}
+
+// "Export frame…" writes the frame the history is at, "Export history…" every
+// frame kept, each a row of the recording's table; where to goes through the
+// file chooser and a failure through the warning, both replaced here.
+TEST_F(AnalysisWindowTest, ExportWritesTheFramesAskedForWhereTheChooserSays)
+{
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("out.csv"));
+    const QString nowhere = folder.filePath(QStringLiteral("no such folder/out.csv"));
+    const struct {
+        const char* name;
+        const char* button;
+        bool lookBack; // Home: the oldest
+        const QString& chosen; // empty: cancelled
+        QString title, suggested;
+        std::vector<long> rows; // the frames' numbers in the file; none: no file
+        bool warned;
+    } cases[] = {
+        {"the frame shown, following the newest", "ExportFrame", false, file, "Export frame", "frame.csv", {3}, false},
+        {"the frame shown, looking back", "ExportFrame", true, file, "Export frame", "frame.csv", {1}, false},
+        {"every frame", "ExportHistory", true, file, "Export history", "history.csv", {1, 2, 3}, false},
+        {"cancelled", "ExportHistory", false, QString(), "Export history", "history.csv", {}, false},
+        {"a folder that is not there", "ExportFrame", false, nowhere, "Export frame", "frame.csv", {}, true},
+    };
+    const std::vector<std::vector<std::int16_t>> frames = {sineFrame(100, 50, 64), sineFrame(128, 20, 30),
+                                                           std::vector<std::int16_t>(513, 7)};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(file);
+        AnalysisWindow exporting;
+        exporting.setTriggerSettings({TriggerMode::Off});
+        QStringList asked, warnings;
+        exporting.setFileChooser([&](const QString& title, const QString& suggested, const QString& filters) {
+            asked << title << suggested << filters;
+            return row.chosen;
+        });
+        exporting.setMessageSink([&](const QString& text) { warnings << text; });
+        for (std::size_t n = 0; n < frames.size(); ++n)
+            exporting.takeFrame(std::chrono::system_clock::now(), static_cast<long>(n + 1), frames[n]);
+        if (row.lookBack)
+            QTest::keyClick(&exporting, Qt::Key_Home);
+        exporting.findChild<QPushButton*>(QLatin1String(row.button))->click();
+
+        EXPECT_EQ(asked, QStringList({row.title, row.suggested, QStringLiteral("CSV table (*.csv)")}));
+        EXPECT_EQ(warnings.size(), row.warned ? 1 : 0);
+        if (row.warned)
+            EXPECT_TRUE(warnings.value(0).startsWith(QStringLiteral("Could not write %1: ").arg(nowhere)))
+                << warnings.value(0).toStdString();
+        QFile written(file);
+        if (row.rows.empty()) {
+            EXPECT_FALSE(written.exists());
+            continue;
+        }
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = written.readAll().split('\n');
+        ASSERT_EQ(lines.size(), static_cast<qsizetype>(row.rows.size()) + 2) << "the header, the rows, an empty end";
+        EXPECT_TRUE(lines.front().startsWith("time,frame,missing,s0,s1,"));
+        for (std::size_t r = 0; r < row.rows.size(); ++r) {
+            const QList<QByteArray> cells = lines[static_cast<qsizetype>(r + 1)].split(',');
+            ASSERT_EQ(cells.size(), 3 + 513 + 1) << "the suspect count last";
+            EXPECT_EQ(cells[1].toLong(), row.rows[r]);
+            const auto& frame = frames[static_cast<std::size_t>(row.rows[r] - 1)];
+            for (std::size_t k = 0; k < frame.size(); ++k)
+                ASSERT_EQ(cells[static_cast<qsizetype>(3 + k)].toInt(), frame[k]) << "sample " << k;
+        }
+    }
+}
+
+// Keeping fewer frames than the history holds drops the oldest; the frame
+// picked, the slider and the line beside it stay on one frame.
+TEST_F(AnalysisWindowTest, KeepingFewerFramesLeavesTheSliderOnTheFrameShown)
+{
+    for (long n = 1; n <= 5; ++n)
+        feed(std::vector<std::int16_t>(513, static_cast<std::int16_t>(n)));
+    auto* slider = window.findChild<QSlider*>(QStringLiteral("HistorySlider"));
+    auto* keep = window.findChild<QSpinBox*>(QStringLiteral("HistorySize"));
+    auto* line = window.findChild<QLabel*>(QStringLiteral("HistoryText"));
+    const struct {
+        const char* name;
+        Qt::Key key;
+        int keep;
+        int value, maximum; // the slider's
+        std::int16_t shown; // the frame's number, in each of its samples
+        QString line;
+    } rows[] = {
+        {"the frame picked kept", Qt::Key_Left, 3, 1, 2, 4, "frame 4 (2 of 3), "},
+        {"the frame picked dropped: the oldest kept", Qt::Key_Home, 1, 0, 0, 5, "frame 5 (1 of 1), "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTest::keyClick(&window, row.key);
+        keep->setValue(row.keep);
+        EXPECT_EQ(slider->value(), row.value);
+        EXPECT_EQ(slider->maximum(), row.maximum);
+        EXPECT_EQ(window.shownFrame(), std::vector<std::int16_t>(513, row.shown));
+        EXPECT_TRUE(line->text().startsWith(row.line)) << line->text().toStdString();
+        EXPECT_FALSE(line->text().endsWith(QLatin1String(", newest"))) << "looking back";
+    }
 }
 
 } // namespace

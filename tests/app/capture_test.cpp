@@ -5,106 +5,26 @@
 // display), recordings replayed through the simulator, and a recording made in
 // the real window under "Auto".
 
+#include "app/capture.h"
+#include "app/command_line.h"
 #include "app/scope_window.h"
 #include "link/serial_board.h"
-#include "tests/support/simulator.h"
+#include "tests/app/capture_program.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <algorithm>
+#include <cstdio>
 
 namespace {
-
-struct Row {
-    long number = 0;
-    int missing = 0;
-    std::vector<int> values;
-    int suspect = 0;
-};
-
-// A recording's rows; fails the test on a row that is not whole.
-std::vector<Row> rowsOf(const std::string& path)
-{
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    EXPECT_EQ(line.rfind("time,frame,missing,s0,s1,", 0), 0u) << "the header: " << line.substr(0, 40);
-    EXPECT_TRUE(line.ends_with(",s511,s512,suspect")) << "the header: ..." << line.substr(line.size() - 30);
-    std::vector<Row> rows;
-    while (std::getline(in, line)) {
-        std::vector<std::string> fields;
-        std::stringstream s(line);
-        for (std::string f; std::getline(s, f, ',');)
-            fields.push_back(f);
-        EXPECT_EQ(fields.size(), 3u + 513u + 1u) << "row " << rows.size() + 1 << " is not whole";
-        if (fields.size() != 517)
-            break;
-        EXPECT_EQ(fields[0].size(), std::string("2026-12-13T15:55:10.123").size()) << fields[0];
-        Row r{std::stol(fields[1]), std::stoi(fields[2]), {}, std::stoi(fields[516])};
-        for (std::size_t i = 3; i < 516; ++i)
-            r.values.push_back(std::stoi(fields[i]));
-        rows.push_back(std::move(r));
-    }
-    return rows;
-}
-
-// korvane-scope with these arguments, without any display in its environment.
-class Program {
-public:
-    explicit Program(std::vector<std::string> args, const std::string& errors)
-    {
-        args.insert(args.begin(), KORVANE_SCOPE);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string v = *e;
-            if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-                v.rfind("QT_QPA_PLATFORM=", 0) != 0)
-                env.push_back(v);
-        }
-        std::vector<char*> envp;
-        for (auto& v : env)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        EXPECT_EQ(posix_spawn(&pid_, KORVANE_SCOPE, &actions, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    void signal(int s) { kill(pid_, s); }
-    int exitCode()
-    {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-private:
-    pid_t pid_ = -1;
-};
-
-std::string textOf(const std::string& path)
-{
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 TEST(Capture, FramesAreWhatTheBoardSentWithoutADisplay)
 {
@@ -166,12 +86,129 @@ TEST(Capture, SigtermEndsItAfterTheCycleWithTheFileWhole)
     // Stopped in the middle of its third cycle or so.
     QTest::qWait(1100);
     capture.signal(SIGTERM);
-    EXPECT_EQ(capture.exitCode(), 0) << textOf(errors);
+    EXPECT_EQ(capture.exitCode(), 128 + SIGTERM)
+        << "it ends by the signal, after the file is whole; " << textOf(errors);
     const auto rows = rowsOf(csv);
     EXPECT_GE(rows.size(), 2u);
     EXPECT_LT(rows.size(), 10u);
     const std::string text = textOf(csv);
     EXPECT_EQ(text.back(), '\n') << "no half row at the end";
+    std::remove(csv.c_str());
+    std::remove(errors.c_str());
+}
+
+// The ways a capture ends, each with its exit status and what it says.
+struct ExitCase {
+    const char* name;
+    std::vector<std::string> simulator; // empty: none
+    std::vector<std::string> args; // after --port COM4=the simulator; "CSV" is a new file
+    const char* out; // standard output
+    int status;
+    const char* says;
+    int rows; // written to CSV; -1: not looked at
+    int missingEach;
+};
+const ExitCase kExitCases[] = {
+    {"every frame whole", {"--pace"}, {"--capture", "2", "--output", "CSV"}, "/dev/null", 0, "", 2, 0},
+    {"the file cannot be made",
+     {"--pace"},
+     {"--capture", "2", "--output", "/nonexistent/dir/frames.csv"},
+     "/dev/null",
+     app::kCaptureWritingFailed,
+     "/nonexistent/dir/frames.csv",
+     -1,
+     0},
+    {"standard output is full",
+     {"--pace"},
+     {"--capture", "2"},
+     "/dev/full",
+     app::kCaptureWritingFailed,
+     "standard output could not be written",
+     -1,
+     0},
+    {"the board is silent",
+     {"--silent"},
+     {"--capture", "2", "--output", "CSV"},
+     "/dev/null",
+     app::kCaptureMissedSamples,
+     "2 of 2 frames missed samples",
+     2,
+     513},
+    {"no port", {}, {"--capture", "2"}, "/dev/null", app::kCaptureNoPort, "no port opened", -1, 0},
+    {"a wrong command line",
+     {"--pace"},
+     {"--capture", "0"},
+     "/dev/null",
+     app::kUsageError,
+     "--capture takes a number of frames from 1",
+     -1,
+     0},
+};
+
+// What a script can tell from the exit status alone, with the reason on
+// standard error and the rows as they came.
+TEST(Capture, ExitStatusSaysHowItWent)
+{
+    const std::string csv = tempPath("status.csv"), errors = tempPath("status-errors");
+    for (const ExitCase& row : kExitCases) {
+        SCOPED_TRACE(row.name);
+        std::remove(csv.c_str());
+        std::unique_ptr<Simulator> sim;
+        if (!row.simulator.empty())
+            sim = std::make_unique<Simulator>(row.simulator);
+        std::vector<std::string> args{"--port", "COM4=" + (sim ? sim->path() : std::string("/nonexistent/tty4")),
+                                      "--port", "COM3=/nonexistent/tty3"};
+        for (const std::string& a : row.args)
+            args.push_back(a == "CSV" ? csv : a);
+        Program capture(args, errors, row.out);
+        EXPECT_EQ(capture.exitCode(), row.status) << textOf(errors);
+        EXPECT_NE(textOf(errors).find(row.says), std::string::npos) << textOf(errors);
+        if (row.rows < 0)
+            continue;
+        const auto written = rowsOf(csv);
+        ASSERT_EQ(written.size(), static_cast<std::size_t>(row.rows));
+        for (const Row& r : written)
+            EXPECT_EQ(r.missing, row.missingEach);
+    }
+    std::remove(csv.c_str());
+    std::remove(errors.c_str());
+}
+
+// --capture --demo starts the simulator beside the program and takes its frames.
+TEST(Capture, WithTheDemoItTakesTheSimulatorsFrames)
+{
+    const std::string csv = tempPath("demo.csv"), errors = tempPath("demo-errors");
+    std::remove(csv.c_str());
+    Program capture({"--demo", "--capture", "3", "--output", csv}, errors);
+    ASSERT_EQ(capture.exitCode(), 0) << textOf(errors);
+    EXPECT_NE(textOf(errors).find("demo: the board simulator on /dev/pts/"), std::string::npos) << textOf(errors);
+    const auto rows = rowsOf(csv);
+    ASSERT_EQ(rows.size(), 3u);
+    for (const Row& r : rows) {
+        EXPECT_EQ(r.missing, 0);
+        const auto [low, high] = std::minmax_element(r.values.begin(), r.values.end());
+        EXPECT_GT(*high - *low, 60) << "the demo's sine, swinging round midscale";
+    }
+    EXPECT_NE(rows[0].values, rows[1].values) << "a frame each, each with its own noise";
+    std::remove(csv.c_str());
+    std::remove(errors.c_str());
+}
+
+// Ctrl+C in the terminal reaches the whole job; the demo's simulator is not
+// part of it, and still answers the cycle under way: every row is whole.
+TEST(Capture, CtrlCWithTheDemoEndsAfterAWholeCycle)
+{
+    const std::string csv = tempPath("demo-ctrl-c.csv"), errors = tempPath("demo-ctrl-c-errors");
+    std::remove(csv.c_str());
+    Program capture({"--demo", "--capture", "100", "--output", csv}, errors);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return linesIn(csv) >= 1 + 2; }, 10000)) << textOf(errors);
+    QTest::qWait(150); // in the next cycle's pause
+    capture.groupSignal(SIGINT);
+    EXPECT_EQ(capture.exitCode(), 128 + SIGINT) << textOf(errors);
+    const auto rows = rowsOf(csv);
+    ASSERT_GE(rows.size(), 3u) << "the cycle under way has its row";
+    for (const Row& r : rows)
+        EXPECT_EQ(r.missing, 0) << "frame " << r.number;
     std::remove(csv.c_str());
     std::remove(errors.c_str());
 }
@@ -201,6 +238,77 @@ TEST(Capture, RecordingUnderAutoHoldsEveryFrameInOrder)
         EXPECT_EQ(rows[f].number, static_cast<long>(f + 1));
         EXPECT_EQ(rows[f].values, shown[f]) << "frame " << f;
     }
+}
+
+// Lines in a file being written: a row counts once its line end is there.
+long linesIn(const std::string& path)
+{
+    const std::string text = textOf(path);
+    return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Two captures into one file: the second is refused, naming the first, which
+// goes on alone, so the file holds one run of frames.
+TEST(Capture, ASecondCaptureIntoTheSameFileIsRefusedNamingTheFirst)
+{
+    const std::string csv = tempPath("shared.csv"), errors = tempPath("shared-errors"),
+                      refused = tempPath("shared-refused");
+    std::remove(csv.c_str());
+    Simulator sim({"--pace"}), other({"--pace"});
+    Program first({"--port", "COM4=" + sim.path(), "--capture", "1000", "--output", csv}, errors);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return linesIn(csv) >= 2; }, 10000)) << textOf(errors);
+    {
+        Program second({"--port", "COM4=" + other.path(), "--capture", "3", "--output", csv}, refused);
+        EXPECT_EQ(second.exitCode(), 1) << "its file could not be written";
+    }
+    const std::string said = textOf(refused);
+    EXPECT_NE(said.find("korvane-scope: " + csv + " is being recorded by another program (pid " +
+                        std::to_string(first.pid()) + ").\n"),
+              std::string::npos)
+        << said;
+    const long before = linesIn(csv);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return linesIn(csv) > before; }, 10000)) << "the first goes on";
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.exitCode(), 128 + SIGTERM) << "ended by the signal, its file whole: " << textOf(errors);
+    const auto rows = rowsOf(csv);
+    for (std::size_t f = 0; f < rows.size(); ++f)
+        EXPECT_EQ(rows[f].number, static_cast<long>(f + 1)) << "one run of frames, nothing between";
+    for (const auto& p : {csv, errors, refused})
+        std::remove(p.c_str());
+}
+
+// The output's folder deleted while it runs: it stops at the next frame with
+// the reason, and its exit status says the output failed.
+TEST(Capture, AnOutputWhoseFolderIsDeletedStopsItWithTheReason)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("frames %1 %2"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const std::string csv = (folder + QStringLiteral("/run.csv")).toStdString(), errors = tempPath("gone-errors");
+    Simulator sim({"--pace"});
+    Program capture({"--port", "COM4=" + sim.path(), "--capture", "1000", "--output", csv}, errors);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return linesIn(csv) >= 2; }, 10000)) << textOf(errors);
+    const long seen = linesIn(csv) - 1;
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    const bool stopped = QTest::qWaitFor([&] { return textOf(errors).find(" stopped: ") != std::string::npos; }, 5000);
+    capture.signal(SIGTERM); // should it still run, this ends it (with 0)
+    EXPECT_NE(capture.exitCode(), 0);
+    ASSERT_TRUE(stopped) << textOf(errors);
+
+    const std::string said = textOf(errors);
+    const std::string head = "korvane-scope: The recording to " + csv + " stopped: its folder " + folder.toStdString() +
+        " was deleted. The ",
+                      tail = " frames written before were lost with it.\n";
+    const std::size_t at = said.find(head);
+    ASSERT_NE(at, std::string::npos) << said;
+    const std::size_t end = said.find(tail, at);
+    ASSERT_NE(end, std::string::npos) << said;
+    const std::string count = said.substr(at + head.size(), end - at - head.size());
+    ASSERT_FALSE(count.empty());
+    ASSERT_EQ(count.find_first_not_of("0123456789"), std::string::npos) << said;
+    EXPECT_GE(std::stol(count), seen) << "every frame seen in the file before it went";
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "nothing made again where it was";
+    std::remove(errors.c_str());
 }
 
 } // namespace

@@ -79,10 +79,6 @@ TEST(ScopeOnSimulator, EveryFrameUnderAutoIsTheBoardsAnswerWhole)
     std::remove(answers.c_str());
 }
 
-} // namespace
-
-namespace {
-
 // The board's simulator goes away under "Auto" and comes back on the same
 // link path. With reopening on, whole frames come again by themselves; off,
 // the port stays closed until a box is clicked, as it always has.

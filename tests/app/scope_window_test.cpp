@@ -9,13 +9,16 @@
 #include "link/devices.h"
 #include "plot/grid.h"
 #include "plot/widget.h"
+#include "tests/support/context_menu.h"
 #include "tests/support/qt_print.h"
 #include "tests/support/recording_board.h"
+#include "tests/support/stepped_ticker.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -42,13 +46,18 @@ using values::Stores;
 
 class ScopeWindowTest : public ::testing::Test {
 protected:
+    // Where "Auto"'s ticks come from: the test's steps, or the program's Timer1.
+    enum class Ticks { Stepped, Timer1 };
+
     // Builds and loads the window the way the program does, with the given ports failing.
-    void startWindow(std::map<std::string, std::int16_t> openResult = {})
+    void startWindow(std::map<std::string, std::int16_t> openResult = {}, Ticks ticks = Ticks::Stepped)
     {
         window.reset();
         board.clearCalls();
         board.openResult = std::move(openResult);
-        window = std::make_unique<ScopeWindow>(board, dir.path());
+        auto stepped = ticks == Ticks::Stepped ? std::make_unique<SteppedTicker>() : nullptr;
+        ticker = stepped.get();
+        window = std::make_unique<ScopeWindow>(board, dir.path(), nullptr, std::move(stepped));
         window->setMessageSink([this](const QString& m, const QString& d) {
             messages << m;
             details << d;
@@ -64,28 +73,18 @@ protected:
     }
     int value(const char* box) const { return find<ValueCheckBox>(box)->value(); }
     // Opens a widget's context menu and triggers the entry with this text.
-    QStringList pick(QWidget* on, const QString& entry)
-    {
-        QStringList entries;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            for (QAction* a : menu->actions())
-                if (!a->isSeparator())
-                    entries << a->text();
-            for (QAction* a : menu->actions())
-                if (a->text() == entry)
-                    a->trigger();
-            menu->close();
-        });
-        emit on->customContextMenuRequested(QPoint(5, 5));
-        return entries;
-    }
+    QStringList pick(QWidget* on, const QString& entry) { return PickFromContextMenu(on, entry); }
     // A cycle's reads run off the window's thread: wait until it is drawn (and
     // what was held meanwhile has run).
     void waitForCycle()
     {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window->cycleRunning(); }, 5000));
+    }
+    // Lets the held cycle under way end, and waits until it has.
+    void endCycle()
+    {
+        board.releaseCycle();
+        waitForCycle();
     }
     void click(const char* name) { find<QAbstractButton>(name)->click(); }
     std::vector<std::string> callsSince(std::size_t from) const
@@ -97,6 +96,7 @@ protected:
     QTemporaryDir dir;
     RecordingBoard board;
     std::unique_ptr<ScopeWindow> window;
+    SteppedTicker* ticker = nullptr; // the window's, when its ticks are stepped
     QStringList messages;
     QStringList details;
 };
@@ -156,7 +156,7 @@ TEST(ControlTable, DumpedForScriptsAsTheWindowPlacesThem)
 
 TEST_F(ScopeWindowTest, InitialStateWithTheBoardOnCom4)
 {
-    startWindow();
+    startWindow({}, Ticks::Timer1);
     EXPECT_EQ(board.calls(), std::vector<std::string>{"OPENCOM COM4:38400,N,8,2"});
     EXPECT_EQ(value("Check1"), 1);
     EXPECT_EQ(value("Check2"), 0);
@@ -260,15 +260,6 @@ TEST_F(ScopeWindowTest, GrayedBoxLeftUncheckedByAClickDoesNothing)
     EXPECT_EQ(box->value(), 0);
 }
 
-TEST_F(ScopeWindowTest, ABoxSetFromCodeRunsItsHandlerOnceBeforeReturning)
-{
-    startWindow();
-    const std::size_t before = board.calls().size();
-    static_cast<boardlink::PortControls&>(*window).setBoxValue(boardlink::Box::Com3, 1);
-    EXPECT_EQ(callsSince(before), (std::vector<std::string>{"CLOSECOM", "OPENCOM COM3:38400,N,8,1"}));
-    EXPECT_EQ(value("Check1"), 0);
-}
-
 TEST_F(ScopeWindowTest, StartRunsOneCycleEvenWithNoPortOpen)
 {
     for (bool portOpens : {true, false}) {
@@ -292,9 +283,10 @@ TEST_F(ScopeWindowTest, StartRunsOneCycleEvenWithNoPortOpen)
     }
 }
 
+// Timer1 itself: the one test on the wall clock.
 TEST_F(ScopeWindowTest, AutoTicksEvery500MsAndASecondPressChangesNothing)
 {
-    startWindow();
+    startWindow({}, Ticks::Timer1);
     auto* timer = window->findChild<QTimer*>(QStringLiteral("Timer1"));
     click("Command2");
     EXPECT_TRUE(timer->isActive());
@@ -311,17 +303,23 @@ TEST_F(ScopeWindowTest, AutoTicksEvery500MsAndASecondPressChangesNothing)
 TEST_F(ScopeWindowTest, TicksNeverRunInsideAnotherOperation)
 {
     startWindow();
-    // A failed "OPEN" (no data files) waits at its message box for longer than a tick.
-    int ticksDuringBox = 0;
+    // A failed "OPEN" (no data files) waits at its message box while ticks fall due.
+    int boxes = 0, cyclesDuringBox = 0;
     window->setMessageSink([&](const QString&, const QString&) {
-        const std::size_t before = board.calls().size();
-        QTest::qWait(1200);
-        ticksDuringBox += static_cast<int>(board.calls().size() - before);
+        ++boxes;
+        ticker->step();
+        ticker->step();
+        cyclesDuringBox += window->cycleRunning();
     });
     click("Command2");
     click("Command3");
-    EXPECT_EQ(ticksDuringBox, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return board.calls().size() > 1; }, 2000)) << "ticks go on afterwards";
+    ASSERT_EQ(boxes, 1);
+    EXPECT_EQ(cyclesDuringBox, 0);
+    EXPECT_EQ(board.calls().size(), 1u);
+    ticker->step();
+    EXPECT_TRUE(window->cycleRunning()) << "ticks go on afterwards";
+    waitForCycle();
+    EXPECT_EQ(board.count("TIMEINIT"), 1);
 }
 
 TEST_F(ScopeWindowTest, ClosingClosesTheLinkOnceAndStopsTheTimer)
@@ -332,7 +330,9 @@ TEST_F(ScopeWindowTest, ClosingClosesTheLinkOnceAndStopsTheTimer)
     window->close();
     const std::size_t after = board.calls().size();
     EXPECT_EQ(board.calls().back(), "CLOSECOM");
-    QTest::qWait(700);
+    EXPECT_FALSE(ticker->isActive());
+    emit ticker->ticked(); // one that was already due
+    EXPECT_FALSE(window->cycleRunning());
     EXPECT_EQ(board.calls().size(), after) << "no tick after the window closed";
     window.reset();
     EXPECT_EQ(board.count("CLOSECOM"), 1);
@@ -383,7 +383,7 @@ TEST_F(ScopeWindowTest, CommandsGivenDuringACycleRunAfterItInOrder)
 {
     startWindow();
     window->show();
-    board.delays = {300};
+    board.holdCycles();
     board.bytes.assign(513, 7);
     const std::size_t before = board.calls().size();
     click("Command1");
@@ -395,7 +395,7 @@ TEST_F(ScopeWindowTest, CommandsGivenDuringACycleRunAfterItInOrder)
     EXPECT_EQ(find<QLineEdit>("Text1")->text(), QLatin1String("Text1xy")) << "typing shows at once";
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("index.dat")))) << "\"SAVE\" waits for the cycle";
 
-    waitForCycle();
+    endCycle();
     EXPECT_EQ(callsSince(before), RecordingBoard::cycleCalls());
     EXPECT_TRUE(messages.isEmpty()) << "\"OPEN\" ran after \"SAVE\" had written its files: "
                                     << messages.join(' ').toStdString();
@@ -410,35 +410,25 @@ TEST_F(ScopeWindowTest, Combo1KeysDuringACycleAreReplayedAsEdits)
 {
     startWindow();
     window->show();
-    board.delays = {300};
+    board.holdCycles();
     click("Command1");
     auto* combo = find<QComboBox>("Combo1");
     QTest::keyClicks(combo->lineEdit(), QStringLiteral("ab"));
     EXPECT_EQ(combo->count(), 0) << "no list edit inside the cycle";
-    waitForCycle();
+    endCycle();
     EXPECT_EQ(combo->count(), 1024) << "one list edit for each key, after the cycle";
-}
-
-TEST_F(ScopeWindowTest, TicksDuringACycleCollapseIntoOne)
-{
-    startWindow();
-    board.delays = {1300}; // the first cycle (from 0.5 s) outlasts the ticks at 1.0 s and 1.5 s
-    click("Command2");
-    QTest::qWait(2250);
-    // 0.5 s: the slow cycle; 1.8 s: one cycle for both held ticks; 2.0 s: the next tick.
-    EXPECT_EQ(board.count("TIMEINIT"), 3);
 }
 
 TEST_F(ScopeWindowTest, ClosingDuringACycleClosesAfterItAndThePortOnce)
 {
     startWindow();
     window->show();
-    board.delays = {300};
+    board.holdCycles();
     click("Command1");
     window->close();
     EXPECT_TRUE(window->isVisible()) << "the cycle ends first";
     EXPECT_EQ(board.count("CLOSECOM"), 0);
-    waitForCycle();
+    endCycle();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(board.calls().back(), "CLOSECOM") << "after the cycle's bytes";
     window.reset();
@@ -474,27 +464,6 @@ TEST_F(ScopeWindowTest, BoxToolTipsSayWhereThePortLeadsAndWhetherTheBoardAnswere
     click("Command1");
     waitForCycle();
     EXPECT_TRUE(find("Check1")->toolTip().contains(QLatin1String("whole answer")));
-}
-
-TEST_F(ScopeWindowTest, ChoosingADeviceFromTheBoxMenuKeepsItWithoutOpening)
-{
-    startWindow();
-    std::vector<std::pair<int, std::string>> chosen;
-    window->setPortChoices({[] {
-                                return std::vector<boardlink::SerialDevice>{
-                                    {"/dev/serial/by-id/usb-Board-if00", "/dev/ttyUSB0", ""},
-                                    {"/dev/ttyS0", "", "permission denied"}};
-                            },
-                            [&](int port, const std::string& device) { chosen.emplace_back(port, device); }});
-    const std::size_t before = board.calls().size();
-    const QStringList entries =
-        pick(find("Check1"), QStringLiteral("/dev/serial/by-id/usb-Board-if00 \u2192 /dev/ttyUSB0"));
-    EXPECT_EQ(entries,
-              (QStringList{"/dev/serial/by-id/usb-Board-if00 \u2192 /dev/ttyUSB0", "/dev/ttyS0", "Other device\u2026",
-                           "Default", "Reopen when the device returns"}));
-    pick(find("Check1"), QStringLiteral("Default"));
-    EXPECT_EQ(chosen, (std::vector<std::pair<int, std::string>>{{4, "/dev/serial/by-id/usb-Board-if00"}, {4, ""}}));
-    EXPECT_EQ(board.calls().size(), before) << "choosing opens nothing: checking the box does";
 }
 
 // What people expect beyond the fixed window: each checked through the
@@ -678,21 +647,27 @@ TEST_F(ScopeWindowExtras, EscapeStopsTheCyclesTheBoardSees)
     EXPECT_TRUE(autoButton->isChecked()) << "the button shows that Auto runs";
     click("Command2");
     EXPECT_TRUE(autoButton->isChecked()) << "a second click changes nothing";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return board.count("TIMEINIT") >= 1; }, 2000));
-    QTest::keyClick(window.get(), Qt::Key_Escape);
-    waitForCycle();
-    const long cycles = board.count("TIMEINIT");
-    QTest::qWait(1200);
-    EXPECT_EQ(board.count("TIMEINIT"), cycles) << "no cycle after Escape";
+    EXPECT_EQ(ticker->starts, 1) << "nor restarts the interval";
+    board.holdCycles();
+    ticker->step();
+    ASSERT_TRUE(window->cycleRunning());
+    QTest::keyClick(window.get(), Qt::Key_Escape); // during the cycle: after it
+    ticker->step(); // falls due during the cycle too
+    endCycle();
+    ticker->step();
+    EXPECT_FALSE(window->cycleRunning()) << "no cycle after Escape";
+    EXPECT_EQ(board.count("TIMEINIT"), 1);
     EXPECT_FALSE(autoButton->isChecked());
 
     click("Command2"); // again, then "Stop Auto" from the button's menu
-    ASSERT_TRUE(QTest::qWaitFor([&] { return board.count("TIMEINIT") > cycles; }, 2000));
+    ticker->step();
+    ASSERT_TRUE(window->cycleRunning());
     EXPECT_TRUE(pick(autoButton, QStringLiteral("Stop Auto")).contains(QStringLiteral("Stop Auto")));
-    waitForCycle();
-    const long after = board.count("TIMEINIT");
-    QTest::qWait(1200);
-    EXPECT_EQ(board.count("TIMEINIT"), after);
+    endCycle();
+    ticker->step();
+    EXPECT_FALSE(window->cycleRunning()) << "no cycle after \"Stop Auto\"";
+    EXPECT_EQ(board.count("TIMEINIT"), 2);
+    EXPECT_FALSE(autoButton->isChecked());
 }
 
 TEST_F(ScopeWindowExtras, ReadoutShowsTheValueUnderThePointer)
@@ -744,10 +719,6 @@ TEST_F(ScopeWindowExtras, GrayedBoxIsADimmedCheckMark)
     EXPECT_EQ(value("Check2"), 1) << "still clickable";
 }
 
-} // namespace
-
-namespace {
-
 // Each button through the real window, and what only its command leaves: the
 // first line of Label1, Text1, indexCH2.dat and X.dat, whether a cycle ran or
 // Timer1 started, and whether the plot is the bare grid. Two rows of the
@@ -796,7 +767,7 @@ TEST_F(ScopeWindowExtras, EachButtonRunsItsOwnCommand)
         click(row.button);
         waitForCycle();
         const bool cycle = callsSince(before) == RecordingBoard::cycleCalls();
-        const bool timer = window->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive();
+        const bool timer = ticker->isActive();
         const auto* picture = find<plot::PlotWidget>("Picture1");
         const bool grid = const_cast<plot::PlotWidget*>(picture)->image() == bare.image();
         QString label = find<QLabel>("Label1")->text(), text = firstLine(find<QLineEdit>("Text1")->text());
@@ -808,7 +779,7 @@ TEST_F(ScopeWindowExtras, EachButtonRunsItsOwnCommand)
                 .join(QLatin1Char('|'));
         EXPECT_EQ(left, QLatin1String(row.left));
         EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
-        window->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+        ticker->stop();
     }
 }
 
@@ -818,29 +789,30 @@ TEST_F(ScopeWindowExtras, AutoThenEscapeDuringACycleLeavesAutoStopped)
 {
     startWindow();
     showActive();
-    board.delays = {300};
+    board.holdCycles();
     click("Command1");
     ASSERT_TRUE(window->cycleRunning());
     QTest::mouseClick(find("Command2"), Qt::LeftButton); // "Auto"
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(find<QPushButton>("Command2")->isChecked()) << "the click waits for the cycle";
-    waitForCycle();
+    endCycle();
+    EXPECT_EQ(ticker->starts, 1) << "the click ran after the cycle";
     EXPECT_FALSE(find<QPushButton>("Command2")->isChecked()) << "Auto, then Escape: stopped";
-    EXPECT_FALSE(window->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    EXPECT_FALSE(ticker->isActive());
 }
 
 TEST_F(ScopeWindowExtras, BoxClickedTwiceDuringACycleSwitchesAfterIt)
 {
     startWindow();
     showActive();
-    board.delays = {300};
+    board.holdCycles();
     const std::size_t before = board.calls().size();
     click("Command1");
     ASSERT_TRUE(window->cycleRunning());
     QTest::mouseClick(find("Check2"), Qt::LeftButton); // checked: switch to COM3
     QTest::mouseClick(find("Check2"), Qt::LeftButton); // unchecked: nothing
     EXPECT_EQ(value("Check2"), 0) << "the clicks wait";
-    waitForCycle();
+    endCycle();
     std::vector<std::string> expected = RecordingBoard::cycleCalls();
     expected.insert(expected.end(), {"CLOSECOM", "OPENCOM COM3:38400,N,8,1"});
     EXPECT_EQ(callsSince(before), expected);
@@ -855,11 +827,12 @@ TEST_F(ScopeWindowExtras, AMenuOpenedAfterACycleTakesWhatIsHeldDuringTheNext)
 {
     startWindow();
     showActive();
-    board.delays = {300, 300};
+    board.holdCycles();
     click("Command1");
     ASSERT_TRUE(window->cycleRunning());
     QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(5, 5));
     QApplication::sendEvent(find("Picture1"), &right);
+    board.releaseCycle();
     bool escaped = false, stuck = false;
     QTimer watch;
     watch.callOnTimeout([&] {
@@ -871,6 +844,7 @@ TEST_F(ScopeWindowExtras, AMenuOpenedAfterACycleTakesWhatIsHeldDuringTheNext)
         ASSERT_TRUE(window->cycleRunning());
         QTest::keyClick(menu, Qt::Key_Escape);
         EXPECT_TRUE(menu->isVisible()) << "the key waits for the cycle";
+        board.releaseCycle();
         QTimer::singleShot(3000, menu, [&stuck, menu] {
             stuck = true;
             menu->close();
@@ -940,59 +914,44 @@ TEST_F(ScopeWindowExtras, MissingSamplesAreNotedOverThePlot)
     EXPECT_EQ(picture->note(), QString());
 }
 
-TEST_F(ScopeWindowExtras, AnotherDeviceIsAPathCheckedBeforeItIsKept)
-{
-    startWindow();
-    std::vector<std::pair<int, std::string>> chosen;
-    window->setPortChoices({[] { return std::vector<boardlink::SerialDevice>{}; },
-                            [&](int port, const std::string& device) { chosen.emplace_back(port, device); }});
-    QString typed;
-    window->setTextAsker([&](const QString&, const QString&) { return typed; });
-    typed = dir.path();
-    pick(find("Check2"), QStringLiteral("Other device\u2026"));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QLatin1String("is a directory"))) << messages[0].toStdString();
-    EXPECT_TRUE(chosen.empty());
-    typed = QStringLiteral("/dev/null"); // a character device
-    pick(find("Check2"), QStringLiteral("Other device\u2026"));
-    EXPECT_EQ(chosen, (std::vector<std::pair<int, std::string>>{{3, "/dev/null"}}));
-}
-
 // The picture menu's dialogs and boxes wait like a command's own: no cycle runs meanwhile.
 TEST_F(ScopeWindowExtras, MenuDialogsAndBoxesHoldTheTicks)
 {
     startWindow();
     bool opened = true;
     window->setFolderOpener([&](const QString&) { return opened; });
-    long ticksMeanwhile = 0;
+    int dialogs = 0, cyclesMeanwhile = 0;
+    auto ticksFallDue = [&] {
+        ++dialogs;
+        ticker->step();
+        ticker->step();
+        cyclesMeanwhile += window->cycleRunning();
+    };
     window->setFileChooser([&](const QString&, const QString&, const QString&) {
-        const long before = board.count("TIMEINIT");
-        QTest::qWait(1200);
-        ticksMeanwhile += board.count("TIMEINIT") - before;
+        ticksFallDue();
         return QString();
     });
     click("Command2");
     pick(find("Picture1"), QStringLiteral("Export data\u2026"));
     pick(find("Picture1"), QStringLiteral("Save picture\u2026"));
-    EXPECT_EQ(ticksMeanwhile, 0);
+    pick(find("Picture1"), QStringLiteral("Record\u2026"));
+    EXPECT_EQ(dialogs, 3);
+    EXPECT_EQ(cyclesMeanwhile, 0);
 
     opened = false;
     window->setMessageSink([&](const QString& m, const QString&) {
         messages << m;
-        const long before = board.count("TIMEINIT");
-        QTest::qWait(1200);
-        ticksMeanwhile += board.count("TIMEINIT") - before;
+        ticksFallDue();
     });
     pick(find("Picture1"), QStringLiteral("Open data folder"));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(dir.path())) << "says where the folder is";
-    EXPECT_EQ(ticksMeanwhile, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return board.count("TIMEINIT") > 0; }, 2000)) << "ticks go on afterwards";
+    EXPECT_EQ(cyclesMeanwhile, 0);
+    EXPECT_EQ(board.count("TIMEINIT"), 0);
+    ticker->step();
+    EXPECT_TRUE(window->cycleRunning()) << "ticks go on afterwards";
+    waitForCycle();
 }
-
-} // namespace
-
-namespace {
 
 // Single arms the trigger, starts "Auto", keeps the first frame that crosses
 // the level and stops "Auto" as Escape would; the scope's plot drew every frame.
@@ -1008,14 +967,65 @@ TEST_F(ScopeWindowExtras, SingleInTheAnalysisWindowStopsAuto)
     analysis->findChild<QPushButton*>(QStringLiteral("ArmSingle"))->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return find<QPushButton>("Command2")->isChecked(); }, 1000))
         << "Single starts Auto";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !find<QPushButton>("Command2")->isChecked(); }, 4000))
-        << "and stops it at the first crossing";
-    waitForCycle();
+    // Tick after tick, each frame reaching the analysis before the next tick.
+    for (std::size_t frames = 1; ticker->isActive() && frames <= 5; ++frames) {
+        ticker->step();
+        waitForCycle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return analysis->history().size() == frames; }, 2000)) << frames;
+    }
+    EXPECT_FALSE(find<QPushButton>("Command2")->isChecked()) << "and stops it at the first crossing";
     EXPECT_EQ(board.count("TIMEINIT"), 3);
     EXPECT_TRUE(analysis->shownTriggered());
     EXPECT_EQ(analysis->shownFrame()[100], 128) << "the ramp's crossing at the trigger position";
-    QTest::qWait(700);
-    EXPECT_EQ(board.count("TIMEINIT"), 3) << "no cycle after it";
+    ticker->step();
+    EXPECT_FALSE(window->cycleRunning()) << "no cycle after it";
+    EXPECT_EQ(board.count("TIMEINIT"), 3);
+}
+
+// A recording ends by the menu, or by itself when its file goes: then at the
+// next frame, with the same words in the log and in a box, and the menu offers
+// "Record…" again. The paths hold "%1" and "%2", which every text shows as
+// they are.
+TEST_F(ScopeWindowExtras, ARecordingWhoseFolderIsDeletedStopsAndSaysSo)
+{
+    startWindow();
+    QStringList log;
+    window->setLog([&](const QString& line) { log << line; });
+    const QString folder = dir.filePath(QStringLiteral("frames %1 %2"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const auto recordEntry = [&] { return pick(find("Picture1"), QString()).value(4); };
+    const auto cycle = [&] {
+        board.bytes.assign(513, 60);
+        click("Command1");
+        waitForCycle();
+    };
+
+    const QString kept = folder + QStringLiteral("/kept %2.csv");
+    ASSERT_TRUE(window->startRecording(kept));
+    cycle();
+    cycle();
+    EXPECT_EQ(recordEntry(), QStringLiteral("Stop recording (2 frames in kept %2.csv)"));
+    window->stopRecording();
+    EXPECT_EQ(log,
+              (QStringList{QStringLiteral("recording every frame to ") + kept,
+                           QStringLiteral("recording to ") + kept + QStringLiteral(" stopped after 2 frames")}));
+
+    log.clear();
+    const QString path = folder + QStringLiteral("/run %2.csv");
+    ASSERT_TRUE(window->startRecording(path));
+    cycle();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_TRUE(window->recording()) << "noticed at the next frame";
+    cycle();
+    const QString said = QStringLiteral("The recording to ") + path + QStringLiteral(" stopped: its folder ") + folder +
+        QStringLiteral(" was deleted. The 1 frames written before were lost with it.");
+    EXPECT_EQ(messages, QStringList{said});
+    EXPECT_EQ(log, (QStringList{QStringLiteral("recording every frame to ") + path, said}));
+    EXPECT_FALSE(window->recording());
+    EXPECT_EQ(recordEntry(), QStringLiteral("Record\u2026"));
+    cycle();
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "nothing made again where it was";
+    EXPECT_EQ(messages.size(), 1);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "files/commands.h"
-#include "files/recording.h"
 #include "tests/support/fake_panel.h"
 
 #include <QDateTime>
@@ -303,10 +302,6 @@ TEST_F(FileCommands, HugeFileShowsABoundedPrefixWithAMark)
     EXPECT_EQ(p.textField, QLatin1String("256-"));
 }
 
-} // namespace
-
-namespace {
-
 // A data name that is not a plain file is refused by every command that reads
 // or writes it, with a message that says what is there, and nothing it leads
 // to is read, written, created or blocked on.
@@ -368,44 +363,6 @@ TEST_F(FileCommands, DataNamesThatAreNotPlainFilesAreRefusedAndLeftAlone)
             << "the device is still a device";
         EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files), QStringList{"notes.txt"}) << "nothing made outside";
     }
-}
-
-} // namespace
-
-namespace {
-
-// A recording that meets a full disk stops with a message that names the file
-// and the reason, and keeps every row written before it, whole.
-TEST(Recording, FullDiskStopsItAndKeepsTheRowsWritten)
-{
-    QTemporaryDir tmp;
-    const QString path = tmp.filePath(QStringLiteral("recording.csv"));
-    files::Recording recording;
-    ASSERT_TRUE(recording.open(path).ok());
-    std::array<std::int16_t, 513> samples{};
-    samples.fill(200);
-    const QByteArray row = files::RecordingRow(std::chrono::system_clock::now(), 1, 0, samples, 0);
-
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = static_cast<rlim_t>(files::RecordingHeader().size() + 3 * row.size() + row.size() / 2);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    panel::Outcome last = panel::Outcome::Done();
-    int written = 0;
-    while (written < 10 && (last = recording.append(row)).ok())
-        ++written;
-    setrlimit(RLIMIT_FSIZE, &old);
-
-    EXPECT_EQ(written, 3);
-    ASSERT_FALSE(last.ok());
-    EXPECT_TRUE(last.message().contains(path)) << last.message().toStdString();
-    EXPECT_TRUE(last.message().contains(QLatin1String("3 frames written before are kept")))
-        << last.message().toStdString();
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), files::RecordingHeader() + row + row + row) << "whole rows only";
 }
 
 } // namespace

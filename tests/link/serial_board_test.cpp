@@ -284,10 +284,6 @@ TEST_F(SerialBoardTest, PortInUseCannotBeShared)
     EXPECT_NE(second.OPENCOM("COM4:38400,N,8,2"), 0);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(SerialBoardTest, ClosingRightAfterACycleLetsTheBoardHaveEveryByte)
 {
     const std::string log = tempPath("close-log");
@@ -451,10 +447,6 @@ INSTANTIATE_TEST_SUITE_P(, StalledBoard,
                          ::testing::Values(Stall{"OneSecond", 1000ms}, Stall{"FiveSeconds", 5000ms},
                                            Stall{"TwentySeconds", 20000ms}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-} // namespace
-
-namespace {
 
 // Back to back (a capture, "Start" pressed again at once), a cycle's request
 // goes out behind the 1,024 bytes of the cycle before, and its answer starts

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace {
 
 using boardlink::Fill;
@@ -32,6 +34,22 @@ TEST(Texts, FillPutsEachValueWhereItsNumberIs)
         }
         EXPECT_EQ(filled, row.filled) << row.what;
     }
+}
+
+// The system's own words, whatever form of strerror_r the C library has.
+TEST(Texts, ErrorTextIsTheSystemsWordsForTheNumber)
+{
+    struct Row {
+        const char* what;
+        int error;
+        std::string says;
+    } rows[] = {
+        {"absent", ENOENT, "No such file or directory"},  {"refused", EACCES, "Permission denied"},
+        {"held", EBUSY, "Device or resource busy"},       {"not a terminal", ENOTTY, "Inappropriate ioctl for device"},
+        {"no such number", 12345, "Unknown error 12345"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(boardlink::ErrorText(row.error), row.says) << row.what;
 }
 
 TEST(Texts, ATranslatorGetsTheWholeTextBeforeTheValues)

@@ -12,7 +12,40 @@ using TestApplication = QApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+// Each test starts with no settings, as it does when CTest runs it alone.
+class FreshSettings : public ::testing::EmptyTestEventListener {
+public:
+    explicit FreshSettings(QString dir)
+        : dir_(std::move(dir))
+    {
+    }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        const QDir dir(dir_);
+        for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                QFile::remove(entry.filePath());
+        }
+    }
+
+private:
+    QString dir_;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,7 +55,19 @@ int main(int argc, char** argv)
     // whoever runs them; so are those of the programs they start.
     qputenv("LC_ALL", "C.UTF-8");
     qunsetenv("LANGUAGE");
+    // The settings of whoever runs the tests are theirs: the tests, and the
+    // programs they start, keep the program's settings (under its own names)
+    // in a folder of their own, set before anything reads it.
+    const QTemporaryDir config;
+    if (!config.isValid()) {
+        std::fprintf(stderr, "no temporary folder for the settings: %s\n", qPrintable(config.errorString()));
+        return 1;
+    }
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-scope"));
+    QCoreApplication::setApplicationName(QStringLiteral("korvane-scope"));
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings(config.path()));
     return RUN_ALL_TESTS();
 }

@@ -7,26 +7,30 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 // Stands in for the board link and records every call, in order, as text:
 // "OPENCOM COM4:38400,N,8,2", "CLOSECOM", "TIMEINIT", "SENDBYTE 1",
 // "DELAY 200", "READBYTE". A cycle's reads run on the window's worker, so
-// every look at the calls takes the lock.
+// every look at the calls takes the lock. A test that gives input during a
+// cycle holds the cycles: each then waits at its DELAY until the test lets it
+// go, so that the cycle lasts exactly as long as the test needs.
 class RecordingBoard : public boardlink::Board {
 public:
     std::map<std::string, std::int16_t> openResult; // by port ("COM4"); 1 when not listed
     std::deque<std::int16_t> bytes; // what READBYTE gives, then -1
-    std::deque<int> delays; // how long each DELAY really waits, in ms; then none
     std::map<int, PortState> states; // what portState() tells, by port
     std::vector<std::string> failures; // what the next takeOpenFailures() gives
     bool inStep = true; // what answerInStep() tells
+    bool gone = false; // what lost() tells
+    bool comesBack = true; // what reopen() gives
+    int reopens = 0; // how often reopen() was asked
 
     std::int16_t OPENCOM(const std::string& settings) override
     {
@@ -42,15 +46,12 @@ public:
         char text[32];
         std::snprintf(text, sizeof text, "DELAY %g", ms);
         record(text);
-        int wait = 0;
-        {
-            std::lock_guard lock(mutex_);
-            if (!delays.empty()) {
-                wait = delays.front();
-                delays.pop_front();
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        std::unique_lock lock(mutex_);
+        if (!holding_)
+            return;
+        // Bounded, so that a test that fails before it lets the cycle go still ends.
+        if (released_.wait_for(lock, std::chrono::seconds(10), [this] { return letGo_ > 0; }))
+            --letGo_;
     }
     std::int16_t READBYTE() override
     {
@@ -61,6 +62,14 @@ public:
         const std::int16_t b = bytes.front();
         bytes.pop_front();
         return b;
+    }
+
+    bool lost() const override { return gone; }
+    bool reopen() override
+    {
+        ++reopens;
+        gone = gone && !comesBack;
+        return comesBack;
     }
 
     PortState portState(int port) const override
@@ -87,6 +96,22 @@ public:
         calls_.clear();
     }
 
+    // From now on each cycle waits at its DELAY for releaseCycle().
+    void holdCycles()
+    {
+        std::lock_guard lock(mutex_);
+        holding_ = true;
+    }
+    // Lets one held cycle go on: the one waiting now, or the next to come.
+    void releaseCycle()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            ++letGo_;
+        }
+        released_.notify_all();
+    }
+
     // The calls one acquisition cycle must make, bytes to the board included.
     static std::vector<std::string> cycleCalls()
     {
@@ -107,4 +132,7 @@ private:
     }
     mutable std::mutex mutex_;
     std::vector<std::string> calls_;
+    std::condition_variable released_;
+    bool holding_ = false;
+    int letGo_ = 0;
 };

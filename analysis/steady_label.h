@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+namespace analysis {
+
+// A one-line label whose text changes with every frame, in a box of its own.
+// A label asks its layout to measure it again on each new text, and the whole
+// window was laid out again for it every frame; the box stands in the layout
+// with the label's size policy, least width and line height, is measured only
+// when the window is, and a new text repaints the label alone.
+class SteadyLabel : public QWidget {
+public:
+    explicit SteadyLabel(int leastWidth, QWidget* parent = nullptr);
+
+    QLabel* label() const { return label_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QLabel* label_ = nullptr;
+};
+
+} // namespace analysis

@@ -1,0 +1,147 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "analysis/viewer.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace analysis {
+
+Viewer::Viewer(std::size_t capacity)
+    : analyser_(History::kSamples),
+      history_(capacity)
+{
+    compute();
+}
+
+Viewer::Taken Viewer::take(History::Time at, long number, std::span<const std::int16_t> samples, int suspect)
+{
+    const std::size_t before = history_.size();
+    history_.push(at, number, samples, suspect);
+    // The trigger sees every frame, followed or not: Single takes its shot
+    // while a person looks back through the history.
+    TriggerDecision d = trigger_.accept(samples);
+    Taken taken;
+    taken.singleDone = d.singleDone;
+    if (live_ && d.show) {
+        raw_.assign(samples.begin(), samples.end());
+        rawSuspect_ = suspect;
+        shown_ = std::move(d.shown);
+        triggered_ = d.triggered;
+        haveFrame_ = true;
+        compute();
+        taken.shown = taken.changed = true;
+        taken.triggered = d.triggered;
+    } else if (!live_) {
+        taken.changed = followDropped(before + 1 - history_.size());
+    }
+    return taken;
+}
+
+bool Viewer::show(std::size_t i)
+{
+    if (history_.size() == 0)
+        return false;
+    live_ = false;
+    load(std::min(i, history_.size() - 1));
+    return true;
+}
+
+bool Viewer::showNewest()
+{
+    if (history_.size() == 0)
+        return false;
+    live_ = true;
+    load(history_.size() - 1);
+    return true;
+}
+
+bool Viewer::showOlder()
+{
+    const auto at = position();
+    return at && show(*at == 0 ? 0 : *at - 1);
+}
+
+bool Viewer::showNewer()
+{
+    const auto at = position();
+    if (!at)
+        return false;
+    return *at + 2 >= history_.size() ? showNewest() : show(*at + 1);
+}
+
+std::optional<std::size_t> Viewer::position() const
+{
+    if (history_.size() == 0)
+        return std::nullopt;
+    return live_ ? history_.size() - 1 : picked_;
+}
+
+Viewer::Range Viewer::exported(bool all) const
+{
+    if (all)
+        return {0, history_.size()};
+    const auto at = position();
+    return at ? Range{*at, *at + 1} : Range{};
+}
+
+void Viewer::setTriggerSettings(const TriggerSettings& settings)
+{
+    trigger_.setSettings(settings);
+}
+
+void Viewer::armSingle()
+{
+    TriggerSettings single = trigger_.settings();
+    single.mode = TriggerMode::Single;
+    trigger_.setSettings(single);
+    trigger_.arm();
+}
+
+void Viewer::setSpectrumSettings(const SpectrumSettings& settings)
+{
+    spectrumSettings_ = settings;
+    compute();
+}
+
+bool Viewer::setCapacity(std::size_t frames)
+{
+    const std::size_t before = history_.size();
+    history_.setCapacity(frames);
+    return !live_ && followDropped(before - history_.size());
+}
+
+// Frame i from the history, aligned as the trigger's settings say now.
+void Viewer::load(std::size_t i)
+{
+    raw_ = history_.samples(i);
+    rawSuspect_ = history_.suspect(i);
+    Aligned aligned = AlignOnTrigger(raw_, trigger_.settings());
+    shown_ = std::move(aligned.shown);
+    triggered_ = aligned.triggered;
+    haveFrame_ = true;
+    picked_ = i;
+    compute();
+}
+
+// The frame picked keeps its place among the frames as the oldest go; when it
+// goes itself, the oldest kept takes its place. True in that case.
+bool Viewer::followDropped(std::size_t dropped)
+{
+    if (picked_ >= dropped) {
+        picked_ -= dropped;
+        return false;
+    }
+    load(0);
+    return true;
+}
+
+// Measured as it came: the samples shifted out by the alignment are not missing.
+void Viewer::compute()
+{
+    measurements_ = MeasureFrame(raw_, rawSuspect_);
+    spectrum_ = haveFrame_ ? analyser_.compute(raw_, spectrumSettings_) : FrameSpectrum{};
+}
+
+} // namespace analysis

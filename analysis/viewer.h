@@ -1,0 +1,110 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "analysis/history.h"
+#include "analysis/measure.h"
+#include "analysis/readout.h"
+#include "analysis/spectrum.h"
+#include "analysis/trigger.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace analysis {
+
+// What the analysis window shows, whatever draws it: the frames kept, which
+// one is shown (each new one the trigger lets through while it follows the
+// newest, else the one picked from the history), that frame as it came (what
+// is measured) and aligned on the trigger (what is drawn), and its
+// measurements and spectrum.
+class Viewer {
+public:
+    explicit Viewer(std::size_t capacity = 1000);
+
+    // What a new frame did.
+    struct Taken {
+        bool shown = false; // it is the frame shown now
+        bool triggered = false; // shown aligned on a crossing
+        bool singleDone = false; // Single kept it: "Auto" stops
+        // The frame shown is another one: the new one, or the oldest kept
+        // when the one picked has just been dropped.
+        bool changed = false;
+    };
+    // `suspect`: samples that came but may not be the frame's own answer.
+    Taken take(History::Time at, long number, std::span<const std::int16_t> samples, int suspect = 0);
+
+    // Frame i of the history (0 the oldest; past the newest, the newest), kept
+    // shown while new frames come. False when there are no frames.
+    bool show(std::size_t i);
+    // The newest, and from now on each new frame the trigger lets through.
+    bool showNewest();
+    // One frame back from where the history is at, stopping at the oldest.
+    bool showOlder();
+    // One frame on; onto the newest, it follows the newest again.
+    bool showNewer();
+
+    // Whether new frames replace the one shown.
+    bool live() const { return live_; }
+    // Where in the history the window is: the newest while it follows them,
+    // else the frame picked. None without frames.
+    std::optional<std::size_t> position() const;
+    // The frames "Export frame…" (the one at the position) or "Export
+    // history…" (all) writes: [from, to) of the history.
+    struct Range {
+        std::size_t from = 0, to = 0;
+    };
+    Range exported(bool all) const;
+
+    // The settings apply from the next frame shown; the frame on show stays
+    // as it was aligned.
+    void setTriggerSettings(const TriggerSettings& settings);
+    const TriggerSettings& triggerSettings() const { return trigger_.settings(); }
+    // Single, waiting for the next frame that crosses the level.
+    void armSingle();
+    bool armed() const { return trigger_.armed(); }
+    void setSpectrumSettings(const SpectrumSettings& settings);
+    const SpectrumSettings& spectrumSettings() const { return spectrumSettings_; }
+    // Hz; 0: none, times in samples.
+    void setSampleRate(double hz) { rate_ = hz; }
+    double sampleRate() const { return rate_; }
+    // True when the frame shown went with the frames dropped, and the oldest kept is shown instead.
+    bool setCapacity(std::size_t frames);
+
+    const History& history() const { return history_; }
+    bool haveFrame() const { return haveFrame_; }
+    // The frame shown as the board sent it.
+    const std::vector<std::int16_t>& measured() const { return raw_; }
+    // The same, aligned on the trigger.
+    const std::vector<std::int16_t>& drawn() const { return shown_; }
+    bool triggered() const { return triggered_; }
+    const Measurements& measurements() const { return measurements_; }
+    std::vector<Reading> readings() const { return Readings(measurements_, rate_); }
+    const FrameSpectrum& spectrum() const { return spectrum_; }
+    int spectrumPoints() const { return analyser_.points(); }
+
+private:
+    void load(std::size_t i);
+    bool followDropped(std::size_t dropped);
+    void compute();
+
+    Trigger trigger_;
+    SpectrumSettings spectrumSettings_;
+    SpectrumAnalyser analyser_;
+    History history_;
+    double rate_ = 0;
+    bool live_ = true;
+    std::size_t picked_ = 0; // the position while not live
+    bool haveFrame_ = false;
+    std::vector<std::int16_t> raw_;
+    int rawSuspect_ = 0; // its samples that may be another answer's
+    std::vector<std::int16_t> shown_;
+    bool triggered_ = false;
+    Measurements measurements_;
+    FrameSpectrum spectrum_;
+};
+
+} // namespace analysis

@@ -1,0 +1,270 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/command_line.h"
+
+#include "app/build_config.h"
+#include "app/capture.h"
+#include "app/ports.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <iterator>
+
+namespace app {
+namespace {
+
+// The modes each option does something in; an option given in another mode is
+// refused, not quietly ignored.
+struct OptionModes {
+    const char* name;
+    bool window, capture, listPorts;
+};
+constexpr OptionModes kOptionModes[] = {
+    {"data-dir", true, false, false}, {"port", true, true, true},     {"device-root", true, true, true},
+    {"reopen", true, true, false},    {"record", true, false, false}, {"interval", false, true, false},
+    {"output", false, true, false},   {"demo", true, true, false},    {"analysis", true, false, false},
+};
+// The options that choose the mode; at most one.
+constexpr const char* kModeOptions[] = {"capture", "list-ports", "dump-controls"};
+
+QString dashed(const char* name)
+{
+    return QStringLiteral("--") + QLatin1String(name);
+}
+
+Answer refuse(const QString& reason)
+{
+    return {kUsageError,
+            QStringLiteral("korvane-scope: ") + reason + QLatin1Char('\n') +
+                QCoreApplication::translate("app", "Try 'korvane-scope --help' for more information.") +
+                QLatin1Char('\n')};
+}
+
+QList<QCommandLineOption> windowOptions()
+{
+    return {
+        {QStringLiteral("data-dir"),
+         QCoreApplication::translate("app", "The directory of the data files for this run (default %1).")
+             .arg(QString::fromUtf8(kDefaultDataDir)),
+         QStringLiteral("DIR")},
+        {QStringLiteral("port"),
+         QCoreApplication::translate(
+             "app",
+             "The device of COM4 or COM3 for this run (repeatable), e.g. --port COM4=/dev/ttyUSB0. Where a "
+             "port leads: --port, else the environment variable ELEXS_COMn, else the device chosen in the "
+             "window (right-click a port's box), else /dev/ttyS(n-1)."),
+         QStringLiteral("COMn=DEVICE")},
+        {QStringLiteral("list-ports"),
+         QCoreApplication::translate("app",
+                                     "List the serial devices there are, whether you may open each, "
+                                     "and where COM4 and COM3 lead; then exit.")},
+        {QStringLiteral("device-root"),
+         QCoreApplication::translate("app", "Look for serial devices under DIR instead of / (for tests)."),
+         QStringLiteral("DIR"), QString()},
+        {
+            QStringLiteral("reopen"),
+            QCoreApplication::translate("app",
+                                        "Reopen the open port's device by itself when it comes back after "
+                                        "it went away (for this run; the ports' menu keeps the setting)."),
+        },
+        {QStringLiteral("record"),
+         QCoreApplication::translate("app",
+                                     "Append every acquired frame (Start and Auto) to FILE, a CSV table, "
+                                     "from the start (the plot's menu stops it)."),
+         QStringLiteral("FILE")},
+    };
+}
+
+QList<QCommandLineOption> captureOptions()
+{
+    return {
+        {QStringLiteral("capture"),
+         QCoreApplication::translate(
+             "app",
+             "Without a window (no display needed): open the port as at start, run N cycles exactly as "
+             "\"Start\" does, write the frames as CSV and exit (exit status below)."),
+         QStringLiteral("N")},
+        {QStringLiteral("interval"),
+         QCoreApplication::translate("app",
+                                     "With --capture: start a cycle every MS milliseconds (500 is "
+                                     "\"Auto\"; default: back to back)."),
+         QStringLiteral("MS"), QStringLiteral("0")},
+        {QStringLiteral("output"),
+         QCoreApplication::translate("app",
+                                     "With --capture: the CSV file to add the frames to (default: "
+                                     "standard output)."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("demo"),
+         QCoreApplication::translate("app",
+                                     "Try the scope without a board: starts the board simulator "
+                                     "(board-sim) and points COM4 at it for this run (with --capture too).")},
+        {QStringLiteral("analysis"),
+         QCoreApplication::translate("app",
+                                     "Open the analysis window (trigger, measurements, cursors, "
+                                     "spectrum, history) beside the scope; F7 in the window.")},
+        {QStringLiteral("dump-controls"),
+         QCoreApplication::translate("app", "Print the window's controls as JSON and exit.")},
+    };
+}
+
+// After the options: what each exit status says (help2man makes it a part of the manual page).
+QString exitStatusText()
+{
+    const QString text =
+        QCoreApplication::translate("app",
+                                    "Exit status:\n"
+                                    "  0  done (--capture: every frame asked for, none of them missing samples)\n"
+                                    "  %1  --capture: the file or standard output could not be written (the rows\n"
+                                    "     before stay); the window: no display, or --demo's simulator did not start\n"
+                                    "  %2  the command line is wrong\n"
+                                    "  %3  --capture: no port opened (or --demo's simulator did not start)\n"
+                                    "  %4  --capture: every frame written, and some of them not whole (samples\n"
+                                    "     missing, or an answer out of step)\n"
+                                    "SIGINT or SIGTERM ends --capture after the cycle under way (at once between\n"
+                                    "cycles), the file whole, and then the program by that signal (a shell shows\n"
+                                    "130 or 143).\n");
+    return text.arg(QString::number(kCaptureWritingFailed), QString::number(kUsageError),
+                    QString::number(kCaptureNoPort), QString::number(kCaptureMissedSamples));
+}
+
+} // namespace
+
+namespace {
+
+const char* modeOption(Mode mode)
+{
+    return mode == Mode::Capture ? "capture" : mode == Mode::ListPorts ? "list-ports" : "dump-controls";
+}
+
+// The mode the options choose, or what is wrong.
+std::variant<Mode, Answer> modeOf(const QCommandLineParser& parser)
+{
+    std::vector<const char*> given;
+    for (const char* name : kModeOptions)
+        if (parser.isSet(QLatin1String(name)))
+            given.push_back(name);
+    if (given.size() > 1)
+        return refuse(
+            QCoreApplication::translate("app", "%1 and %2 do not go together").arg(dashed(given[0]), dashed(given[1])));
+    for (Mode mode : {Mode::Capture, Mode::ListPorts, Mode::DumpControls})
+        if (!given.empty() && std::string(given[0]) == modeOption(mode))
+            return mode;
+    return Mode::Window;
+}
+
+// An option given where it does nothing, said.
+std::optional<Answer> refuseUnused(const QCommandLineParser& parser, Mode mode)
+{
+    for (const OptionModes& row : kOptionModes) {
+        const bool works = mode == Mode::Window ? row.window
+            : mode == Mode::Capture             ? row.capture
+            : mode == Mode::ListPorts           ? row.listPorts
+                                                : false;
+        if (works || !parser.isSet(QLatin1String(row.name)))
+            continue;
+        if (mode == Mode::Window)
+            return refuse(QCoreApplication::translate("app", "%1 goes with --capture").arg(dashed(row.name)));
+        if (mode == Mode::Capture && std::string(row.name) == "record")
+            return refuse(QCoreApplication::translate("app",
+                                                      "--record is for the window; --capture writes its frames to "
+                                                      "standard output, or to --output FILE"));
+        return refuse(QCoreApplication::translate("app", "%1 does nothing with %2")
+                          .arg(dashed(row.name), dashed(modeOption(mode))));
+    }
+    return std::nullopt;
+}
+
+// --port COM4=DEVICE and COM3=DEVICE, each at most once; with --demo, COM4 is its simulator.
+std::optional<Answer> readPorts(const QCommandLineParser& parser, CommandLine& line)
+{
+    const QRegularExpression form(QStringLiteral("^COM([1-9][0-9]?)=(.+)$"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString& given : parser.values(QStringLiteral("port"))) {
+        const QRegularExpressionMatch m = form.match(given);
+        if (!m.hasMatch())
+            return refuse(QCoreApplication::translate("app", "--port takes COMn=DEVICE, not '%1'").arg(given));
+        const int port = m.captured(1).toInt();
+        if (std::find(std::begin(kPorts), std::end(kPorts), port) == std::end(kPorts))
+            return refuse(
+                QCoreApplication::translate("app", "--port: the scope has COM4 and COM3 only, not '%1'").arg(given));
+        if (std::any_of(line.ports.begin(), line.ports.end(), [port](const auto& p) { return p.first == port; }))
+            return refuse(QCoreApplication::translate("app", "--port gives COM%1 twice").arg(QString::number(port)));
+        if (line.demo && port == 4)
+            return refuse(QCoreApplication::translate(
+                "app", "--port COM4 does nothing with --demo, which makes the board simulator COM4"));
+        line.ports.emplace_back(port, m.captured(2).toStdString());
+    }
+    return std::nullopt;
+}
+
+std::optional<Answer> readCapture(const QCommandLineParser& parser, CommandLine& line)
+{
+    bool countOk = false, intervalOk = false;
+    const QString count = parser.value(QStringLiteral("capture")), interval = parser.value(QStringLiteral("interval"));
+    line.count = count.toLong(&countOk);
+    line.intervalMs = interval.toInt(&intervalOk);
+    if (!countOk || line.count < 1)
+        return refuse(
+            QCoreApplication::translate("app", "--capture takes a number of frames from 1, not '%1'").arg(count));
+    if (!intervalOk || line.intervalMs < 0)
+        return refuse(
+            QCoreApplication::translate("app", "--interval takes milliseconds from 0, not '%1'").arg(interval));
+    line.output = parser.value(QStringLiteral("output"));
+    return std::nullopt;
+}
+
+// The options of a parsed command line, checked.
+std::variant<CommandLine, Answer> checked(const QCommandLineParser& parser)
+{
+    const std::variant<Mode, Answer> mode = modeOf(parser);
+    if (const Answer* wrong = std::get_if<Answer>(&mode))
+        return *wrong;
+    CommandLine line;
+    line.mode = std::get<Mode>(mode);
+    if (std::optional<Answer> wrong = refuseUnused(parser, line.mode))
+        return *wrong;
+    line.demo = parser.isSet(QStringLiteral("demo"));
+    line.reopen = parser.isSet(QStringLiteral("reopen"));
+    line.analysis = parser.isSet(QStringLiteral("analysis"));
+    if (parser.isSet(QStringLiteral("data-dir")))
+        line.dataDir = parser.value(QStringLiteral("data-dir"));
+    if (parser.isSet(QStringLiteral("record")))
+        line.record = parser.value(QStringLiteral("record"));
+    line.deviceRoot = parser.value(QStringLiteral("device-root")).toStdString();
+    if (std::optional<Answer> wrong = readPorts(parser, line))
+        return *wrong;
+    if (line.mode == Mode::Capture)
+        if (std::optional<Answer> wrong = readCapture(parser, line))
+            return *wrong;
+    return line;
+}
+
+} // namespace
+
+std::variant<CommandLine, Answer> ReadCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QCoreApplication::translate("app", "Korvane Scope: a one-channel oscilloscope with a spectrum view."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions(windowOptions());
+    parser.addOptions(captureOptions());
+    if (!parser.parse(arguments))
+        return refuse(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return refuse(
+            QCoreApplication::translate("app", "unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    if (parser.isSet(QStringLiteral("version")))
+        return Answer{0,
+                      QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion() +
+                          QLatin1Char('\n')};
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
+        return Answer{0, parser.helpText() + QLatin1Char('\n') + exitStatusText()};
+    return checked(parser);
+}
+
+} // namespace app

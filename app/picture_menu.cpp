@@ -1,0 +1,118 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/picture_menu.h"
+
+#include "app/commands.h"
+#include "app/dialogs.h"
+#include "app/recorder.h"
+#include "files/export.h"
+#include "plot/widget.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+
+namespace app {
+
+PictureMenu::PictureMenu(Plot plot, const files::DataDir& dataDir, Recorder& recorder, Commands& commands,
+                         const Dialogs& dialogs, QAction* analysis, QObject* parent)
+    : QObject(parent),
+      plot_(std::move(plot)),
+      dataDir_(dataDir),
+      recorder_(recorder),
+      dialogs_(dialogs),
+      analysis_(analysis)
+{
+    makeEntries(commands);
+    plot_.picture->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(plot_.picture, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { show(plot_.picture->mapToGlobal(at)); });
+}
+
+// An entry that may ask for a file or show a message is held like a click
+// during a cycle, then run as an operation (no tick inside it).
+void PictureMenu::makeEntries(Commands& commands)
+{
+    const Commands::Flags dialog = Commands::Held | Commands::Dialog;
+    save_ = commands.add(tr("Save picture\u2026"), dialog, [this] { savePicture(); });
+    copy_ = commands.add(tr("Copy picture"), Commands::Held, [this] { copyPicture(); });
+    Commands::bindKey(copy_, QKeySequence::Copy, plot_.picture, Qt::WidgetShortcut);
+    export_ = commands.add(tr("Export data\u2026"), dialog, [this] { exportData(); });
+    record_ = commands.add(tr("Record\u2026"), dialog, [this] { chooseRecording(); });
+    stopRecording_ = commands.add(QString(), Commands::Held, [this] { recorder_.stop(); });
+    openFolder_ = commands.add(tr("Open data folder"), dialog, [this] { openDataFolder(); });
+}
+
+void PictureMenu::show(const QPoint& at)
+{
+    QMenu menu(plot_.picture->window()); // inside the window: input to it waits during a cycle
+    menu.setObjectName(QStringLiteral("PictureMenu"));
+    menu.addActions({save_, copy_, analysis_, export_});
+    menu.addSeparator();
+    if (recorder_.recording()) {
+        stopRecording_->setText(tr("Stop recording (%1 frames in %2)")
+                                    .arg(QString::number(recorder_.rows()), QFileInfo(recorder_.path()).fileName()));
+        menu.addAction(stopRecording_);
+    } else {
+        menu.addAction(record_);
+    }
+    menu.addSeparator();
+    menu.addAction(openFolder_);
+    menu.exec(at);
+}
+
+void PictureMenu::openDataFolder()
+{
+    if (!dialogs_.openFolder(dataDir_.path()))
+        dialogs_.message(tr("No file manager could be started for the data folder. It is %1").arg(dataDir_.path()),
+                         QString());
+}
+
+void PictureMenu::savePicture()
+{
+    const QString path =
+        dialogs_.chooseFile(tr("Save picture"), QDir(dataDir_.path()).filePath(QStringLiteral("scope.png")),
+                            tr("PNG image (*.png);;SVG drawing (*.svg)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!plot_.picture->savePicture(path, &error))
+        dialogs_.message(tr("Could not write %1: %2.").arg(path, error), QString());
+}
+
+void PictureMenu::copyPicture()
+{
+    QGuiApplication::clipboard()->setImage(plot_.picture->picture());
+}
+
+// The numbers of what is on the plot: the spectrum once "BPF" or "BPF-1" drew
+// it, else the samples of the last acquisition.
+void PictureMenu::exportData()
+{
+    const bool spectrum = plot_.spectrumShown();
+    const QString suggested = spectrum ? QStringLiteral("spectrum.csv") : QStringLiteral("samples.csv");
+    const QString path =
+        dialogs_.chooseFile(tr("Export data"), QDir(dataDir_.path()).filePath(suggested), tr("CSV table (*.csv)"));
+    if (path.isEmpty())
+        return;
+    const values::Stores& stores = *plot_.stores;
+    dialogs_.report(files::WriteExport(path, spectrum ? files::SpectrumCsv(stores) : files::SamplesCsv(stores)));
+}
+
+void PictureMenu::chooseRecording()
+{
+    const QString path =
+        dialogs_.chooseFile(tr("Record every frame to"),
+                            QDir(dataDir_.path()).filePath(QStringLiteral("recording.csv")), tr("CSV table (*.csv)"));
+    if (!path.isEmpty())
+        dialogs_.report(recorder_.start(path));
+}
+
+} // namespace app
+
+// moc output compiled here, not in a file of its own (one parse of the Qt headers fewer).
+#include "moc_picture_menu.cpp"

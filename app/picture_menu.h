@@ -1,0 +1,66 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "files/data_dir.h"
+#include "values/stores.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+class QPoint;
+namespace plot {
+class PlotWidget;
+}
+
+namespace app {
+
+class Commands;
+class Recorder;
+struct Dialogs;
+
+// Picture1's context menu: the picture saved or copied (Ctrl+C on the plot),
+// the analysis window, the numbers on the plot exported, every frame recorded,
+// the data folder opened.
+class PictureMenu : public QObject {
+    Q_OBJECT
+public:
+    // What is on the plot besides the picture: the stores, and whether the
+    // last drawing ended with a spectrum.
+    struct Plot {
+        plot::PlotWidget* picture = nullptr;
+        const values::Stores* stores = nullptr;
+        std::function<bool()> spectrumShown;
+    };
+
+    // `analysis` is the window's own entry, put in this menu as it is.
+    PictureMenu(Plot plot, const files::DataDir& dataDir, Recorder& recorder, Commands& commands,
+                const Dialogs& dialogs, QAction* analysis, QObject* parent = nullptr);
+
+    void show(const QPoint& at);
+
+private:
+    void makeEntries(Commands& commands);
+    void savePicture();
+    void copyPicture();
+    void exportData();
+    void chooseRecording();
+    void openDataFolder();
+
+    Plot plot_;
+    const files::DataDir& dataDir_;
+    Recorder& recorder_;
+    const Dialogs& dialogs_;
+    QAction* analysis_ = nullptr;
+    QAction* save_ = nullptr;
+    QAction* copy_ = nullptr;
+    QAction* export_ = nullptr;
+    QAction* record_ = nullptr;
+    QAction* stopRecording_ = nullptr;
+    QAction* openFolder_ = nullptr;
+};
+
+} // namespace app

@@ -1,0 +1,64 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/recorder.h"
+
+#include "app/dialogs.h"
+
+namespace app {
+
+Recorder::Recorder(const Dialogs& dialogs, QObject* parent)
+    : QObject(parent),
+      dialogs_(dialogs)
+{
+}
+
+Recorder::~Recorder() = default;
+
+panel::Outcome Recorder::start(const QString& path)
+{
+    auto recording = std::make_unique<files::Recording>();
+    const panel::Outcome opened = recording->open(path);
+    if (!opened.ok())
+        return opened;
+    recording_ = std::move(recording);
+    dialogs_.log(tr("recording every frame to %1").arg(path));
+    return opened;
+}
+
+void Recorder::stop()
+{
+    if (!recording_)
+        return;
+    dialogs_.log(
+        tr("recording to %1 stopped after %2 frames").arg(recording_->path(), QString::number(recording_->rows())));
+    recording_.reset();
+}
+
+long Recorder::rows() const
+{
+    return recording_ ? recording_->rows() : 0;
+}
+
+QString Recorder::path() const
+{
+    return recording_ ? recording_->path() : QString();
+}
+
+void Recorder::take(const boardlink::Frame& frame)
+{
+    if (!recording_)
+        return;
+    const panel::Outcome written =
+        recording_->append(files::RecordingRow(frame.at, frame.number, frame.missing, frame.samples, frame.suspect));
+    if (written.ok())
+        return;
+    recording_.reset();
+    dialogs_.log(written.message());
+    emit failed(written);
+}
+
+} // namespace app
+
+// moc output compiled here, not in a file of its own (one parse of the Qt headers fewer).
+#include "moc_recorder.cpp"

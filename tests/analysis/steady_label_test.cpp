@@ -1,0 +1,106 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A label in a box of its own against a plain label set up as the analysis
+// window set its changing labels up before: the same place in a row, and no
+// new layout for a new text.
+
+#include "analysis/steady_label.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSlider>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using analysis::SteadyLabel;
+
+// Counts the layout requests a widget receives.
+class LayoutRequests : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+// A row as the history row is: a stretching slider, the label, two buttons.
+struct Row {
+    LayoutRequests requests;
+    QWidget widget;
+    QLabel* label = nullptr;
+
+    Row(bool steady, int leastWidth, int width)
+    {
+        auto* layout = new QHBoxLayout(&widget);
+        layout->addWidget(new QSlider(Qt::Horizontal), 1);
+        if (steady) {
+            auto* box = new SteadyLabel(leastWidth);
+            label = box->label();
+            layout->addWidget(box);
+        } else {
+            label = new QLabel;
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            label->setMinimumWidth(leastWidth);
+            layout->addWidget(label);
+        }
+        layout->addWidget(new QPushButton(QStringLiteral("Export frame\u2026")));
+        layout->addWidget(new QPushButton(QStringLiteral("Export history\u2026")));
+        label->setText(QStringLiteral("no frames yet"));
+        widget.resize(width, 40);
+        widget.show();
+        // Showing lays the row out in two rounds; the count starts after them.
+        QApplication::processEvents();
+        QApplication::processEvents();
+        widget.installEventFilter(&requests);
+    }
+    QRect labelRect() const { return QRect(label->mapTo(&widget, QPoint()), label->size()); }
+};
+
+TEST(SteadyLabel, StandsWhereAPlainLabelStoodAndANewTextLaysNothingOut)
+{
+    struct Case {
+        const char* name;
+        int leastWidth;
+        int width;
+    } cases[] = {
+        {"roomy", 120, 900},
+        {"wider than its place", 340, 500}, // the row is too narrow: the label lies under the buttons
+        {"narrow", 120, 300},
+    };
+    for (const Case& c : cases) {
+        Row plain(false, c.leastWidth, c.width);
+        Row steady(true, c.leastWidth, c.width);
+        EXPECT_EQ(steady.labelRect(), plain.labelRect()) << c.name;
+
+        const QString text = QStringLiteral("frame 1234 (1000 of 1000), 12:34:56.789, newest");
+        plain.label->setText(text);
+        steady.label->setText(text);
+        QApplication::processEvents();
+        EXPECT_GT(plain.requests.count, 0) << c.name << ": a plain label asks for a new layout";
+        EXPECT_EQ(steady.requests.count, 0) << c.name;
+        EXPECT_EQ(steady.labelRect(), plain.labelRect()) << c.name << ": after the new text";
+        EXPECT_EQ(steady.label->text(), text) << c.name;
+    }
+}
+
+// A new font changes the line's height: the box is measured again.
+TEST(SteadyLabel, FollowsTheFontsLineHeight)
+{
+    Row steady(true, 120, 600);
+    const int before = steady.label->height();
+    QFont big = steady.widget.font();
+    big.setPointSizeF(big.pointSizeF() * 2);
+    steady.widget.setFont(big);
+    QApplication::processEvents();
+    EXPECT_GT(steady.label->height(), before);
+    EXPECT_EQ(steady.label->height(), steady.label->sizeHint().height());
+}
+
+} // namespace

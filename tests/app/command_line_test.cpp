@@ -1,0 +1,142 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The command line: every option given does something, or the run is refused
+// with the reason; what is accepted is read as given.
+
+#include "app/capture.h"
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::variant<app::CommandLine, app::Answer> read(const std::vector<std::string>& args)
+{
+    QStringList arguments{QStringLiteral("korvane-scope")};
+    for (const std::string& a : args)
+        arguments << QString::fromStdString(a);
+    return app::ReadCommandLine(arguments);
+}
+
+TEST(CommandLine, OptionsThatCannotWorkAreRefusedWithTheReason)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* says;
+    } rows[] = {
+        {"--capture with --record", {"--capture", "1", "--record", "F"}, "--record is for the window"},
+        {"--capture with --data-dir",
+         {"--capture", "1", "--data-dir", "/tmp"},
+         "--data-dir does nothing with --capture"},
+        {"--capture with --analysis", {"--capture", "1", "--analysis"}, "--analysis does nothing with --capture"},
+        {"--list-ports with --reopen", {"--list-ports", "--reopen"}, "--reopen does nothing with --list-ports"},
+        {"--list-ports with --demo", {"--list-ports", "--demo"}, "--demo does nothing with --list-ports"},
+        {"--list-ports with --capture", {"--capture", "2", "--list-ports"}, "--capture and --list-ports do not go"},
+        {"--dump-controls with --port", {"--dump-controls", "--port", "COM4=/dev/x"}, "--port does nothing with"},
+        {"--interval without --capture", {"--interval", "500"}, "--interval goes with --capture"},
+        {"--output without --capture", {"--output", "f.csv"}, "--output goes with --capture"},
+        {"a port the scope does not have", {"--port", "COM5=/dev/ttyUSB0"}, "COM4 and COM3 only, not 'COM5="},
+        {"COM1", {"--capture", "1", "--port", "COM1=/dev/ttyS0"}, "COM4 and COM3 only, not 'COM1="},
+        {"a port given twice", {"--port", "COM4=/dev/a", "--port", "com4=/dev/b"}, "--port gives COM4 twice"},
+        {"--demo with COM4", {"--demo", "--capture", "1", "--port", "COM4=/dev/a"}, "--port COM4 does nothing with"},
+        {"--port without a device", {"--port", "X"}, "--port takes COMn=DEVICE, not 'X'"},
+        {"no frames", {"--capture", "0"}, "--capture takes a number of frames from 1, not '0'"},
+        {"a negative interval", {"--capture", "1", "--interval", "-5"}, "--interval takes milliseconds from 0"},
+        {"an argument", {"--capture", "1", "frames.csv"}, "unexpected argument 'frames.csv'"},
+        {"an unknown option", {"--fast"}, "fast"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto answer = read(row.args);
+        ASSERT_TRUE(std::holds_alternative<app::Answer>(answer)) << "accepted";
+        const app::Answer& a = std::get<app::Answer>(answer);
+        EXPECT_EQ(a.status, app::kUsageError);
+        EXPECT_TRUE(a.text.startsWith(QStringLiteral("korvane-scope: "))) << a.text.toStdString();
+        EXPECT_TRUE(a.text.contains(QString::fromUtf8(row.says))) << a.text.toStdString();
+        EXPECT_TRUE(a.text.endsWith(QStringLiteral("Try 'korvane-scope --help' for more information.\n")));
+    }
+}
+
+TEST(CommandLine, WhatIsAcceptedIsReadAsGiven)
+{
+    using Ports = std::vector<std::pair<int, std::string>>;
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        app::Mode mode;
+        Ports ports;
+        long count;
+        int intervalMs;
+        bool demo, reopen;
+    } rows[] = {
+        {"capture from the demo, reopening",
+         {"--capture", "3", "--demo", "--reopen", "--interval", "500", "--output", "f.csv"},
+         app::Mode::Capture,
+         {},
+         3,
+         500,
+         true,
+         true},
+        {"capture with both ports",
+         {"--port", "COM3=/dev/ttyUSB1", "--port", "com4=/dev/ttyUSB0", "--capture", "1200"},
+         app::Mode::Capture,
+         {{3, "/dev/ttyUSB1"}, {4, "/dev/ttyUSB0"}},
+         1200,
+         0,
+         false,
+         false},
+        {"ports listed",
+         {"--list-ports", "--port", "COM4=/dev/x"},
+         app::Mode::ListPorts,
+         {{4, "/dev/x"}},
+         0,
+         0,
+         false,
+         false},
+        {"the window with the demo and COM3",
+         {"--demo", "--port", "COM3=/dev/y", "--analysis", "--record", "r.csv"},
+         app::Mode::Window,
+         {{3, "/dev/y"}},
+         0,
+         0,
+         true,
+         false},
+        {"the controls", {"--dump-controls"}, app::Mode::DumpControls, {}, 0, 0, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto read_ = read(row.args);
+        ASSERT_TRUE(std::holds_alternative<app::CommandLine>(read_)) << std::get<app::Answer>(read_).text.toStdString();
+        const app::CommandLine& line = std::get<app::CommandLine>(read_);
+        EXPECT_EQ(line.mode, row.mode);
+        EXPECT_EQ(line.ports, row.ports);
+        EXPECT_EQ(line.count, row.count);
+        EXPECT_EQ(line.intervalMs, row.intervalMs);
+        EXPECT_EQ(line.demo, row.demo);
+        EXPECT_EQ(line.reopen, row.reopen);
+    }
+}
+
+// The help (and so the manual page help2man makes of it) says what each exit status means.
+TEST(CommandLine, HelpListsEveryExitStatus)
+{
+    const auto answer = read({"--help"});
+    ASSERT_TRUE(std::holds_alternative<app::Answer>(answer));
+    const app::Answer& help = std::get<app::Answer>(answer);
+    EXPECT_EQ(help.status, 0);
+    const QString after = help.text.section(QStringLiteral("Exit status:\n"), 1);
+    ASSERT_FALSE(after.isEmpty()) << help.text.toStdString();
+    for (int status :
+         {0, app::kCaptureWritingFailed, app::kUsageError, app::kCaptureNoPort, app::kCaptureMissedSamples})
+        EXPECT_TRUE(after.contains(QStringLiteral("\n  %1  ").arg(status)) ||
+                    after.startsWith(QStringLiteral("  %1  ").arg(status)))
+            << status;
+    EXPECT_TRUE(after.contains(QStringLiteral("SIGTERM")));
+}
+
+} // namespace

@@ -51,6 +51,10 @@ int main(int argc, char** argv)
     const double floorMs = 200.0 + (2 + 513) * byteMs;
     auto* start = window.findChild<QPushButton*>(QStringLiteral("Command1"));
 
+    // A healthy board's frames are whole: an out-of-step mark here would be a false one.
+    int notWhole = 0;
+    QObject::connect(&window, &ScopeWindow::frameAcquired, [&](const boardlink::Frame& f) { notWhole += !f.whole(); });
+
     std::vector<double> wall, cpu, clickCpu;
     double user = 0, system = 0;
     const int clicks = 41;
@@ -74,6 +78,7 @@ int main(int argc, char** argv)
     std::printf("Start: median wall %.2f ms (%.2f%% over the floor), median CPU of the program %.3f ms (least %.3f)\n",
                 bench::median(wall), 100 * (bench::median(wall) / floorMs - 1), bench::median(cpu),
                 *std::min_element(cpu.begin(), cpu.end()));
+    std::printf("  %d of %d frames not whole (missing or out of step)\n", notWhole, clicks);
     std::printf("  the cycle %.3f ms, the repaint after it %.3f ms (medians)\n", bench::median(clickCpu),
                 bench::median(cpu) - bench::median(clickCpu));
     std::printf("  user %.3f ms, system %.3f ms a cycle (means)\n", user / clicks, system / clicks);
@@ -97,6 +102,7 @@ int main(int argc, char** argv)
     QThread::msleep(1000); // it works off what was queued
 
     board.cycleStarts.clear();
+    notWhole = 0;
     window.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
     QEventLoop run; // the event loop as the program runs it, idle between ticks
     QTimer::singleShot(10500, &run, &QEventLoop::quit);
@@ -107,6 +113,7 @@ int main(int argc, char** argv)
     std::printf("Auto: %zu cycles in 10.5 s, period median %.1f ms, min %.1f, max %.1f\n", board.cycleStarts.size(),
                 bench::median(periods), *std::min_element(periods.begin(), periods.end()),
                 *std::max_element(periods.begin(), periods.end()));
+    std::printf("  %d frames not whole (the first ones, while it catches up on what the stop left)\n", notWhole);
     window.close();
     sim.terminate();
     sim.waitForFinished();

@@ -261,8 +261,8 @@ void ScopeWindow::draw(const boardlink::Samples& samples, const std::function<vo
 
 // A frame that is not whole says so over the plot: samples missing, or an
 // answer out of step (the trace and the stores keep the bytes as the board
-// link gave them). The log gets a line when the
-// board stops or starts answering, and the open port's tooltip says it.
+// link gave them). The log gets a line when the board stops or starts
+// answering, and the open port's tooltip says it.
 void ScopeWindow::noteFrame(const boardlink::Frame& frame)
 {
     const int port = CyclePort(board_);

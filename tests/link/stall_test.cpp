@@ -195,7 +195,7 @@ TEST_P(StallsAtRandomPoints, NoFrameMarkedWholeIsAnythingButItsOwnAnswer)
     WatchedBoard watched(board);
     std::mt19937 random(run.seed);
     std::uniform_int_distribution<int> length(50, 900);
-    const auto at = [&](Clock::time_point from, Clock::time_point to) {
+    const auto pick = [&](Clock::time_point from, Clock::time_point to) {
         return from + std::chrono::nanoseconds(std::uniform_int_distribution<long long>(0, Ns(to) - Ns(from))(random));
     };
     const BoardWas kinds[] = {BoardWas::BetweenTheOnes, BoardWas::Answering, BoardWas::TakingSegmentBytes};
@@ -213,7 +213,7 @@ TEST_P(StallsAtRandomPoints, NoFrameMarkedWholeIsAnythingButItsOwnAnswer)
                 aim = BoardWas::Answering;
                 window = AimAtDelay(*aim, Clock::now(), wireFree);
             }
-            staller.stopAt(at(window->first, window->second), std::chrono::milliseconds(length(random)));
+            staller.stopAt(pick(window->first, window->second), std::chrono::milliseconds(length(random)));
             aimed.push_back(*aim);
         };
         auto next = Clock::now();
@@ -232,7 +232,7 @@ TEST_P(StallsAtRandomPoints, NoFrameMarkedWholeIsAnythingButItsOwnAnswer)
             watched.flush();
             wireFree = Clock::now() + 1024 * std::chrono::nanoseconds(kPacedByteNs);
             if (aim == BoardWas::TakingSegmentBytes) {
-                staller.stopAt(at(Clock::now() + 5ms, wireFree - 5ms), std::chrono::milliseconds(length(random)));
+                staller.stopAt(pick(Clock::now() + 5ms, wireFree - 5ms), std::chrono::milliseconds(length(random)));
                 aimed.push_back(*aim);
             }
             const boardlink::Frame frame = boardlink::MakeFrame(watched, samples, static_cast<long>(frames.size()) + 1);

@@ -137,6 +137,35 @@ TEST(Viewer, TheFramePickedKeepsItsPlaceAsTheHistoryIsTrimmed)
     }
 }
 
+// A frame whose answer was out of step is not valid to measure wherever it is
+// shown from: as it comes, or picked from the history again.
+TEST(Viewer, TheOutOfStepMarkGoesWithItsFrame)
+{
+    const struct {
+        const char* name;
+        const char* steps;
+        long shown;
+        int suspect;
+    } rows[] = {
+        {"the newest, whole", "", 3, 0},
+        {"one back: out of step", "<", 2, 40},
+        {"two back: whole", "< <", 1, 0},
+        {"picked from the history", "p0 p1", 2, 40},
+        {"the oldest kept once the one picked went", "p0 c2", 2, 40},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Viewer viewer;
+        for (long n = 1; n <= 3; ++n)
+            viewer.take({}, n, numbered(n), n == 2 ? 40 : 0);
+        run(viewer, row.steps);
+        EXPECT_EQ(viewer.measured(), numbered(row.shown));
+        EXPECT_EQ(viewer.measurements().suspect, row.suspect);
+        EXPECT_EQ(viewer.measurements().valid, row.suspect == 0);
+        EXPECT_EQ(viewer.measurements().missing, 0) << "none of its samples is missing";
+    }
+}
+
 TEST(Viewer, TriggerDecidesWhatANewFrameShowsAndHowAHistoryFrameIsAligned)
 {
     const auto sine = sineFrame(128, 100, 100); // rising through 128 at 100, 200, ...

@@ -197,7 +197,7 @@ TEST_F(AnalysisWindowTest, ExportWritesTheFramesAskedForWhereTheChooserSays)
         });
         exporting.setMessageSink([&](const QString& text) { warnings << text; });
         for (std::size_t n = 0; n < frames.size(); ++n)
-            exporting.takeFrame(std::chrono::system_clock::now(), static_cast<long>(n + 1), frames[n]);
+            exporting.takeFrame(std::chrono::system_clock::now(), static_cast<long>(n + 1), frames[n], 0);
         if (row.lookBack)
             QTest::keyClick(&exporting, Qt::Key_Home);
         exporting.findChild<QPushButton*>(QLatin1String(row.button))->click();

@@ -204,9 +204,10 @@ TEST_F(AnalysisWindowTest, ExportWritesTheFramesAskedForWhereTheChooserSays)
 
         EXPECT_EQ(asked, QStringList({row.title, row.suggested, QStringLiteral("CSV table (*.csv)")}));
         EXPECT_EQ(warnings.size(), row.warned ? 1 : 0);
-        if (row.warned)
+        if (row.warned) {
             EXPECT_TRUE(warnings.value(0).startsWith(QStringLiteral("Could not write %1: ").arg(nowhere)))
                 << warnings.value(0).toStdString();
+        }
         QFile written(file);
         if (row.rows.empty()) {
             EXPECT_FALSE(written.exists());

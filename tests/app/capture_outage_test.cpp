@@ -146,9 +146,11 @@ TEST(CaptureOutage, ASignalAtAnyMomentEndsItPromptly)
         EXPECT_EQ(seen.ones % 2, 0u) << "a cycle left half done";
         EXPECT_EQ(rows.size(), seen.requests.size()) << "a row for every cycle begun, and no other";
         const auto sent = AnswersLogged(answers);
-        for (std::size_t k = 0; k < rows.size() && k < sent.size(); ++k)
-            if (rows[k].missing == 0) // a busy machine may cost a cycle samples; that row says so
+        for (std::size_t k = 0; k < rows.size() && k < sent.size(); ++k) {
+            if (rows[k].missing == 0) { // a busy machine may cost a cycle samples; that row says so
                 EXPECT_EQ(rows[k].values, sent[k]) << "row " << k + 1;
+            }
+        }
         // Upper bounds, with room for a busy machine: the simulator reads the
         // first 1 of a cycle begun before the signal a little later, and the
         // program ends within 100 ms of the signal or of its last cycle.

@@ -6,6 +6,7 @@
 
 #include "link/acquisition.h"
 #include "link/serial_board.h"
+#include "tests/support/board_log.h"
 #include "tests/support/simulator.h"
 
 #include <gtest/gtest.h>
@@ -392,15 +393,7 @@ TEST_P(StalledBoard, NoFrameIsOlderThanItsCycleAndSoonEachIsItsOwn)
     // what it received: answer n answers request n. The cycles after the
     // resume sent the last ones, one each; the ones before them are what the
     // stall left queued.
-    std::vector<std::size_t> requests;
-    int ones = 0;
-    for (std::size_t k = 0; k < rx.size(); ++k)
-        if (rx[k].byte != 1)
-            ones = 0;
-        else if (++ones == 2) {
-            ones = 0;
-            requests.push_back(k);
-        }
+    const std::vector<std::size_t> requests = RequestsTaken(rx);
     ASSERT_LE(sent.size(), requests.size()); // the last may still have been on their way in
     ASSERT_LE(tx.size(), 513 * sent.size());
     ASSERT_GE(requests.size(), cycles.size());

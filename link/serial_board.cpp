@@ -94,7 +94,7 @@ std::int16_t SerialBoard::fail(int port, const std::string& device, const std::s
     return 0;
 }
 
-Board::PortState SerialBoard::portState(int port) const
+PortState SerialBoard::portState(int port) const
 {
     const Mapping mapping = map_.resolve(port);
     PortState state;

@@ -7,6 +7,7 @@
 #include "link/board.h"
 #include "link/devices.h"
 #include "link/port_settings.h"
+#include "link/port_status.h"
 #include "link/serial_port.h"
 
 #include <chrono>
@@ -20,7 +21,8 @@
 namespace boardlink {
 
 // The six routines on a real serial device, with the policies that keep a
-// cycle bounded and its frame true:
+// cycle bounded and its frame true, and the port's status that the routines
+// leave behind:
 //
 // - OPENCOM opens the device for exclusive use with exactly the settings of
 //   its text; a text that does not parse, a missing device or a device that
@@ -39,15 +41,21 @@ namespace boardlink {
 //   board stalled are answered late, and those answers must not become this
 //   cycle's frame). So does a cycle whose answer was out of step, or while an
 //   answer is owed.
-// - answerInStep(): whether the cycle's answer was its own alone, as its
-//   AnswerLedger saw the bytes both ways; after the 513th byte the link looks
-//   kLookBeyond byte times for more.
 // - DELAY waits its argument in milliseconds.
 // - CLOSECOM lets the board have the bytes still queued (bounded by their wire
 //   time and 50 ms) before it drops what is left and closes.
 // - With no port open, or once the device has gone away, every routine returns
 //   at once (READBYTE -1); a later OPENCOM, or reopen(), opens it again.
-class SerialBoard : public Board {
+//
+// As its PortStatus:
+// - portState() and takeOpenFailures(): where each port leads, why its last
+//   open failed, when its device went away and when it came back.
+// - answerInStep(): whether the cycle's answer was its own alone, as its
+//   AnswerLedger saw the bytes both ways; after the 513th byte the link looks
+//   kLookBeyond byte times for more.
+// - lost() and reopen(): the open device went away, and the same device opened
+//   again with the same settings once it is back.
+class SerialBoard : public Board, public PortStatus {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr auto kReadTimeout = std::chrono::milliseconds(100);
@@ -82,6 +90,7 @@ public:
     void DELAY(double milliseconds) override;
     std::int16_t READBYTE() override;
     void flush() override;
+
     PortState portState(int port) const override;
     std::vector<std::string> takeOpenFailures() override;
     bool answerInStep() const override { return ledger_.inStep(); }

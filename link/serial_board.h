@@ -94,7 +94,7 @@ public:
     PortState portState(int port) const override;
     std::vector<std::string> takeOpenFailures() override;
     bool answerInStep() const override { return ledger_.inStep(); }
-    bool lost() const override { return lost_.has_value(); }
+    bool lost() const override { return status_.lost.has_value(); }
     bool reopen() override;
 
     // Where each COMn leads (the command line and the stored choices; the
@@ -121,6 +121,16 @@ private:
         std::string when;
     };
 
+    // What the routines leave behind for the port's status: portState(),
+    // takeOpenFailures(), lost() and reopen() go by it, between cycles; no
+    // policy does. (answerInStep() is the ledger's, which the policies use too.)
+    struct Status {
+        std::map<int, std::string> lastFailure; // by port
+        std::map<int, std::string> backAt; // by port: when a lost device was opened again
+        std::vector<std::string> failures; // the failed opens in words, until taken
+        std::optional<Lost> lost;
+    };
+
     void lose(); // the device went away: forget it without waiting on it
     void release();
     void quietLine();
@@ -138,14 +148,14 @@ private:
     PortMap map_;
     std::string root_;
     std::function<void(const std::string&)> log_;
-    std::map<int, std::string> lastFailure_; // by port
-    std::map<int, std::string> backAt_; // by port: when a lost device was opened again
-    std::vector<std::string> failures_;
-    std::optional<Lost> lost_;
-    bool starved_ = false;
-    bool sendStalled_ = false;
+
+    // The policies' flags: each shapes only the routines that follow.
+    bool starved_ = false; // a read timed out: the next ones do not wait
+    bool sendStalled_ = false; // the output queue stayed full: the next writes do not wait
     bool streaming_ = false; // the last read took a FIFO's worth: more is on its way
     bool missed_ = false; // a read of this cycle came back empty
+
+    // The bytes both ways.
     std::vector<std::uint8_t> out_;
     std::vector<std::uint8_t> buffer_;
     std::size_t next_ = 0;
@@ -154,6 +164,8 @@ private:
     int reads_ = 0; // READBYTE calls since TIMEINIT
     Clock::time_point lastIn_; // when the last bytes were read
     bool heard_ = false; // bytes came in this cycle
+
+    Status status_;
 };
 
 // "12:03:07": the local time of day, for what the program tells a person.

@@ -57,7 +57,7 @@ protected:
         board.openResult = std::move(openResult);
         auto stepped = ticks == Ticks::Stepped ? std::make_unique<SteppedTicker>() : nullptr;
         ticker = stepped.get();
-        window = std::make_unique<ScopeWindow>(board, dir.path(), nullptr, std::move(stepped));
+        window = std::make_unique<ScopeWindow>(board, board, dir.path(), nullptr, std::move(stepped));
         window->setMessageSink([this](const QString& m, const QString& d) {
             messages << m;
             details << d;

@@ -159,6 +159,8 @@ void ScopeWindow::makeParts(std::unique_ptr<Ticker> ticker)
     });
     recorder_ = std::make_unique<Recorder>(dialogs_);
     connect(this, &ScopeWindow::frameAcquired, recorder_.get(), &Recorder::take);
+    connect(recorder_.get(), &Recorder::changed, this,
+            [this] { picture_->setBadge(recorder_->recording() ? tr("REC %1").arg(recorder_->rows()) : QString()); });
     connect(recorder_.get(), &Recorder::failed, this, [this](const panel::Outcome& failure) {
         commands_->run(Commands::Held | Commands::Dialog, [this, failure] { dialogs_.report(failure); });
     });

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "files/session.h"
 #include "link/devices.h"
 
 #include <QString>
@@ -26,6 +27,7 @@ struct CaptureRequest {
     QString output; // the recording file; empty: standard output
     bool reopen = false; // a device that went away is opened again once it is back
     bool demo = false; // COM4 is the board simulator, started for this run
+    files::FrameFormat format = files::FrameFormat::Csv; // a session needs a file
 };
 
 // How a capture ended: its exit status, and the signal that stopped it (0: none).

@@ -27,6 +27,7 @@ constexpr OptionModes kOptionModes[] = {
     {"data-dir", true, false, false}, {"port", true, true, true},     {"device-root", true, true, true},
     {"reopen", true, true, false},    {"record", true, false, false}, {"interval", false, true, false},
     {"output", false, true, false},   {"demo", true, true, false},    {"analysis", true, false, false},
+    {"format", false, true, false},
 };
 // The options that choose the mode; at most one.
 constexpr const char* kModeOptions[] = {"capture", "list-ports", "dump-controls"};
@@ -96,8 +97,15 @@ QList<QCommandLineOption> captureOptions()
         {QStringLiteral("output"),
          QCoreApplication::translate("app",
                                      "With --capture: the CSV file to add the frames to (default: "
-                                     "standard output)."),
+                                     "standard output), or with a name ending in .sr a sigrok session to "
+                                     "write (replaced, written whole when the capture ends)."),
          QStringLiteral("FILE")},
+        {QStringLiteral("format"),
+         QCoreApplication::translate("app",
+                                     "With --capture: csv (a row a frame) or sr (a sigrok session: one "
+                                     "analog channel in counts, the frames one after another, NaN where a "
+                                     "sample is missing); default: by --output's name."),
+         QStringLiteral("FORMAT")},
         {QStringLiteral("demo"),
          QCoreApplication::translate("app",
                                      "Try the scope without a board: starts the board simulator "
@@ -213,6 +221,16 @@ std::optional<Answer> readCapture(const QCommandLineParser& parser, CommandLine&
         return refuse(
             QCoreApplication::translate("app", "--interval takes milliseconds from 0, not '%1'").arg(interval));
     line.output = parser.value(QStringLiteral("output"));
+    line.format = files::FormatOfName(line.output);
+    if (const QString format = parser.value(QStringLiteral("format")); format == QLatin1String("sr"))
+        line.format = files::FrameFormat::Session;
+    else if (format == QLatin1String("csv"))
+        line.format = files::FrameFormat::Csv;
+    else if (parser.isSet(QStringLiteral("format")))
+        return refuse(QCoreApplication::translate("app", "--format takes csv or sr, not '%1'").arg(format));
+    if (line.format == files::FrameFormat::Session && line.output.isEmpty())
+        return refuse(QCoreApplication::translate(
+            "app", "--format sr needs --output FILE: a session is an archive, written whole at the end"));
     return std::nullopt;
 }
 

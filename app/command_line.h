@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "files/session.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +37,7 @@ struct CommandLine {
     long count = 0; // --capture N
     int intervalMs = 0;
     QString output;
+    files::FrameFormat format = files::FrameFormat::Csv; // --format, else by --output's name
 };
 
 // What the program answers at once instead of running: its help, its

@@ -384,10 +384,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>С --capture: начинать цикл каждые MS миллисекунд (500 — как &quot;Auto&quot;; по умолчанию один за другим).</translation>
     </message>
     <message>
-        <source>With --capture: the CSV file to add the frames to (default: standard output).</source>
-        <translation>С --capture: файл CSV, в который дописываются кадры (по умолчанию стандартный вывод).</translation>
-    </message>
-    <message>
         <source>Open the analysis window (trigger, measurements, cursors, spectrum, history) beside the scope; F7 in the window.</source>
         <translation>Открыть окно анализа (запуск, измерения, курсоры, спектр, история) рядом с осциллографом; в окне — F7.</translation>
     </message>
@@ -610,6 +606,22 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>COM%1: answer out of step, frame not whole</source>
         <translation>COM%1: ответ рассинхронизирован, кадр неполный</translation>
+    </message>
+    <message>
+        <source>With --capture: the CSV file to add the frames to (default: standard output), or with a name ending in .sr a sigrok session to write (replaced, written whole when the capture ends).</source>
+        <translation>С --capture: файл CSV, в который дописываются кадры (по умолчанию стандартный вывод), или, если имя оканчивается на .sr, сеанс sigrok (заменяется и записывается целиком по окончании записи).</translation>
+    </message>
+    <message>
+        <source>With --capture: csv (a row a frame) or sr (a sigrok session: one analog channel in counts, the frames one after another, NaN where a sample is missing); default: by --output&apos;s name.</source>
+        <translation>С --capture: csv (строка на кадр) или sr (сеанс sigrok: один аналоговый канал в единицах АЦП, кадры один за другим, NaN на месте пропущенного отсчёта); по умолчанию — по имени --output.</translation>
+    </message>
+    <message>
+        <source>--format takes csv or sr, not &apos;%1&apos;</source>
+        <translation>--format ожидает csv или sr, а не &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--format sr needs --output FILE: a session is an archive, written whole at the end</source>
+        <translation>--format sr требует --output FILE: сеанс — это архив, он записывается целиком в конце</translation>
     </message>
 </context>
 <context>
@@ -1015,6 +1027,98 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>the file was deleted</source>
         <translation>файл удалён</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2.</source>
+        <translation>Не удалось открыть %1: %2.</translation>
+    </message>
+    <message>
+        <source>its first line is not the header row of a recording</source>
+        <translation>его первая строка — не строка заголовка записи</translation>
+    </message>
+    <message>
+        <source>line %1 (%2)</source>
+        <translation>строка %1 (%2)</translation>
+    </message>
+    <message>
+        <source>a line too long</source>
+        <translation>слишком длинная строка</translation>
+    </message>
+    <message>
+        <source>a value out of the board&apos;s range</source>
+        <translation>значение вне диапазона платы</translation>
+    </message>
+    <message>
+        <source>%1 rows skipped: %2</source>
+        <translation>Пропущено строк — %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds more than %2 frames: only the first %2 were opened.</source>
+        <translation>В %1 больше %2 кадров: открыты только первые %2.</translation>
+    </message>
+    <message>
+        <source>Reading %1 stopped: %2.</source>
+        <translation>Чтение %1 прервано: %2.</translation>
+    </message>
+    <message>
+        <source>too few fields</source>
+        <translation>слишком мало полей</translation>
+    </message>
+    <message>
+        <source>too many fields</source>
+        <translation>слишком много полей</translation>
+    </message>
+    <message>
+        <source>the time is not a time</source>
+        <translation>время не является временем</translation>
+    </message>
+    <message>
+        <source>the frame number is not a number from 0</source>
+        <translation>номер кадра — не число от 0</translation>
+    </message>
+    <message>
+        <source>the missing count is not 0 to 513</source>
+        <translation>число пропущенных — не от 0 до 513</translation>
+    </message>
+    <message>
+        <source>a sample is not a number from -1 to 255</source>
+        <translation>отсчёт — не число от -1 до 255</translation>
+    </message>
+    <message>
+        <source>the missing count does not match the samples</source>
+        <translation>число пропущенных не совпадает с отсчётами</translation>
+    </message>
+    <message>
+        <source>the suspect count is not 0 to 513</source>
+        <translation>число сомнительных — не от 0 до 513</translation>
+    </message>
+    <message>
+        <source>it holds no frame</source>
+        <translation>в нём нет ни одного кадра</translation>
+    </message>
+    <message>
+        <source>Cannot take a reference from %1: %2.</source>
+        <translation>Не удалось взять опорный кадр из %1: %2.</translation>
+    </message>
+    <message>
+        <source>Cannot write the session %1: %2.</source>
+        <translation>Не удалось записать сеанс %1: %2.</translation>
+    </message>
+    <message>
+        <source>%1 is not a session this program reads: %2.</source>
+        <translation>%1 — не сеанс, который читает эта программа: %2.</translation>
+    </message>
+    <message>
+        <source>its version is not 2</source>
+        <translation>его версия не 2</translation>
+    </message>
+    <message>
+        <source>it holds no analog channel</source>
+        <translation>в нём нет аналогового канала</translation>
+    </message>
+    <message>
+        <source>it is not a zip archive</source>
+        <translation>это не архив zip</translation>
     </message>
 </context>
 <context>

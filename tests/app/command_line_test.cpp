@@ -49,6 +49,9 @@ TEST(CommandLine, OptionsThatCannotWorkAreRefusedWithTheReason)
         {"a negative interval", {"--capture", "1", "--interval", "-5"}, "--interval takes milliseconds from 0"},
         {"an argument", {"--capture", "1", "frames.csv"}, "unexpected argument 'frames.csv'"},
         {"an unknown option", {"--fast"}, "fast"},
+        {"--format without --capture", {"--format", "sr"}, "--format goes with --capture"},
+        {"a format there is not", {"--capture", "1", "--format", "vcd"}, "--format takes csv or sr, not 'vcd'"},
+        {"a session to standard output", {"--capture", "1", "--format", "sr"}, "--format sr needs --output FILE"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -119,6 +122,31 @@ TEST(CommandLine, WhatIsAcceptedIsReadAsGiven)
         EXPECT_EQ(line.intervalMs, row.intervalMs);
         EXPECT_EQ(line.demo, row.demo);
         EXPECT_EQ(line.reopen, row.reopen);
+    }
+}
+
+// The file's kind: --format when given, else the name's ending (in any case).
+TEST(CommandLine, CaptureFormatIsGivenOrTakenFromTheName)
+{
+    using files::FrameFormat;
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        FrameFormat format;
+    } rows[] = {
+        {"standard output", {"--capture", "1"}, FrameFormat::Csv},
+        {"a .csv file", {"--capture", "1", "--output", "f.csv"}, FrameFormat::Csv},
+        {"a .sr file", {"--capture", "1", "--output", "f.sr"}, FrameFormat::Session},
+        {"a .SR file", {"--capture", "1", "--output", "F.SR"}, FrameFormat::Session},
+        {"a name ending in sr but not .sr", {"--capture", "1", "--output", "fsr"}, FrameFormat::Csv},
+        {"sr asked for another name", {"--capture", "1", "--output", "f.zip", "--format", "sr"}, FrameFormat::Session},
+        {"csv asked for a .sr name", {"--capture", "1", "--output", "f.sr", "--format", "csv"}, FrameFormat::Csv},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto read_ = read(row.args);
+        ASSERT_TRUE(std::holds_alternative<app::CommandLine>(read_)) << std::get<app::Answer>(read_).text.toStdString();
+        EXPECT_EQ(std::get<app::CommandLine>(read_).format, row.format);
     }
 }
 

@@ -6,9 +6,11 @@
 #include "analysis/chart_view.h"
 #include "analysis/polyline_item.h"
 #include "analysis/readout.h"
+#include "analysis/recording_loader.h"
 #include "analysis/steady_label.h"
 #include "files/export.h"
 #include "files/recording.h"
+#include "files/session.h"
 #include "files/settings.h"
 #include "values/record.h"
 
@@ -157,6 +159,9 @@ AnalysisWindow::AnalysisWindow(QWidget* parent)
     chooseFile_ = [this](const QString& title, const QString& suggested, const QString& filters) {
         return QFileDialog::getSaveFileName(this, title, suggested, filters);
     };
+    chooseOpen_ = [this](const QString& title, const QString& suggested, const QString& filters) {
+        return QFileDialog::getOpenFileName(this, title, suggested, filters);
+    };
     message_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
     buildControls();
     loadSettings();
@@ -169,10 +174,11 @@ void AnalysisWindow::buildControls()
 {
     auto* root = new QVBoxLayout(this);
     root->addLayout(buildTriggerRow());
+    root->addLayout(buildViewsRow());
     root->addWidget(steady(status_, "TriggerStatus"));
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(buildTracePart());
-    split->addWidget(buildSpectrumPart());
+    split->addWidget(spectrumOrWaterfall(buildSpectrumPart()));
     root->addWidget(split, 1);
     root->addLayout(buildHistoryRow());
 }
@@ -262,7 +268,11 @@ QWidget* AnalysisWindow::buildTracePart()
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     table_->setColumnWidth(0, table_->fontMetrics().horizontalAdvance(QStringLiteral("000000.000")) + 12);
     table_->setToolTip(copyHintText());
-    topRow->addWidget(table_);
+    auto* tableColumn = new QVBoxLayout;
+    tableColumn->addWidget(table_, 1);
+    tableColumn->addWidget(steady(differenceText_, "ReferenceDifference", 300));
+    topRow->addLayout(tableColumn);
+    buildOverlayItems();
     connect(trace_, &TraceView::cursorsMoved, this, [this] { updateCursorText(); });
     return top;
 }
@@ -373,6 +383,7 @@ void AnalysisWindow::loadSettings()
     viewer_.setSampleRate(rateBox_->value());
     viewer_.setCapacity(static_cast<std::size_t>(historySize_->value()));
     triggerChanged();
+    loadViewSettings();
 }
 
 void AnalysisWindow::saveSettings() const
@@ -389,6 +400,8 @@ void AnalysisWindow::saveSettings() const
     s.setValue(QStringLiteral("decibels"), scale_->currentIndex() == 0);
     s.setValue(QStringLiteral("removeDc"), removeDc_->isChecked());
     s.setValue(QStringLiteral("history"), historySize_->value());
+    s.endGroup();
+    saveViewSettings();
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* event)
@@ -439,6 +452,7 @@ void AnalysisWindow::triggerChanged()
 void AnalysisWindow::spectrumChanged()
 {
     viewer_.setSpectrumSettings(chosenSpectrum(windowFn_, scale_, removeDc_));
+    refillWaterfall();
     redraw();
 }
 
@@ -453,11 +467,12 @@ void AnalysisWindow::takeFrame(std::chrono::system_clock::time_point at, long nu
                                std::span<const std::int16_t> samples, int suspect)
 {
     const Viewer::Taken taken = viewer_.take(at, number, samples, suspect);
+    viewsTook(samples, taken);
     if (taken.shown)
         say(status_,
-            viewer_.triggerSettings().mode == TriggerMode::Off ? triggerOffText()
-                : taken.triggered                              ? tr("Triggered")
-                                                               : tr("Not triggered: the frame as it came"));
+            withAverage(viewer_.triggerSettings().mode == TriggerMode::Off ? triggerOffText()
+                            : taken.triggered                              ? tr("Triggered")
+                                              : tr("Not triggered: the frame as it came")));
     if (taken.changed)
         redraw();
     historyMoved();
@@ -493,14 +508,19 @@ void AnalysisWindow::redraw()
     fillTable();
     drawSpectrum();
     updateCursorText();
+    drawViews();
 }
 
 void AnalysisWindow::drawTrace()
 {
     const std::vector<std::int16_t>& drawn = viewer_.drawn();
     std::vector<QPointF> points(drawn.size());
-    for (std::size_t i = 0; i < drawn.size(); ++i)
-        points[i] = QPointF(static_cast<double>(i), drawn[i] >= 0 ? drawn[i] : std::nan(""));
+    // A mean is drawn as it is, between the counts.
+    const std::vector<double>* mean = viewer_.averaged() ? &viewer_.average() : nullptr;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const double y = mean && i < mean->size() ? (*mean)[i] : drawn[i];
+        points[i] = QPointF(static_cast<double>(i), y >= 0 ? y : std::nan(""));
+    }
     trace_->trace()->setPoints(std::move(points));
 }
 
@@ -638,11 +658,15 @@ void AnalysisWindow::exportFrames(bool all)
     const History& history = viewer_.history();
     if (history.size() == 0)
         return;
-    const QString path =
-        chooseFile_(all ? tr("Export history") : tr("Export frame"),
-                    all ? QStringLiteral("history.csv") : QStringLiteral("frame.csv"), tr("CSV table (*.csv)"));
+    const QString path = chooseFile_(all ? tr("Export history") : tr("Export frame"),
+                                     all ? QStringLiteral("history.csv") : QStringLiteral("frame.csv"),
+                                     tr("CSV table (*.csv)") + QStringLiteral(";;") + tr("sigrok session (*.sr)"));
     if (path.isEmpty())
         return;
+    if (files::FormatOfName(path) == files::FrameFormat::Session) {
+        exportSession(path, viewer_.exported(all));
+        return;
+    }
     QByteArray csv = files::RecordingHeader();
     const Viewer::Range range = viewer_.exported(all);
     for (std::size_t i = range.from; i < range.to; ++i)

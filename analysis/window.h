@@ -3,12 +3,15 @@
 
 #pragma once
 
+#include "analysis/overlays.h"
 #include "analysis/viewer.h"
+#include "files/recording.h"
 
 #include <QWidget>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -17,6 +20,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLayout;
+class QProgressBar;
 class QScatterSeries;
 class QSlider;
 class QSpinBox;
@@ -26,8 +30,11 @@ class QChartView;
 
 namespace analysis {
 
+class DensityItem;
 class PolylineItem;
+class RecordingLoader;
 class TraceView;
+class WaterfallView;
 
 // "Korvane Scope – Analysis": the frames of the acquisition with a trigger,
 // measurements, cursors, zoom, a spectrum and a way back through the last
@@ -60,6 +67,29 @@ public:
     // Asks where to save a file (title, suggested path, name filters); empty: cancelled.
     using FileChooser = std::function<QString(const QString& title, const QString& suggested, const QString& filters)>;
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    // Asks which file to open (title, folder or file to start at, name filters); empty: cancelled.
+    void setOpenFileChooser(FileChooser chooser) { chooseOpen_ = std::move(chooser); }
+    // Where the choosers of references and recordings start.
+    void setDataFolder(const QString& folder) { dataFolder_ = folder; }
+
+    // The bench views: the mean of the last `frames` frames shown (0: off),
+    // the persistence under the trace, a reference kept, the waterfall.
+    void setAverage(int frames);
+    void setPersistence(bool on);
+    void keepReference();
+    const Overlays& overlays() const { return overlays_; }
+    PolylineItem* referenceLine() const { return referenceLine_; }
+    DensityItem* densityItem() const { return density_; }
+    WaterfallView* waterfallView() const { return waterfall_; }
+    QString statusText() const;
+    QString differenceText() const;
+
+    // Reads a recording (CSV) or session (.sr) into the history on a thread of
+    // its own: the first frame is shown as soon as it is read, what was
+    // skipped is said once at the end. recordingOpened() follows.
+    void openRecording(const QString& path);
+    bool loading() const;
+
     // A warning with an OK button; returns once it is dismissed.
     using MessageSink = std::function<void(const QString& text)>;
     void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
@@ -68,6 +98,8 @@ signals:
     // Single armed while "Auto" is not running, and Single has its frame.
     void startAutoRequested();
     void stopAutoRequested();
+    // A recording opened by openRecording() is in the history (or could not be read).
+    void recordingOpened(bool read);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -94,6 +126,23 @@ private:
     void updateHistoryText();
     void exportFrames(bool all);
 
+    // The bench views (window_views.cpp).
+    QLayout* buildViewsRow();
+    QWidget* spectrumOrWaterfall(QWidget* spectrum);
+    void buildOverlayItems();
+    void viewsTook(std::span<const std::int16_t> samples, const Viewer::Taken& taken);
+    void drawViews();
+    void refillWaterfall();
+    QString withAverage(const QString& status) const;
+    void saveReference();
+    void loadReference();
+    void chooseRecording();
+    void framesRead(std::vector<files::RecordedFrame> frames);
+    void loadFinished(bool opened, const QStringList& notes);
+    bool exportSession(const QString& path, const Viewer::Range& range);
+    void loadViewSettings();
+    void saveViewSettings() const;
+
     Viewer viewer_;
     FileChooser chooseFile_;
     MessageSink message_;
@@ -119,6 +168,24 @@ private:
     QSlider* slider_ = nullptr;
     QLabel* historyText_ = nullptr;
     QSpinBox* historySize_ = nullptr;
+
+    FileChooser chooseOpen_;
+    QString dataFolder_;
+    Overlays overlays_;
+    std::optional<files::RecordedFrame> referenceFrame_;
+    QSpinBox* average_ = nullptr;
+    QCheckBox* persistenceBox_ = nullptr;
+    QCheckBox* waterfallBox_ = nullptr;
+    QLabel* differenceText_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    PolylineItem* referenceLine_ = nullptr;
+    DensityItem* density_ = nullptr;
+    WaterfallView* waterfall_ = nullptr;
+    std::unique_ptr<RecordingLoader> loader_;
+    bool firstRead_ = false;
 };
+
+// What the choosers of recordings and references offer.
+QString RecordingFilters();
 
 } // namespace analysis

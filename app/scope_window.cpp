@@ -303,6 +303,7 @@ analysis::AnalysisWindow* ScopeWindow::showAnalysis()
 {
     if (!analysis_) {
         analysis_ = std::make_unique<analysis::AnalysisWindow>();
+        analysis_->setDataFolder(dataDir_.path());
         connectAnalysis();
     }
     analysis_->show();

@@ -52,6 +52,12 @@ TEST(CommandLine, OptionsThatCannotWorkAreRefusedWithTheReason)
         {"--format without --capture", {"--format", "sr"}, "--format goes with --capture"},
         {"a format there is not", {"--capture", "1", "--format", "vcd"}, "--format takes csv or sr, not 'vcd'"},
         {"a session to standard output", {"--capture", "1", "--format", "sr"}, "--format sr needs --output FILE"},
+        {"--view of a file that is not there",
+         {"--view", "/nonexistent/frames.csv"},
+         "--view: cannot read '/nonexistent/frames.csv'"},
+        {"--view of a folder", {"--view", "/"}, "--view: cannot read '/'"},
+        {"--view with a port", {"--view", "/", "--port", "COM4=/dev/a"}, "--port does nothing with --view"},
+        {"--view with --capture", {"--capture", "1", "--view", "/"}, "--capture and --view do not go"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -32,18 +32,21 @@ DensityItem::DensityItem(QChart* chart, QValueAxis* x, QValueAxis* y)
     });
     for (QValueAxis* axis : {x, y})
         QObject::connect(axis, &QValueAxis::rangeChanged, chart, [this] { update(); });
+    for (int i = 0; i < 256; ++i)
+        inks_[static_cast<std::size_t>(i)] = DensityInk(i / 255.0);
 }
 
 void DensityItem::show(const Persistence& persistence)
 {
     if (image_.isNull())
         image_ = QImage(Persistence::kColumns, Persistence::kRows, QImage::Format_ARGB32_Premultiplied);
-    const std::vector<float> cells = persistence.image();
+    shades_.resize(static_cast<std::size_t>(Persistence::kColumns) * Persistence::kRows);
+    persistence.shades(shades_);
     for (int row = 0; row < Persistence::kRows; ++row) {
         auto* line = reinterpret_cast<QRgb*>(image_.scanLine(row));
-        const float* from = cells.data() + static_cast<std::size_t>(row) * Persistence::kColumns;
+        const std::uint8_t* from = shades_.data() + static_cast<std::size_t>(row) * Persistence::kColumns;
         for (int c = 0; c < Persistence::kColumns; ++c)
-            line[c] = DensityInk(from[c]);
+            line[c] = inks_[from[c]];
     }
     update();
 }

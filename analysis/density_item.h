@@ -6,6 +6,10 @@
 #include <QGraphicsItem>
 #include <QImage>
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 class QChart;
 class QValueAxis;
 
@@ -32,6 +36,8 @@ private:
     QValueAxis* y_ = nullptr;
     QRectF area_;
     QImage image_;
+    std::vector<std::uint8_t> shades_;
+    std::array<QRgb, 256> inks_{};
 };
 
 // The colour of the persistence's ink; its alpha is the cell's intensity.

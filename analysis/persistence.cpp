@@ -77,4 +77,15 @@ std::vector<float> Persistence::image() const
     return out;
 }
 
+void Persistence::shades(std::span<std::uint8_t> out) const
+{
+    const double scale = full_ > 0 ? 255 / full_ : 0;
+    for (int row = 0; row < kRows && out.size() >= cells_.size(); ++row) {
+        const double* from = cells_.data() + static_cast<std::size_t>(row) * kColumns;
+        std::uint8_t* to = out.data() + static_cast<std::size_t>(kRows - 1 - row) * kColumns;
+        for (int column = 0; column < kColumns; ++column)
+            to[column] = static_cast<std::uint8_t>(std::min(255.0, from[column] * scale + 0.5));
+    }
+}
+
 } // namespace analysis

@@ -76,6 +76,7 @@ public:
     // the persistence under the trace, a reference kept, the waterfall.
     void setAverage(int frames);
     void setPersistence(bool on);
+    void setWaterfallShown(bool on);
     void keepReference();
     const Overlays& overlays() const { return overlays_; }
     PolylineItem* referenceLine() const { return referenceLine_; }

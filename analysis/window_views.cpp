@@ -152,6 +152,11 @@ void AnalysisWindow::setPersistence(bool on)
     drawViews();
 }
 
+void AnalysisWindow::setWaterfallShown(bool on)
+{
+    waterfallBox_->setChecked(on);
+}
+
 QString AnalysisWindow::withAverage(const QString& status) const
 {
     if (!viewer_.averaged())

@@ -22,6 +22,7 @@ Viewer::Taken Viewer::take(History::Time at, long number, std::span<const std::i
     // The trigger sees every frame, followed or not: Single takes its shot
     // while a person looks back through the history.
     TriggerDecision d = trigger_.accept(samples);
+    status_.frame(at, d.triggered);
     Taken taken;
     taken.singleDone = d.singleDone;
     if (live_ && d.show) {
@@ -89,14 +90,16 @@ Viewer::Range Viewer::exported(bool all) const
 void Viewer::setTriggerSettings(const TriggerSettings& settings)
 {
     trigger_.setSettings(settings);
+    status_.setMode(settings.mode);
 }
 
 void Viewer::armSingle()
 {
     TriggerSettings single = trigger_.settings();
     single.mode = TriggerMode::Single;
-    trigger_.setSettings(single);
+    setTriggerSettings(single);
     trigger_.arm();
+    status_.arm();
 }
 
 void Viewer::setSpectrumSettings(const SpectrumSettings& settings)

@@ -8,6 +8,7 @@
 #include "analysis/readout.h"
 #include "analysis/spectrum.h"
 #include "analysis/trigger.h"
+#include "analysis/trigger_state.h"
 
 #include <cstdint>
 #include <optional>
@@ -66,6 +67,8 @@ public:
     // Single, waiting for the next frame that crosses the level.
     void armSingle();
     bool armed() const { return trigger_.armed(); }
+    // What the trigger is doing, for the line over the trace.
+    const TriggerStatus& triggerStatus() const { return status_; }
     void setSpectrumSettings(const SpectrumSettings& settings);
     const SpectrumSettings& spectrumSettings() const { return spectrumSettings_; }
     // Hz; 0: none, times in samples.
@@ -92,6 +95,7 @@ private:
     void compute();
 
     Trigger trigger_;
+    TriggerStatus status_;
     SpectrumSettings spectrumSettings_;
     SpectrumAnalyser analyser_;
     History history_;

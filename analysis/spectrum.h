@@ -16,6 +16,7 @@ struct SpectrumSettings {
     WindowFunction window = WindowFunction::Hann;
     bool decibels = true; // else linear, in counts of amplitude
     bool removeDc = true;
+    bool operator==(const SpectrumSettings&) const = default;
 };
 
 struct Peak {

@@ -20,6 +20,7 @@ Measurements Measure(std::span<const std::int16_t> samples, double hysteresis)
         else
             v.push_back(s);
     m.valid = m.missing == 0 && !v.empty();
+    m.counted = static_cast<int>(v.size());
     if (v.empty())
         return m;
     const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
@@ -57,7 +58,8 @@ Measurements Measure(std::span<const std::int16_t> samples, double hysteresis)
         }
     }
     if (rising.size() >= 2) {
-        m.period = (rising.back() - rising.front()) / static_cast<double>(rising.size() - 1);
+        m.periods = static_cast<int>(rising.size() - 1);
+        m.period = (rising.back() - rising.front()) / m.periods;
         // Above the mean from each rising crossing to the next falling one, over whole periods.
         double above = 0;
         int periods = 0;

@@ -34,8 +34,9 @@ struct Unit {
     const char* name;
     double scale;
 };
-inline constexpr Unit kTimeUnits[] = {{"ns", 1e-9}, {"\u00b5s", 1e-6}, {"ms", 1e-3}, {"s", 1}};
-inline constexpr Unit kFrequencyUnits[] = {{"Hz", 1}, {"kHz", 1e3}, {"MHz", 1e6}};
+inline constexpr Unit kSeconds{"s", 1}, kHertz{"Hz", 1};
+inline constexpr Unit kTimeUnits[] = {{"ns", 1e-9}, {"\u00b5s", 1e-6}, {"ms", 1e-3}, kSeconds};
+inline constexpr Unit kFrequencyUnits[] = {kHertz, {"kHz", 1e3}, {"MHz", 1e6}};
 // Axes and values without a rate: sample indices and bins.
 inline constexpr Unit kSampleUnit{"samples", 1};
 inline constexpr Unit kBinUnit{"bin", 1};

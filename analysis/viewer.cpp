@@ -31,6 +31,8 @@ Viewer::Taken Viewer::take(History::Time at, long number, std::span<const std::i
         shown_ = std::move(d.shown);
         triggered_ = d.triggered;
         haveFrame_ = true;
+        shownNumber_ = number;
+        shownAt_ = at;
         compute();
         taken.shown = taken.changed = true;
         taken.triggered = d.triggered;
@@ -124,6 +126,8 @@ void Viewer::load(std::size_t i)
     shown_ = std::move(aligned.shown);
     triggered_ = aligned.triggered;
     haveFrame_ = true;
+    shownNumber_ = history_.number(i);
+    shownAt_ = history_.at(i);
     picked_ = i;
     compute();
 }
@@ -138,6 +142,14 @@ bool Viewer::followDropped(std::size_t dropped)
     }
     load(0);
     return true;
+}
+
+std::string Viewer::copiedText(History::Time now) const
+{
+    const std::vector<Reading> copied = readings(kCopiedFormat);
+    if (!haveFrame_)
+        return ReadingsText(copied);
+    return ReadingsText(copied, CopiedHead{shownNumber_, shownAt_, status_.text(now)});
 }
 
 // Measured as it came: the samples shifted out by the alignment are not missing.

@@ -127,7 +127,7 @@ int captureInto(boardlink::SerialBoard& board, Rows& rows, const CaptureRequest&
     bool failed = false;
     long missed = 0, outOfStep = 0;
     const long taken = boardlink::Capture(
-        board, plan,
+        board, board, plan,
         [&](const boardlink::Frame& f) {
             failed = !rows.write(f);
             missed += f.missing > 0;

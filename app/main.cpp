@@ -90,7 +90,7 @@ int runWindow(int argc, char* argv[], const app::CommandLine& line)
     board.setPortMap(map);
     board.setDeviceRoot(line.deviceRoot);
     board.setLog([](const std::string& text) { app::Say(QString::fromStdString(text)); });
-    app::ScopeWindow window(board, dataDirectory(line));
+    app::ScopeWindow window(board, board, dataDirectory(line));
     const std::string root = line.deviceRoot;
     window.setPortChoices({[root] { return boardlink::ListSerialDevices(root); },
                            [&board](int n, const std::string& device) {

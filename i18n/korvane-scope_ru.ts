@@ -880,6 +880,10 @@ SIGINT или SIGTERM завершает --capture после текущего �
         <source>Analysis…</source>
         <translation>Анализ…</translation>
     </message>
+    <message>
+        <source>REC %1</source>
+        <translation>ЗАП %1</translation>
+    </message>
 </context>
 <context>
     <name>boardlink</name>

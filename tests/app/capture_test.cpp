@@ -220,7 +220,7 @@ TEST(Capture, RecordingUnderAutoHoldsEveryFrameInOrder)
     setenv("ELEXS_COM4", sim.path().c_str(), 1);
     QTemporaryDir dir;
     boardlink::SerialBoard board;
-    app::ScopeWindow window(board, dir.path());
+    app::ScopeWindow window(board, board, dir.path());
     window.load();
     std::vector<std::vector<int>> shown;
     QObject::connect(&window, &app::ScopeWindow::frameAcquired,

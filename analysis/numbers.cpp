@@ -24,10 +24,11 @@ double seriesStep(int k)
     return mantissa[k - 3 * decade] * std::pow(10.0, decade);
 }
 
-int tickCount(double low, double high, double step)
+// As a double: a step far too fine for the range gives more ticks than an int holds.
+double tickCount(double low, double high, double step)
 {
     const double first = std::ceil(low / step - kSlack), last = std::floor(high / step + kSlack);
-    return last >= first ? static_cast<int>(last - first) + 1 : 0;
+    return last >= first ? last - first + 1 : 0;
 }
 
 // A flat range widened to show ticks round its value.
@@ -53,20 +54,20 @@ int significantDecimals(double size)
 
 Ticks NiceTicks(double low, double high, int target)
 {
-    if (!std::isfinite(low) || !std::isfinite(high))
+    if (!std::isfinite(high - low)) // not finite, or further apart than a double holds
         return {1, 0, 0};
     if (low > high)
         std::swap(low, high);
     // No width, or less than a double can tell apart at this size.
     if (high - low <= std::max(std::abs(low), std::abs(high)) * 1e-12)
         std::tie(low, high) = widened((low + high) / 2);
-    target = std::max(target, 2);
+    target = std::clamp(target, 2, kMostTicks);
     // From a decade below the even split upwards: the first step that fits is the finest.
     int k = 3 * static_cast<int>(std::floor(std::log10((high - low) / target))) - 3;
     while (tickCount(low, high, seriesStep(k)) > target)
         ++k;
     const double step = seriesStep(k);
-    return {step, std::ceil(low / step - kSlack) * step, tickCount(low, high, step)};
+    return {step, std::ceil(low / step - kSlack) * step, static_cast<int>(tickCount(low, high, step))};
 }
 
 Unit PickUnit(std::span<const Unit> units, double largest)

@@ -24,9 +24,10 @@ struct Ticks {
     double at(int i) const { return first + i * step; }
 };
 
-// The finest 1-2-5 step that puts at most `target` ticks (at least 2) in
+// The finest 1-2-5 step that puts at most `target` ticks (2 to kMostTicks) in
 // [low, high]. A range of no width (a flat line) is widened by one unit of
 // its leading digit either way (by 1 round 0); a range that is not finite has no ticks.
+inline constexpr int kMostTicks = 1000;
 Ticks NiceTicks(double low, double high, int target);
 
 // A unit and the base units (s, Hz) in one of it.

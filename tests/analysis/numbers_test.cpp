@@ -50,6 +50,8 @@ TEST(Numbers, TicksOnTheFinestStepThatFits)
     }
     EXPECT_EQ(NiceTicks(std::nan(""), 1, 5).count, 0);
     EXPECT_EQ(NiceTicks(0, INFINITY, 5).count, 0);
+    EXPECT_EQ(NiceTicks(-1e308, 1e308, 5).count, 0) << "further apart than a double holds";
+    EXPECT_EQ(NiceTicks(0, 1, 2000000000).count, 501) << "at most 1000: 0.002 apart (0.001 would make 1001)";
 }
 
 // The step one finer on the 1-2-5 series.

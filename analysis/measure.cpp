@@ -63,7 +63,8 @@ void MeasureTiming(const Crossings& c, Measurements& m)
     const std::vector<double>& rising = c.rising;
     if (rising.size() < 2)
         return;
-    m.period = (rising.back() - rising.front()) / static_cast<double>(rising.size() - 1);
+    m.periods = static_cast<int>(rising.size() - 1);
+    m.period = (rising.back() - rising.front()) / m.periods;
     // Above the mean from each rising crossing to the next falling one, over whole periods.
     double above = 0;
     int periods = 0;
@@ -91,6 +92,7 @@ Measurements Measure(std::span<const std::int16_t> samples, double hysteresis)
         else
             v.push_back(s);
     m.valid = m.missing == 0 && !v.empty();
+    m.counted = static_cast<int>(v.size());
     if (v.empty())
         return m;
     MeasureLevels(v, m);

@@ -6,9 +6,11 @@
 #include "app/build_config.h"
 #include "app/capture.h"
 #include "app/ports.h"
+#include "app/say.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -30,6 +32,7 @@ constexpr OptionModes kOptionModes[] = {
     {"record", true, false, false, false},    {"interval", false, true, false, false},
     {"output", false, true, false, false},    {"demo", true, true, false, false},
     {"analysis", true, false, false, false},  {"format", false, true, false, false},
+    {"setup", true, false, false, false},
 };
 // The options that choose the mode; at most one.
 constexpr const char* kModeOptions[] = {"capture", "list-ports", "dump-controls", "view"};
@@ -42,8 +45,7 @@ QString dashed(const char* name)
 Answer refuse(const QString& reason)
 {
     return {kUsageError,
-            QStringLiteral("korvane-scope: ") + reason + QLatin1Char('\n') +
-                QCoreApplication::translate("app", "Try 'korvane-scope --help' for more information.") +
+            SaidLine(reason) + QCoreApplication::translate("app", "Try 'korvane-scope --help' for more information.") +
                 QLatin1Char('\n')};
 }
 
@@ -78,6 +80,13 @@ QList<QCommandLineOption> windowOptions()
          QCoreApplication::translate("app",
                                      "Append every acquired frame (Start and Auto) to FILE, a CSV table, "
                                      "from the start (the plot's menu stops it)."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("setup"),
+         QCoreApplication::translate("app",
+                                     "The analysis window's trigger, calibration, spectrum and sample rate "
+                                     "from FILE, an INI file with the sections [trigger], [calibration], "
+                                     "[spectrum] and [display] (the README lists their keys). An unknown key or "
+                                     "a wrong value is refused with its line."),
          QStringLiteral("FILE")},
     };
 }
@@ -219,6 +228,21 @@ std::optional<Answer> readPorts(const QCommandLineParser& parser, CommandLine& l
     return std::nullopt;
 }
 
+// --setup FILE, taken whole or refused with the line that is wrong.
+std::optional<Answer> readSetup(const QCommandLineParser& parser, CommandLine& line)
+{
+    if (!parser.isSet(QStringLiteral("setup")))
+        return std::nullopt;
+    const analysis::Translator translator(
+        [](const char* context, const char* text) { return QCoreApplication::translate(context, text).toStdString(); });
+    const auto read =
+        analysis::ReadSetupFile(QFile::encodeName(parser.value(QStringLiteral("setup"))).toStdString(), translator);
+    if (const auto* wrong = std::get_if<analysis::SetupError>(&read))
+        return Answer{kUsageError, SaidLine(QString::fromStdString(wrong->text))};
+    line.setup = std::get<analysis::Setup>(read);
+    return std::nullopt;
+}
+
 std::optional<Answer> readCapture(const QCommandLineParser& parser, CommandLine& line)
 {
     bool countOk = false, intervalOk = false;
@@ -264,6 +288,8 @@ std::variant<CommandLine, Answer> checked(const QCommandLineParser& parser)
         line.record = parser.value(QStringLiteral("record"));
     line.deviceRoot = parser.value(QStringLiteral("device-root")).toStdString();
     if (std::optional<Answer> wrong = readPorts(parser, line))
+        return *wrong;
+    if (std::optional<Answer> wrong = readSetup(parser, line))
         return *wrong;
     if (line.mode == Mode::Capture)
         if (std::optional<Answer> wrong = readCapture(parser, line))

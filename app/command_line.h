@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "analysis/setup.h"
 #include "files/session.h"
 
 #include <QString>
@@ -35,6 +36,7 @@ struct CommandLine {
     bool demo = false;
     bool analysis = false;
     std::optional<QString> record;
+    std::optional<analysis::Setup> setup; // --setup FILE, read and checked whole, for the analysis window
     long count = 0; // --capture N
     int intervalMs = 0;
     QString output;

@@ -324,6 +324,124 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <source>bin</source>
         <translation>бин</translation>
     </message>
+    <message>
+        <source>ns</source>
+        <translation>нс</translation>
+    </message>
+    <message>
+        <source>µs</source>
+        <translation>мкс</translation>
+    </message>
+    <message>
+        <source>kHz</source>
+        <translation>кГц</translation>
+    </message>
+    <message>
+        <source>MHz</source>
+        <translation>МГц</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::Setup</name>
+    <message>
+        <source>%1 takes one of %2, not &apos;%3&apos;</source>
+        <translation>%1 принимает одно из: %2, а не &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>%1 takes a number, not &apos;%2&apos;</source>
+        <translation>%1 принимает число, а не &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>%1 must be from %2 to %3, not %4</source>
+        <translation>%1: нужно значение от %2 до %3, а не %4</translation>
+    </message>
+    <message>
+        <source>%1 takes a whole number, not &apos;%2&apos;</source>
+        <translation>%1 принимает целое число, а не &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>gain must be at least %1 either side of 0, not %2</source>
+        <translation>gain: нужно значение не меньше %1 по модулю, а не %2</translation>
+    </message>
+    <message>
+        <source>unit takes 1 to %1 characters, none of them a tab or another control character</source>
+        <translation>unit принимает от 1 до %1 символов, без табуляции и других управляющих символов</translation>
+    </message>
+    <message>
+        <source>expected [section] or key=value, not &apos;%1&apos;</source>
+        <translation>ожидалось [раздел] или ключ=значение, а не &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>unknown section [%1]</source>
+        <translation>неизвестный раздел [%1]</translation>
+    </message>
+    <message>
+        <source>%1 comes before any [section]</source>
+        <translation>%1 стоит до первого [раздела]</translation>
+    </message>
+    <message>
+        <source>unknown key &apos;%1&apos; in [%2]</source>
+        <translation>неизвестный ключ &apos;%1&apos; в [%2]</translation>
+    </message>
+    <message>
+        <source>%1 is given twice (first on line %2)</source>
+        <translation>%1 задан дважды (впервые в строке %2)</translation>
+    </message>
+    <message>
+        <source>%1: could not read it: %2</source>
+        <translation>%1: не удалось прочитать: %2</translation>
+    </message>
+    <message>
+        <source>%1: longer than a setup can be (%2 bytes at most)</source>
+        <translation>%1: длиннее, чем может быть файл настройки (не более %2 байт)</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::TriggerStatus</name>
+    <message>
+        <source>Trigger off</source>
+        <translation>Запуск выключен</translation>
+    </message>
+    <message>
+        <source>Armed</source>
+        <translation>Взведён</translation>
+    </message>
+    <message>
+        <source>Waiting for trigger</source>
+        <translation>Ожидание запуска</translation>
+    </message>
+    <message>
+        <source>Waiting for trigger (%1)</source>
+        <translation>Ожидание запуска (%1)</translation>
+    </message>
+    <message>
+        <source>Triggered</source>
+        <translation>Запущен</translation>
+    </message>
+    <message>
+        <source>Not triggered</source>
+        <translation>Не запущен</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Остановлен</translation>
+    </message>
+    <message>
+        <source>Stopped: press Arm</source>
+        <translation>Остановлен: нажмите &quot;Взвести&quot;</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 с</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 мин</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 ч</translation>
+    </message>
 </context>
 <context>
     <name>app</name>
@@ -622,6 +740,10 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>--format sr needs --output FILE: a session is an archive, written whole at the end</source>
         <translation>--format sr требует --output FILE: сеанс — это архив, он записывается целиком в конце</translation>
+    </message>
+    <message>
+        <source>The analysis window&apos;s trigger, calibration, spectrum and sample rate from FILE, an INI file with the sections [trigger], [calibration], [spectrum] and [display] (the README lists their keys). An unknown key or a wrong value is refused with its line.</source>
+        <translation>Запуск, калибровка, спектр и частота дискретизации окна анализа из FILE, файла INI с разделами [trigger], [calibration], [spectrum] и [display] (их ключи перечислены в README). Неизвестный ключ или неверное значение отвергается с номером строки.</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -105,8 +106,11 @@ TEST_F(ViewsTest, TheTraceShownIsTheMeanOfTheLastFramesAndTheStatusSaysHowMany)
         for (double v : mean)
             meanOfMean += std::lround(v);
         meanOfMean /= static_cast<double>(mean.size());
-        EXPECT_TRUE(averaging.measurementsText().contains(QStringLiteral("mean\t%1\t").arg(meanOfMean, 0, 'f', 3)))
-            << averaging.measurementsText().toStdString();
+        const QString copied = averaging.measurementsText();
+        const QRegularExpressionMatch said =
+            QRegularExpression(QStringLiteral("\nmean\t([-0-9.]+)\t")).match(QLatin1Char('\n') + copied);
+        ASSERT_TRUE(said.hasMatch()) << copied.toStdString();
+        EXPECT_NEAR(said.captured(1).toDouble(), meanOfMean, 0.005) << copied.toStdString();
     }
 }
 

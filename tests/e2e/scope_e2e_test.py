@@ -372,9 +372,10 @@ class ScopeEndToEnd(unittest.TestCase):
         copied = self.display.run("xclip", "-o", "-selection", "clipboard", check=False)
         readings = {line.split("\t")[0]: line.split("\t")[1:] for line in copied.splitlines()}
         v = self.samples
-        self.assertEqual(readings.get("min"), [f"{min(v):.3f}", "counts"], copied)
-        self.assertEqual(readings.get("max"), [f"{max(v):.3f}", "counts"])
-        self.assertAlmostEqual(float(readings["mean"][0]), sum(v) / len(v), delta=0.001)
+        self.assertEqual(readings.get("min"), [str(min(v)), "counts"], copied)
+        self.assertEqual(readings.get("max"), [str(max(v)), "counts"])
+        self.assertAlmostEqual(float(readings["mean"][0]), sum(v) / len(v), delta=0.05,
+                               msg="four digits shown")
         self.assertAlmostEqual(float(readings["period"][0]), 513 / 4, delta=1.0, msg="four periods in a frame")
         self.assertEqual(readings["missing"], ["0", "samples"])
         self.assertTrue(self.scope.alive())

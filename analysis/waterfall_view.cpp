@@ -141,7 +141,7 @@ void WaterfallView::paintLegend(QPainter& painter, const QRect& bar) const
     for (auto [level, y] :
          {std::pair{range_.high, bar.top()}, std::pair{middle, bar.center().y()}, std::pair{range_.low, bar.bottom()}})
         painter.drawText(QRect(textLeft, y - 8, kLegendWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                         tr("%1 %2").arg(level, 0, 'f', 0).arg(unit_));
+                         QStringLiteral("%1 %2").arg(level, 0, 'f', 0).arg(unit_));
 }
 
 void WaterfallView::mousePressEvent(QMouseEvent* event)

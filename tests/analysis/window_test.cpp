@@ -202,8 +202,8 @@ TEST_F(AnalysisWindowTest, ExportWritesTheFramesAskedForWhereTheChooserSays)
             QTest::keyClick(&exporting, Qt::Key_Home);
         exporting.findChild<QPushButton*>(QLatin1String(row.button))->click();
 
-        EXPECT_EQ(asked, QStringList({row.title, row.suggested,
-                                      QStringLiteral("CSV table (*.csv);;sigrok session (*.sr)")}));
+        EXPECT_EQ(asked,
+                  QStringList({row.title, row.suggested, QStringLiteral("CSV table (*.csv);;sigrok session (*.sr)")}));
         EXPECT_EQ(warnings.size(), row.warned ? 1 : 0);
         if (row.warned) {
             EXPECT_TRUE(warnings.value(0).startsWith(QStringLiteral("Could not write %1: ").arg(nowhere)))

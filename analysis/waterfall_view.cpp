@@ -47,7 +47,9 @@ void WaterfallView::setRange(const WaterfallRange& range, const QString& unit)
 {
     range_ = range;
     unit_ = unit;
+    palette_ = WaterfallPalette(range.colours);
     image_ = QImage();
+    legend_ = QPixmap();
     update();
 }
 
@@ -58,16 +60,19 @@ void WaterfallView::fitImage(const Waterfall& waterfall)
         return;
     if (image_.width() == bins && image_.height() == waterfall.rows())
         return;
-    image_ = QImage(bins, waterfall.rows(), QImage::Format_Indexed8);
-    image_.setColorTable(WaterfallPalette(range_.colours));
-    image_.fill(0);
+    // True colour, not indexed: an indexed picture is converted again on every paint.
+    image_ = QImage(bins, waterfall.rows(), QImage::Format_RGB32);
+    image_.fill(palette_.value(0));
     filled_ = 0;
 }
 
 void WaterfallView::paintRow(int imageRow, const Waterfall& waterfall, int row)
 {
     const std::vector<std::uint8_t> colours = waterfall.colours(row, range_);
-    std::memcpy(image_.scanLine(imageRow), colours.data(), std::min<std::size_t>(colours.size(), image_.width()));
+    auto* line = reinterpret_cast<QRgb*>(image_.scanLine(imageRow));
+    const int n = std::min(static_cast<int>(colours.size()), image_.width());
+    for (int x = 0; x < n; ++x)
+        line[x] = palette_.value(colours[static_cast<std::size_t>(x)]);
 }
 
 void WaterfallView::addNewest(const Waterfall& waterfall)
@@ -121,7 +126,14 @@ void WaterfallView::paintEvent(QPaintEvent*)
     const QRect area = imageRect();
     if (!image_.isNull())
         painter.drawImage(area, image_);
-    paintLegend(painter, QRect(area.right() + 8, area.top() + 6, 14, std::max(0, area.height() - 12)));
+    // The legend changes with the range and the height only: painted once for them.
+    if (legend_.size() != QSize(kLegendWidth, height())) {
+        legend_ = QPixmap(kLegendWidth, height());
+        legend_.fill(palette().base().color());
+        QPainter legend(&legend_);
+        paintLegend(legend, QRect(8, area.top() + 6, 14, std::max(0, area.height() - 12)));
+    }
+    painter.drawPixmap(area.right() + 1, 0, legend_);
 }
 
 // A bar of the colours, the highest level at the top, with the range's ends and middle.
@@ -129,7 +141,7 @@ void WaterfallView::paintLegend(QPainter& painter, const QRect& bar) const
 {
     if (bar.height() <= 0)
         return;
-    const QList<QRgb> colours = WaterfallPalette(range_.colours);
+    const QList<QRgb>& colours = palette_;
     for (int y = 0; y < bar.height(); ++y) {
         const int i = (bar.height() - 1 - y) * (range_.colours - 1) / std::max(1, bar.height() - 1);
         painter.setPen(QColor::fromRgb(colours[i]));
@@ -140,7 +152,7 @@ void WaterfallView::paintLegend(QPainter& painter, const QRect& bar) const
     const double middle = (range_.low + range_.high) / 2;
     for (auto [level, y] :
          {std::pair{range_.high, bar.top()}, std::pair{middle, bar.center().y()}, std::pair{range_.low, bar.bottom()}})
-        painter.drawText(QRect(textLeft, y - 8, kLegendWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRect(textLeft, y - 8, kLegendWidth - textLeft, 16), Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("%1 %2").arg(level, 0, 'f', 0).arg(unit_));
 }
 

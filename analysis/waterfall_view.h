@@ -6,9 +6,13 @@
 #include "analysis/waterfall.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 namespace analysis {
+
+// The colours of the waterfall, from the lowest level to the highest.
+QList<QRgb> WaterfallPalette(int colours);
 
 // The waterfall: a row a frame, the newest at the top, a bin's level as a
 // colour, with a legend of the levels beside it. A new frame moves the picture
@@ -43,12 +47,11 @@ private:
     void paintLegend(QPainter& painter, const QRect& bar) const;
 
     WaterfallRange range_;
+    QList<QRgb> palette_ = WaterfallPalette(256);
     QString unit_;
+    QPixmap legend_;
     QImage image_;
     int filled_ = 0; // rows of the image that hold a frame, from the top
 };
-
-// The colours of the waterfall, from the lowest level to the highest.
-QList<QRgb> WaterfallPalette(int colours);
 
 } // namespace analysis

@@ -189,13 +189,16 @@ TEST_F(ViewsTest, TheWaterfallTakesARowAFrameAndAClickShowsThatRowsFrame)
         feed(frames[n]);
         const QImage& image = view->image();
         ASSERT_FALSE(image.isNull());
-        const QByteArray row(reinterpret_cast<const char*>(image.constScanLine(0)), image.width());
-        const QByteArray second(reinterpret_cast<const char*>(image.constScanLine(1)), image.width());
+        const QByteArray row(reinterpret_cast<const char*>(image.constScanLine(0)), image.bytesPerLine());
+        const QByteArray second(reinterpret_cast<const char*>(image.constScanLine(1)), image.bytesPerLine());
         EXPECT_NE(row, top) << "frame " << n << ": a new top row";
         if (n > 0)
             EXPECT_EQ(second, top) << "the row before moved down by one";
         const std::vector<std::uint8_t> colours = window.overlays().waterfall().colours(0, WaterfallRange{-100, 10});
-        EXPECT_EQ(row, QByteArray(reinterpret_cast<const char*>(colours.data()), image.width()));
+        const QList<QRgb> palette = WaterfallPalette(256);
+        ASSERT_EQ(static_cast<int>(colours.size()), image.width());
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(image.pixel(x, 0), palette[colours[static_cast<std::size_t>(x)]]) << "bin " << x;
         top = row;
     }
     const QRect area = view->imageRect();

@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -239,6 +241,52 @@ TEST_F(ViewsTest, ARecordingLongerThanTheHistoryFillsItAndSaysSo)
         EXPECT_EQ(window.history().samples(n), flat(static_cast<int>(n + 1) * 10));
     EXPECT_EQ(said,
               QStringList{QStringLiteral("%1 holds more than 3 frames: only the first 3 were opened.").arg(path)});
+}
+
+// Rows that are no frames anywhere in a file, at random (a fixed seed,
+// printed): the history holds exactly the frames written, in order, and the
+// message counts exactly the rows left out.
+TEST_F(ViewsTest, RandomBadRowsAreSkippedAndCountedAndTheFramesKept)
+{
+    const unsigned seed = 2912;
+    std::mt19937 random(seed);
+    const char* bad[] = {"1,2,3\n", "\n", "time,frame\n", "x,1,0,", "2026-01-01T00:00:00.000Z,1,0,999\n"};
+    const QTemporaryDir folder;
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run));
+        QByteArray csv = files::RecordingHeader();
+        std::vector<std::vector<std::int16_t>> written;
+        long skipped = 0;
+        for (int row = 0; row < 60; ++row) {
+            if (random() % 4 == 0) {
+                QByteArray line = bad[random() % std::size(bad)];
+                if (!line.endsWith('\n'))
+                    line += '\n';
+                csv += line;
+                skipped += line != "\n"; // a blank line holds no row to lose: not counted
+                continue;
+            }
+            written.push_back(sineFrame(128, static_cast<double>(random() % 100), 16 + static_cast<double>(row)));
+            csv += files::RecordingRow(std::chrono::system_clock::now(), row, 0, written.back(), 0);
+        }
+        const QString path = folder.filePath(QStringLiteral("run%1.csv").arg(run));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(csv) == csv.size());
+        file.close();
+        said.clear();
+        QSignalSpy opened(&window, &AnalysisWindow::recordingOpened);
+        window.openRecording(path);
+        ASSERT_TRUE(opened.wait(20000));
+        ASSERT_EQ(window.history().size(), written.size());
+        for (std::size_t n = 0; n < written.size(); ++n)
+            ASSERT_EQ(window.history().samples(n), written[n]) << "frame " << n;
+        if (skipped == 0) {
+            EXPECT_TRUE(said.isEmpty());
+        } else {
+            ASSERT_EQ(said.size(), 1);
+            EXPECT_TRUE(said[0].startsWith(QStringLiteral("%1 rows skipped: ").arg(skipped))) << said[0].toStdString();
+        }
+    }
 }
 
 TEST_F(ViewsTest, AFileThatIsNoRecordingIsSaidAndTheHistoryStays)

@@ -65,19 +65,21 @@ void AnalysisWindow::framesRead(std::vector<files::RecordedFrame> frames)
     historyMoved();
 }
 
-void AnalysisWindow::loadFinished(bool opened, const QStringList& notes)
+void AnalysisWindow::loadFinished(bool read, const QStringList& notes)
 {
     progress_->hide();
-    if (opened) {
+    if (read) {
         refillWaterfall();
-        status_->setText(tr("%n frames opened", nullptr, static_cast<int>(viewer_.history().size())));
+        // A file without a frame leaves the history as it was.
+        const int opened = firstRead_ ? 0 : static_cast<int>(viewer_.history().size());
+        status_->setText(tr("%n frames opened", nullptr, opened));
     } else {
         status_->clear();
     }
     historyMoved();
     if (!notes.isEmpty())
         message_(notes.join(QLatin1Char('\n')));
-    emit recordingOpened(opened);
+    emit recordingOpened(read);
 }
 
 bool AnalysisWindow::exportSession(const QString& path, const Viewer::Range& range)

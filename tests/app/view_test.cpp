@@ -76,6 +76,7 @@ TEST(View, TheFramesOfARecordingFillTheHistoryAndTheSkippedRowsAreSaidOnce)
         EXPECT_EQ(window->history().number(n), static_cast<long>(n + 1));
     }
     EXPECT_EQ(window->shownFrame(), frames[0]) << "the first frame read is the one shown";
+    EXPECT_EQ(window->statusText(), QStringLiteral("3 frames opened"));
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said[0].startsWith(QStringLiteral("2 rows skipped: line 3"))) << said[0].toStdString();
     EXPECT_FALSE(window->findChild<QProgressBar*>(QStringLiteral("LoadProgress"))->isVisible());

@@ -44,6 +44,9 @@ private:
     double weight_ = 1; // what a hit of this frame adds
     double full_ = 0; // what a cell hit by every frame holds, in the same scale
     long frames_ = 0;
+    // The levels hit since the last clear: the rows outside hold nothing, and
+    // a picture of them is blank without looking.
+    int lowest_ = kRows, highest_ = -1;
 };
 
 } // namespace analysis

@@ -27,9 +27,14 @@ void Overlays::dropReference()
 
 void Overlays::shown(std::span<const std::int16_t> drawn)
 {
-    lastShown_.assign(drawn.begin(), drawn.end());
     if (persistenceOn_)
         persistence_.add(drawn);
+    compare(drawn);
+}
+
+void Overlays::compare(std::span<const std::int16_t> drawn)
+{
+    lastShown_.assign(drawn.begin(), drawn.end());
     if (reference_)
         difference_ = CompareWithReference(*reference_, drawn);
 }

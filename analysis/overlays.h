@@ -32,8 +32,10 @@ public:
     // The frame shown against the reference; nothing compared without one.
     const ReferenceDifference& difference() const { return difference_; }
 
-    // A frame shown, as drawn: into the persistence, against the reference.
+    // A frame shown live, as drawn: into the persistence, against the reference.
     void shown(std::span<const std::int16_t> drawn);
+    // Whatever frame is shown now (one picked from the history too), against the reference.
+    void compare(std::span<const std::int16_t> drawn);
     // A frame taken into the history, with the spectrum of it when the window
     // computed one (then no transform is made again), else by `settings`.
     void taken(std::span<const std::int16_t> samples, const FrameSpectrum* spectrum, const SpectrumSettings& settings);

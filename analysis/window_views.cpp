@@ -192,6 +192,7 @@ void AnalysisWindow::drawViews()
         density_->show(overlays_.persistence());
     else if (!density_->image().isNull())
         density_->hide();
+    overlays_.compare(viewer_.drawn());
     const ReferenceDifference& d = overlays_.difference();
     const QString line = !overlays_.reference() ? QString()
         : d.compared == 0

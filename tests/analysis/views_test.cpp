@@ -157,6 +157,11 @@ TEST_F(ViewsTest, TheReferenceLineIsTheFrameKeptAndTheDifferenceIsMeasuredAgains
     EXPECT_EQ(window.differenceText(),
               QStringLiteral("Reference: max |\u0394| 8.0 counts, RMS \u0394 %1 counts").arg(rms, 0, 'f', 2));
 
+    QTest::keyClick(&window, Qt::Key_Home);
+    EXPECT_EQ(window.shownFrame(), kept);
+    EXPECT_EQ(window.differenceText(), QStringLiteral("Reference: max |\u0394| 0.0 counts, RMS \u0394 0.00 counts"))
+        << "the frame picked from the history is the one compared";
+
     // Saved and loaded again in another window: the same line.
     const QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("ref.csv"));

@@ -21,6 +21,10 @@ namespace analysis {
 // that row k is the k-th newest frame of the history).
 class Overlays {
 public:
+    // Rows of the waterfall: fewer than its view has pixel lines, so that a
+    // click reaches every row.
+    static constexpr int kWaterfallRows = 100;
+
     void setPersistence(bool on);
     bool persistenceOn() const { return persistenceOn_; }
     const Persistence& persistence() const { return persistence_; }
@@ -49,7 +53,7 @@ private:
     std::optional<std::vector<std::int16_t>> reference_;
     std::vector<std::int16_t> lastShown_;
     ReferenceDifference difference_;
-    Waterfall waterfall_;
+    Waterfall waterfall_{kWaterfallRows};
 };
 
 } // namespace analysis

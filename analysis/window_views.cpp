@@ -112,6 +112,7 @@ QWidget* AnalysisWindow::spectrumOrWaterfall(QWidget* spectrum)
     waterfall_ = new WaterfallView;
     waterfall_->setObjectName(QStringLiteral("Waterfall"));
     waterfall_->setToolTip(tr("The spectra of the last frames, the newest at the top: click a row to show its frame"));
+    waterfall_->setMinimumHeight(Overlays::kWaterfallRows + 20);
     waterfall_->setVisible(false);
     split->addWidget(waterfall_);
     connect(waterfallBox_, &QCheckBox::toggled, waterfall_, &QWidget::setVisible);

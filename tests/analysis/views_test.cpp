@@ -211,7 +211,7 @@ TEST_F(ViewsTest, TheWaterfallTakesARowAFrameAndAClickShowsThatRowsFrame)
     const QRect area = view->imageRect();
     for (int k : {0, 2, 3}) {
         SCOPED_TRACE(k);
-        // A row may be less than a pixel high: the first pixel line that is row k.
+        ASSERT_GE(area.height(), view->image().height()) << "every row has a pixel line";
         int y = area.top();
         while (y <= area.bottom() && view->rowAt(QPoint(area.center().x(), y)) != k)
             ++y;

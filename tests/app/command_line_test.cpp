@@ -194,8 +194,10 @@ TEST(CommandLine, ASetupIsTakenWholeOrRefusedWithItsLine)
         std::string says; // empty: taken
     } rows[] = {
         {"a good one", file("good.ini", "[trigger]\nmode=normal\n[display]\nrate=1000\n"), ""},
-        {"a key for later", file("later.ini", "[display]\nrate=1000\naverage=4\n"),
-         "/later.ini:3: unknown key 'average' in [display]"},
+        {"a key there is not", file("later.ini", "[display]\nrate=1000\nzoom=4\n"),
+         "/later.ini:3: unknown key 'zoom' in [display]"},
+        {"an average past the most", file("average.ini", "[display]\naverage=300\n"),
+         "/average.ini:2: average must be from 0 to 256, not 300"},
         {"a value that is no number", file("nan.ini", "[calibration]\ngain=nan\n"),
          "/nan.ini:2: gain takes a number, not 'nan'"},
         {"no such file", base + "/none.ini", "/none.ini: could not read it: No such file or directory"},
@@ -225,7 +227,7 @@ TEST(CommandLine, ASetupIsTakenWholeOrRefusedWithItsLine)
     const std::string errors = base + "/errors.txt";
     Program scope({"--setup", rows[1].path}, errors);
     EXPECT_EQ(scope.exitCode(), app::kUsageError);
-    EXPECT_EQ(textOf(errors), "korvane-scope: " + rows[1].path + ":3: unknown key 'average' in [display]\n");
+    EXPECT_EQ(textOf(errors), "korvane-scope: " + rows[1].path + ":3: unknown key 'zoom' in [display]\n");
 }
 
 } // namespace

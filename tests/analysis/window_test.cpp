@@ -107,6 +107,54 @@ TEST_F(AnalysisWindowTest, NewFramesChangeTheTextsWithoutLayingTheWindowOut)
     EXPECT_TRUE(peaks.startsWith(QLatin1String("Peaks: bin 32: "))) << peaks.toStdString() << ": 513 / 16 periods";
 }
 
+// The line beside the history's slider is read beside it, not under the
+// controls after it, however narrow the window; and a new frame repaints the
+// line, not those controls.
+TEST_F(AnalysisWindowTest, TheHistoryLineStandsClearOfTheControlsBesideIt)
+{
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    const char* beside[] = {"HistorySlider", "HistorySize", "ExportFrame", "ExportHistory"};
+    auto placeOf = [this](const char* name) {
+        const QWidget* w = window.findChild<QWidget*>(QLatin1String(name));
+        return QRect(w->mapTo(&window, QPoint()), w->size());
+    };
+    const struct {
+        const char* name;
+        int width;
+    } sizes[] = {{"the first size", 900}, {"as narrow as it goes", window.minimumSizeHint().width()}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.name);
+        window.resize(size.width, 640);
+        window.show();
+        feed(sineFrame(128, 60, 64));
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QRect line = placeOf("HistoryText");
+        EXPECT_EQ(line.width(), 340);
+        for (const char* name : beside)
+            EXPECT_FALSE(line.intersects(placeOf(name))) << name;
+
+        Paints paints;
+        for (const char* name : beside)
+            for (QWidget* w : window.findChild<QWidget*>(QLatin1String(name))->findChildren<QWidget*>() +
+                     QList<QWidget*>{window.findChild<QWidget*>(QLatin1String(name))})
+                if (QLatin1String(name) != QLatin1String("HistorySlider"))
+                    w->installEventFilter(&paints);
+        feed(sineFrame(128, 40, 32));
+        QApplication::processEvents();
+        EXPECT_EQ(paints.count, 0) << "the spin box and the buttons after the line";
+        EXPECT_TRUE(
+            window.findChild<QLabel*>(QStringLiteral("HistoryText"))->text().startsWith(QLatin1String("frame ")));
+    }
+}
+
 // The charts keep pictures of their lines between frames; the window looks
 // exactly as it does with every line drawn afresh.
 TEST_F(AnalysisWindowTest, KeptPicturesLookAsTheLinesDrawnAfresh)

@@ -83,8 +83,7 @@ void PlotWidget::clear()
     std::swap(before_, lines_);
     lines_.clear();
     painted_ = 0;
-    ensureImage();
-    image_.fill(Qt::white);
+    cleared_ = true; // the image is made white, or the kept one, when next needed
     update(contentsRect());
 }
 
@@ -137,17 +136,19 @@ void PlotWidget::paintNote(QPainter& p) const
 void PlotWidget::paintPending()
 {
     ensureImage();
-    if (painted_ == lines_.size())
-        return;
-    if (painted_ == 0)
-        startFromKept();
-    paintLines(lines_.size());
+    if (cleared_) {
+        cleared_ = false;
+        startAfresh();
+    }
+    if (painted_ < lines_.size())
+        paintLines(lines_.size());
 }
 
-// The image is white: a redraw that starts with the kept lines starts from the
-// kept image. Else the lines it shares with the kept ones, or (with none kept)
-// with the redraw before it, are drawn and kept for the next one.
-void PlotWidget::startFromKept()
+// After a clear: a redraw that starts with the kept lines starts from the kept
+// image. Else it starts from white, and the lines it shares with the kept ones,
+// or (with none kept) with the redraw before it, are drawn and kept for the
+// next one.
+void PlotWidget::startAfresh()
 {
     const auto sharedWith = [this](const std::vector<Line>& other) {
         const auto n = std::min(lines_.size(), other.size());
@@ -167,6 +168,7 @@ void PlotWidget::startFromKept()
         painted_ = shared;
         return;
     }
+    image_.fill(Qt::white);
     // Nothing in common, or a redraw not yet past the kept lines (its image
     // asked for halfway): what is kept stays for the next.
     if (shared == 0 || shared == lines_.size())

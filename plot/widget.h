@@ -69,13 +69,14 @@ private:
     };
     void ensureImage();
     void paintPending();
-    void startFromKept();
+    void startAfresh();
     void paintLines(std::size_t upTo);
     void paintNote(QPainter& painter) const;
 
     QImage image_;
     std::vector<Line> lines_; // everything drawn since the last clear
     std::size_t painted_ = 0; // how many of them are in the image
+    bool cleared_ = true; // since the image was last painted: it still shows what came before
     std::vector<Line> before_; // what was drawn between the two clears before
     QImage kept_; // white with keptLines_ on it, as image_ was then
     std::vector<Line> keptLines_;

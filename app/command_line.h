@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "mqtt/url.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +37,8 @@ struct CommandLine {
     long count = 0; // --capture N
     int intervalMs = 0;
     QString output;
+    std::optional<mqtt::BrokerUrl> publish; // --publish: every frame to this broker too
+    std::optional<mqtt::BrokerUrl> subscribe; // --subscribe: frames from this broker instead of a port
 };
 
 // What the program answers at once instead of running: its help, its

@@ -48,7 +48,7 @@ int capture(const app::CommandLine& line)
 {
     const app::CaptureRequest request{portMap(line),   line.deviceRoot, line.count,
                                       line.intervalMs, line.output,     line.reopen || app::StoredReopen(),
-                                      line.demo};
+                                      line.demo,       line.publish,    line.subscribe};
     return app::ExitAfterCapture(app::RunCapture(request));
 }
 

@@ -20,7 +20,7 @@ Publisher::Publisher(const BrokerUrl& url, Events events)
         {
             const std::lock_guard lock(mutex_);
             online_ = state == State::Online;
-            answered_ = answered_ || state == State::Online || state == State::Refused;
+            answered_ = answered_ || state != State::Connecting;
         }
         changed_.notify_all();
         if (events_.state)

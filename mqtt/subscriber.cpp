@@ -21,7 +21,7 @@ Subscriber::Subscriber(const BrokerUrl& url, Events events)
     handlers.state = [this](State state, const QString& reason) {
         {
             const std::lock_guard lock(mutex_);
-            answered_ = answered_ || state == State::Online || state == State::Refused;
+            answered_ = answered_ || state != State::Connecting;
         }
         changed_.notify_all();
         if (events_.state)

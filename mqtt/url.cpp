@@ -95,7 +95,7 @@ std::string PublisherClientId(const BrokerUrl& url)
     for (unsigned char c : url.host + ':' + std::to_string(url.port) + '/' + url.base)
         hash = (hash ^ c) * 1099511628211ull;
     char id[32];
-    std::snprintf(id, sizeof id, "korvane-%016llx", static_cast<unsigned long long>(hash));
+    std::snprintf(id, sizeof id, "korvane-%015llx", static_cast<unsigned long long>(hash >> 4));
     return id;
 }
 

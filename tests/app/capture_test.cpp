@@ -9,7 +9,7 @@
 #include "app/command_line.h"
 #include "app/scope_window.h"
 #include "link/serial_board.h"
-#include "tests/app/capture_program.h"
+#include "tests/support/capture_program.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -12,6 +12,7 @@
 #include "link/acquisition.h"
 #include "link/answer_watch.h"
 #include "link/board.h"
+#include "mqtt/url.h"
 #include "panel/outcome.h"
 #include "values/stores.h"
 
@@ -32,6 +33,7 @@ class AnalysisWindow;
 
 namespace app {
 
+class FramePublishing;
 class PanelControls;
 class PictureMenu;
 class Recorder;
@@ -84,6 +86,13 @@ public:
     void stopRecording();
     bool recording() const;
     long recordedFrames() const;
+
+    // Publishes every frame acquired from now on to an MQTT broker (the
+    // connection and its retries on a thread of their own) until
+    // stopPublishing(); how it goes is shown over the plot and in the log.
+    void startPublishing(const mqtt::BrokerUrl& url);
+    void stopPublishing();
+    bool publishing() const { return publishing_ != nullptr; }
 
     // The analysis window (made the first time), shown and raised.
     analysis::AnalysisWindow* showAnalysis();
@@ -138,6 +147,7 @@ private:
     std::unique_ptr<PortBoxes> ports_;
     std::unique_ptr<Recorder> recorder_;
     std::unique_ptr<PictureMenu> pictureMenu_;
+    std::unique_ptr<FramePublishing> publishing_; // made only when asked for: no connection otherwise
 };
 
 } // namespace app

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
@@ -143,7 +144,11 @@ int main(int argc, char* argv[])
     std::string confCopy = conf;
     char* brokerArgs[] = {broker.data(), c.data(), confCopy.data(), nullptr};
     pid_t brokerPid = 0;
-    posix_spawn(&brokerPid, broker.c_str(), nullptr, nullptr, brokerArgs, environ);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn(&brokerPid, broker.c_str(), &quiet, nullptr, brokerArgs, environ);
+    posix_spawn_file_actions_destroy(&quiet);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     auto* shared =

@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include <dirent.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -205,6 +208,46 @@ TEST(Publishing, AKilledProgramIsOfflineByItsWill)
     EXPECT_EQ(retained(broker, "lab/rig4/status"), "offline");
     std::remove(status.c_str());
     std::remove(errors.c_str());
+}
+
+// Whether the program holds a network socket at some moment before it ends.
+bool heldASocket(Program& program, const std::string& csv, int rows)
+{
+    bool socket = false;
+    const std::string fds = "/proc/" + std::to_string(program.pid()) + "/fd";
+    WaitFor([&] {
+        if (DIR* dir = opendir(fds.c_str())) {
+            while (const dirent* e = readdir(dir)) {
+                char target[256] = {};
+                if (readlink((fds + "/" + e->d_name).c_str(), target, sizeof target - 1) > 0 &&
+                    std::string(target).rfind("socket:", 0) == 0)
+                    socket = true;
+            }
+            closedir(dir);
+        }
+        return static_cast<int>(linesIn(csv)) > rows;
+    });
+    return socket;
+}
+
+TEST(Publishing, WithoutPublishOrSubscribeNoConnectionIsOpened)
+{
+    Broker broker;
+    for (const bool publish : {false, true}) {
+        SCOPED_TRACE(publish ? "with --publish" : "without");
+        const std::string csv = tempPath("quiet.csv"), errors = tempPath("quiet-errors");
+        std::remove(csv.c_str());
+        Simulator sim({"--pace"});
+        std::vector<std::string> args{"--port", "COM4=" + sim.path(), "--capture", "4", "--output", csv};
+        if (publish)
+            args.insert(args.end(), {"--publish", broker.url("lab/quiet")});
+        Program capture(args, errors);
+        // The check itself is shown to see a connection when there is one.
+        EXPECT_EQ(heldASocket(capture, csv, 4), publish);
+        EXPECT_EQ(capture.exitCode(), 0) << textOf(errors);
+        std::remove(csv.c_str());
+        std::remove(errors.c_str());
+    }
 }
 
 // Command lines that cannot work: the reason, and the exit status.

@@ -216,8 +216,9 @@ int main(int argc, char* argv[])
                 sent - static_cast<long>(latencyMs.size()));
     std::printf("latency publish() to the watcher: median %.2f ms, p99 %.2f ms, max %.2f ms\n",
                 percentile(latencyMs, 0.5), percentile(latencyMs, 0.99), percentile(latencyMs, 1.0));
-    std::printf("CPU: broker %.1f %% of a core, watcher %.1f %% of a core (%.1f us a frame)\n",
-                100 * brokerCpu / elapsed, 100 * watcherCpu / elapsed, 1e6 * watcherCpu / static_cast<double>(sent));
+    std::printf("CPU: broker %.2f s (%.1f %% of a core), watcher %.2f s (%.1f %% of a core, %.1f us a frame)\n",
+                brokerCpu, 100 * brokerCpu / elapsed, watcherCpu, 100 * watcherCpu / elapsed,
+                1e6 * watcherCpu / static_cast<double>(sent));
     std::printf("publish() on the caller's thread: %.1f us CPU a frame (JSON and queueing)\n",
                 static_cast<double>(publishCpuNs) / 1e3 / static_cast<double>(sent));
     std::printf("a frame: %.0f bytes of JSON, %.0f bytes as an MQTT PUBLISH (+4 PUBACK), %.1f kB/s a board\n", payload,

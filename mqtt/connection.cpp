@@ -85,8 +85,9 @@ void Connection::stop()
 {
     if (!thread_.joinable())
         return;
-    mosquitto_disconnect(client_);
+    // Stopping first: the connection that the DISCONNECT closes is not one lost.
     stopping_ = true;
+    mosquitto_disconnect(client_);
     {
         const std::lock_guard lock(pauseMutex_);
         pauseEnds_.notify_all();

@@ -43,7 +43,8 @@ TEST(Watching, TheWindowFollowsTheBoardChosenAmongThoseSeen)
     ASSERT_NE(boards, nullptr);
     ASSERT_NE(status, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return broker.log().find("lab/+/status") != std::string::npos; }, 30000));
-    EXPECT_TRUE(status->text().contains(QLatin1String("waiting for a board under lab/+")))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return status->text() == QLatin1String("waiting for a board under lab/+"); }, 30000))
         << qPrintable(status->text());
 
     const auto send = [&](const std::string& topic, const std::string& payload, bool retain = false) {

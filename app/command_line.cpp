@@ -111,17 +111,18 @@ QList<QCommandLineOption> captureOptions()
                                      "spectrum, history) beside the scope; F7 in the window.")},
         {QStringLiteral("publish"),
          QCoreApplication::translate("app",
-                                     "Also publish every acquired frame (JSON, QoS 1) to BASE/frame on an MQTT "
+                                     "URL is mqtt://[user[:password]@]host[:port]/BASE. Also publish every "
+                                     "acquired frame (JSON, QoS 1) to BASE/frame on an MQTT "
                                      "broker, and the board's presence to BASE/status (retained: online, and "
                                      "offline as the broker's last will); mqtts:// checks the broker's "
                                      "certificate against the system's."),
-         QStringLiteral("mqtt://[USER[:PASSWORD]@]HOST[:PORT]/BASE")},
+         QStringLiteral("URL")},
         {QStringLiteral("subscribe"),
          QCoreApplication::translate("app",
                                      "Watch a board from elsewhere: the analysis window fed by the frames "
                                      "published under BASE (+ and # choose among several boards), no port "
                                      "opened; with --capture, its frames written as a capture writes them."),
-         QStringLiteral("mqtt://[USER[:PASSWORD]@]HOST[:PORT]/BASE")},
+         QStringLiteral("URL")},
         {QStringLiteral("dump-controls"),
          QCoreApplication::translate("app", "Print the window's controls as JSON and exit.")},
     };

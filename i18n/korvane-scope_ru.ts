@@ -590,8 +590,8 @@ Right-click to choose the device.</source>
         <translation>%1 сообщений в теме кадров не были кадрами и пропущены</translation>
     </message>
     <message>
-        <source>Also publish every acquired frame (JSON, QoS 1) to BASE/frame on an MQTT broker, and the board&apos;s presence to BASE/status (retained: online, and offline as the broker&apos;s last will); mqtts:// checks the broker&apos;s certificate against the system&apos;s.</source>
-        <translation>Также публиковать каждый полученный кадр (JSON, QoS 1) в BASE/frame на брокере MQTT, а присутствие платы — в BASE/status (сохраняемое: online, и offline как последняя воля у брокера); mqtts:// проверяет сертификат брокера по системным.</translation>
+        <source>URL is mqtt://[user[:password]@]host[:port]/BASE. Also publish every acquired frame (JSON, QoS 1) to BASE/frame on an MQTT broker, and the board&apos;s presence to BASE/status (retained: online, and offline as the broker&apos;s last will); mqtts:// checks the broker&apos;s certificate against the system&apos;s.</source>
+        <translation>URL имеет вид mqtt://[пользователь[:пароль]@]хост[:порт]/BASE. Также публиковать каждый полученный кадр (JSON, QoS 1) в BASE/frame на брокере MQTT, а присутствие платы — в BASE/status (сохраняемое: online, и offline как последняя воля у брокера); mqtts:// проверяет сертификат брокера по системным.</translation>
     </message>
     <message>
         <source>Watch a board from elsewhere: the analysis window fed by the frames published under BASE (+ and # choose among several boards), no port opened; with --capture, its frames written as a capture writes them.</source>

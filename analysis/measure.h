@@ -16,6 +16,8 @@ struct Measurements {
     int missing = 0;
     int suspect = 0;
     bool valid = false; // no sample missing or suspect
+    int counted = 0; // the values measured: the samples that came
+    int periods = 0; // whole periods between the first and the last rising crossing
     double min = 0, max = 0, mean = 0, peakToPeak = 0;
     double rms = 0; // of the values
     double acRms = 0; // of the values less their mean

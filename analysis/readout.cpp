@@ -3,8 +3,12 @@
 
 #include "analysis/readout.h"
 
+#include "analysis/numbers.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace analysis {
 namespace {
@@ -26,38 +30,76 @@ std::pair<std::string, std::string> seconds(double s)
     return {number(s * 1e6, 4), "us"};
 }
 
-} // namespace
+// A time or frequency `base` (in s or Hz) known to `resolution`, in the unit the format takes.
+Reading scaledReading(const char* name, double base, double resolution, const Unit& baseUnit, const Unit& shortUnit,
+                      const ReadingFormat& format)
+{
+    const Unit& unit = format.scaled ? shortUnit : baseUnit;
+    return {name, Rounded(base / unit.scale, resolution / unit.scale, format.point), unit.name};
+}
 
-std::vector<Reading> Readings(const Measurements& m, double rate)
+// Period and frequency: in samples without a rate, else in time and frequency.
+std::vector<Reading> timing(const Measurements& m, double rate, const ReadingFormat& format)
 {
     const bool timed = rate > 0;
-    std::vector<Reading> r{
-        {"min", number(m.min), "counts"},   {"max", number(m.max), "counts"},
-        {"mean", number(m.mean), "counts"}, {"peak-to-peak", number(m.peakToPeak), "counts"},
-        {"RMS", number(m.rms), "counts"},   {"AC RMS", number(m.acRms), "counts"},
+    if (!m.period)
+        return {{"period", "-", timed ? "s" : "samples"}, {"frequency", "-", timed ? "Hz" : "1/sample"}};
+    // The span of the periods measured is known to about a sample.
+    const double p = *m.period, resolution = 1.0 / std::max(m.periods, 1);
+    if (!timed)
+        return {{"period", Rounded(p, resolution, format.point), "samples"},
+                {"frequency", Rounded(1 / p, resolution / (p * p), format.point), "1/sample"}};
+    const double seconds = p / rate, hz = rate / p;
+    return {scaledReading("period", seconds, resolution / rate, kSeconds, TimeUnit(seconds), format),
+            scaledReading("frequency", hz, hz * resolution / p, kHertz, FrequencyUnit(hz), format)};
+}
+
+} // namespace
+
+std::vector<Reading> Readings(const Measurements& m, double rate, const Calibration& cal, const ReadingFormat& format)
+{
+    const double count = cal.size(1), ofMean = count / std::max(m.counted, 1);
+    const auto level = [&](const char* name, double value, double resolution) {
+        return Reading{name, m.counted ? Rounded(value, resolution, format.point) : "-", cal.unit};
     };
-    if (!m.period)
-        r.push_back({"period", "-", timed ? "s" : "samples"});
-    else if (timed) {
-        const auto [value, unit] = seconds(*m.period / rate);
-        r.push_back({"period", value, unit});
-    } else
-        r.push_back({"period", number(*m.period), "samples"});
-    if (!m.period)
-        r.push_back({"frequency", "-", timed ? "Hz" : "1/sample"});
-    else
-        r.push_back(timed ? Reading{"frequency", number(rate / *m.period), "Hz"}
-                          : Reading{"frequency", number(1.0 / *m.period, 6), "1/sample"});
-    r.push_back({"duty cycle", m.dutyCycle ? number(100 * *m.dutyCycle, 1) : "-", "%"});
+    const double low = cal.value(m.min), high = cal.value(m.max), mean = cal.value(m.mean), ac = cal.size(m.acRms);
+    std::vector<Reading> r{
+        level("min", std::min(low, high), count),
+        level("max", std::max(low, high), count),
+        level("mean", mean, ofMean),
+        level("peak-to-peak", cal.size(m.peakToPeak), count),
+        level("RMS", std::sqrt(mean * mean + ac * ac), ofMean), // of the values in the unit: their mean and AC RMS
+        level("AC RMS", ac, ofMean),
+    };
+    for (Reading& t : timing(m, rate, format))
+        r.push_back(std::move(t));
+    const double dutyResolution = m.period ? 100 / (std::max(m.periods, 1) * *m.period) : 0;
+    r.push_back({"duty cycle", m.dutyCycle ? Rounded(100 * *m.dutyCycle, dutyResolution, format.point) : "-", "%"});
     r.push_back({"missing", std::to_string(m.missing), "samples"});
     return r;
 }
 
-std::string ReadingsText(const std::vector<Reading>& readings)
+std::string ReadingsText(const std::vector<Reading>& readings, const std::optional<CopiedHead>& head)
 {
     std::string text;
+    if (head)
+        text = "frame\t" + std::to_string(head->frame) + "\ntime\t" + IsoLocalTime(head->time) + "\ntrigger\t" +
+            head->trigger + '\n';
     for (const Reading& r : readings)
         text += r.name + '\t' + r.value + '\t' + r.unit + '\n';
+    return text;
+}
+
+std::string IsoLocalTime(std::chrono::system_clock::time_point time)
+{
+    using namespace std::chrono;
+    const auto ms = floor<milliseconds>(time).time_since_epoch().count();
+    const std::time_t seconds = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[64];
+    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(ms - static_cast<long long>(seconds) * 1000));
     return text;
 }
 

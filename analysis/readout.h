@@ -3,9 +3,12 @@
 
 #pragma once
 
+#include "analysis/calibration.h"
 #include "analysis/measure.h"
 #include "analysis/spectrum.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,16 +17,43 @@ namespace analysis {
 // A measurement as a person reads it and as Ctrl+C copies it.
 struct Reading {
     std::string name; // min, max, mean, peak-to-peak, RMS, AC RMS, period, frequency, duty cycle, missing
-    std::string value; // "." as the decimal point; "-" when there is none
+    std::string value; // with the digits its resolution gives; "-" when there is none
     std::string unit;
 };
 
-// The measurements in that order; period and frequency in samples (1/sample)
-// or, with a sample rate in Hz, in s and Hz.
-std::vector<Reading> Readings(const Measurements& m, double sampleRateHz);
+// How readings are written: the decimal mark, and whether times and
+// frequencies take the unit that keeps them short (ms, kHz) or stay in s and Hz.
+struct ReadingFormat {
+    std::string point = ".";
+    bool scaled = true;
+};
+// What Ctrl+C copies for the programs that read it: "." and s and Hz.
+inline const ReadingFormat kCopiedFormat{".", false};
 
-// One line a reading: name, a tab, the value, a tab, the unit.
-std::string ReadingsText(const std::vector<Reading>& readings);
+// The measurements in that order: the levels in the calibration's unit
+// (counts without one), period and frequency in samples (1/sample) or, with a
+// sample rate in Hz, in time and frequency, the duty cycle in %, missing
+// samples. Each value to the digits its resolution gives: a count (in the
+// unit) for min, max and peak-to-peak, a count over the values measured for
+// the mean and the RMS, a sample over the periods measured for the period.
+std::vector<Reading> Readings(const Measurements& m, double sampleRateHz, const Calibration& calibration = {},
+                              const ReadingFormat& format = {});
+
+// What goes ahead of copied measurements: which frame, when it came, and the
+// trigger's state as the window says it.
+struct CopiedHead {
+    long frame = 0;
+    std::chrono::system_clock::time_point time;
+    std::string trigger;
+};
+
+// One line a reading: name, a tab, the value, a tab, the unit; with a head,
+// its lines first: "frame", "time" (local, ISO 8601 with milliseconds) and
+// "trigger", each a tab and its value.
+std::string ReadingsText(const std::vector<Reading>& readings, const std::optional<CopiedHead>& head = std::nullopt);
+
+// Local time, ISO 8601 with milliseconds: "2026-12-14T12:03:07.412", as the recordings write it.
+std::string IsoLocalTime(std::chrono::system_clock::time_point time);
 
 // The words the two texts below put after their numbers; a window in another
 // language gives its own.

@@ -19,6 +19,7 @@ struct TriggerSettings {
     double level = 128; // board counts
     double hysteresis = 3; // counts: the signal must have been this far on the other side first
     int position = 128; // where in the shown frame the crossing sits, in samples
+    bool operator==(const TriggerSettings&) const = default;
 };
 
 // The first crossing of the level in the frame's direction: the index of the

@@ -22,6 +22,7 @@ Viewer::Taken Viewer::take(History::Time at, long number, std::span<const std::i
     // The trigger sees every frame, followed or not: Single takes its shot
     // while a person looks back through the history.
     TriggerDecision d = trigger_.accept(samples);
+    status_.frame(at, d.triggered);
     Taken taken;
     taken.singleDone = d.singleDone;
     if (live_ && d.show) {
@@ -30,6 +31,8 @@ Viewer::Taken Viewer::take(History::Time at, long number, std::span<const std::i
         shown_ = std::move(d.shown);
         triggered_ = d.triggered;
         haveFrame_ = true;
+        shownNumber_ = number;
+        shownAt_ = at;
         compute();
         taken.shown = taken.changed = true;
         taken.triggered = d.triggered;
@@ -89,14 +92,16 @@ Viewer::Range Viewer::exported(bool all) const
 void Viewer::setTriggerSettings(const TriggerSettings& settings)
 {
     trigger_.setSettings(settings);
+    status_.setMode(settings.mode);
 }
 
 void Viewer::armSingle()
 {
     TriggerSettings single = trigger_.settings();
     single.mode = TriggerMode::Single;
-    trigger_.setSettings(single);
+    setTriggerSettings(single);
     trigger_.arm();
+    status_.arm();
 }
 
 void Viewer::setSpectrumSettings(const SpectrumSettings& settings)
@@ -121,6 +126,8 @@ void Viewer::load(std::size_t i)
     shown_ = std::move(aligned.shown);
     triggered_ = aligned.triggered;
     haveFrame_ = true;
+    shownNumber_ = history_.number(i);
+    shownAt_ = history_.at(i);
     picked_ = i;
     compute();
 }
@@ -135,6 +142,14 @@ bool Viewer::followDropped(std::size_t dropped)
     }
     load(0);
     return true;
+}
+
+std::string Viewer::copiedText(History::Time now) const
+{
+    const std::vector<Reading> copied = readings(kCopiedFormat);
+    if (!haveFrame_)
+        return ReadingsText(copied);
+    return ReadingsText(copied, CopiedHead{shownNumber_, shownAt_, status_.text(now)});
 }
 
 // Measured as it came: the samples shifted out by the alignment are not missing.

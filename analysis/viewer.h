@@ -3,15 +3,18 @@
 
 #pragma once
 
+#include "analysis/calibration.h"
 #include "analysis/history.h"
 #include "analysis/measure.h"
 #include "analysis/readout.h"
 #include "analysis/spectrum.h"
 #include "analysis/trigger.h"
+#include "analysis/trigger_state.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace analysis {
@@ -66,11 +69,16 @@ public:
     // Single, waiting for the next frame that crosses the level.
     void armSingle();
     bool armed() const { return trigger_.armed(); }
+    // What the trigger is doing, for the line over the trace.
+    const TriggerStatus& triggerStatus() const { return status_; }
     void setSpectrumSettings(const SpectrumSettings& settings);
     const SpectrumSettings& spectrumSettings() const { return spectrumSettings_; }
     // Hz; 0: none, times in samples.
     void setSampleRate(double hz) { rate_ = hz; }
     double sampleRate() const { return rate_; }
+    // The unit the levels are measured in.
+    void setCalibration(const Calibration& calibration) { calibration_ = calibration; }
+    const Calibration& calibration() const { return calibration_; }
     // True when the frame shown went with the frames dropped, and the oldest kept is shown instead.
     bool setCapacity(std::size_t frames);
 
@@ -82,7 +90,16 @@ public:
     const std::vector<std::int16_t>& drawn() const { return shown_; }
     bool triggered() const { return triggered_; }
     const Measurements& measurements() const { return measurements_; }
-    std::vector<Reading> readings() const { return Readings(measurements_, rate_); }
+    std::vector<Reading> readings(const ReadingFormat& format = {}) const
+    {
+        return Readings(measurements_, rate_, calibration_, format);
+    }
+    // The frame shown: its number and when it came.
+    long shownNumber() const { return shownNumber_; }
+    History::Time shownTime() const { return shownAt_; }
+    // What Ctrl+C copies: the frame, its time and the trigger's state as it is
+    // `now`, then the measurements, in English with "." and s and Hz.
+    std::string copiedText(History::Time now) const;
     const FrameSpectrum& spectrum() const { return spectrum_; }
     int spectrumPoints() const { return analyser_.points(); }
 
@@ -92,13 +109,17 @@ private:
     void compute();
 
     Trigger trigger_;
+    TriggerStatus status_;
     SpectrumSettings spectrumSettings_;
     SpectrumAnalyser analyser_;
     History history_;
     double rate_ = 0;
+    Calibration calibration_;
     bool live_ = true;
     std::size_t picked_ = 0; // the position while not live
     bool haveFrame_ = false;
+    long shownNumber_ = 0;
+    History::Time shownAt_;
     std::vector<std::int16_t> raw_;
     int rawSuspect_ = 0; // its samples that may be another answer's
     std::vector<std::int16_t> shown_;

@@ -82,31 +82,39 @@ public:
     std::string message;
 };
 
-// Where the rows go: a recording file, or standard output.
+bool said(const panel::Outcome& outcome)
+{
+    if (!outcome.ok())
+        Say(outcome.message());
+    return outcome.ok();
+}
+
+// Where the rows go: a recording file, a session, or standard output.
 class Rows {
 public:
     // The file opened (with its header when new), or the header on standard
     // output; false, with the reason said, when that failed.
-    bool open(const QString& path)
+    bool open(const QString& path, files::FrameFormat format)
     {
         path_ = path;
+        session_ = format == files::FrameFormat::Session;
+        if (session_)
+            return said(sessionFile_.open(path, files::SessionOptions{}));
         if (path.isEmpty())
             return toStdout(files::RecordingHeader());
-        const panel::Outcome opened = file_.open(path);
-        if (!opened.ok())
-            Say(opened.message());
-        return opened.ok();
+        return said(file_.open(path));
     }
     bool write(const boardlink::Frame& f)
     {
+        if (session_)
+            return said(sessionFile_.append(f.samples));
         const QByteArray row = files::RecordingRow(f.at, f.number, f.missing, f.samples, f.suspect);
         if (path_.isEmpty())
             return toStdout(row);
-        const panel::Outcome appended = file_.append(row);
-        if (!appended.ok())
-            Say(appended.message());
-        return appended.ok();
+        return said(file_.append(row));
     }
+    // A session is written here, when the frames are all in.
+    bool close() { return !session_ || said(sessionFile_.close()); }
 
 private:
     static bool toStdout(const QByteArray& bytes)
@@ -119,7 +127,9 @@ private:
     }
 
     QString path_;
+    bool session_ = false;
     files::Recording file_;
+    files::SessionWriter sessionFile_;
 };
 
 int endOfCapture(long taken, long count, long missed, long outOfStep, bool failed);
@@ -133,7 +143,7 @@ int captureInto(boardlink::SerialBoard& board, Rows& rows, const CaptureRequest&
     bool failed = false;
     long missed = 0, outOfStep = 0;
     const long taken = boardlink::Capture(
-        board, plan,
+        board, board, plan,
         [&](const boardlink::Frame& f) {
             if (publisher)
                 publisher->publish(f);
@@ -182,9 +192,11 @@ int capture(const CaptureRequest& request, const boardlink::CaptureStop& stop)
         return kCaptureNoPort;
     }
     Rows rows;
-    const int status =
-        rows.open(request.output) ? captureInto(board, rows, request, stop, publisher.get()) : kCaptureWritingFailed;
+    int status = rows.open(request.output, request.format) ? captureInto(board, rows, request, stop, publisher.get())
+                                                           : kCaptureWritingFailed;
     board.CLOSECOM();
+    if (!rows.close())
+        status = kCaptureWritingFailed;
     if (publisher)
         ClosePublisher(*publisher);
     return status;
@@ -213,7 +225,7 @@ int captureSubscribed(const CaptureRequest& request, const boardlink::CaptureSto
     if (!SubscriberConnected(subscriber, *request.subscribe))
         return kCaptureNoPort;
     Rows rows;
-    if (!rows.open(request.output))
+    if (!rows.open(request.output, request.format))
         return kCaptureWritingFailed;
     long taken = 0, missed = 0, outOfStep = 0;
     bool failed = false;
@@ -233,6 +245,8 @@ int captureSubscribed(const CaptureRequest& request, const boardlink::CaptureSto
     if (subscriber.skipped() > 0)
         Say(QCoreApplication::translate("app", "%1 messages on a frame topic were not frames, skipped")
                 .arg(QString::number(subscriber.skipped())));
+    if (!rows.close())
+        failed = true;
     return endOfCapture(taken, request.count, missed, outOfStep, failed);
 }
 

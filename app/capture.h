@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "files/session.h"
 #include "link/devices.h"
 #include "mqtt/url.h"
 
@@ -30,6 +31,7 @@ struct CaptureRequest {
     bool demo = false; // COM4 is the board simulator, started for this run
     std::optional<mqtt::BrokerUrl> publish; // every frame to this broker too
     std::optional<mqtt::BrokerUrl> subscribe; // the frames of a board published there, instead of a port
+    files::FrameFormat format = files::FrameFormat::Csv; // a session needs a file
 };
 
 // How a capture ended: its exit status, and the signal that stopped it (0: none).

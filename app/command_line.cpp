@@ -6,9 +6,11 @@
 #include "app/build_config.h"
 #include "app/capture.h"
 #include "app/ports.h"
+#include "app/say.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -24,10 +26,11 @@ struct OptionModes {
     bool window, capture, listPorts;
 };
 constexpr OptionModes kOptionModes[] = {
-    {"data-dir", true, false, false}, {"port", true, true, true},       {"device-root", true, true, true},
-    {"reopen", true, true, false},    {"record", true, false, false},   {"interval", false, true, false},
-    {"output", false, true, false},   {"demo", true, true, false},      {"analysis", true, false, false},
-    {"publish", true, true, false},   {"subscribe", true, true, false},
+    {"data-dir", true, false, false}, {"port", true, true, true},     {"device-root", true, true, true},
+    {"reopen", true, true, false},    {"record", true, false, false}, {"interval", false, true, false},
+    {"output", false, true, false},   {"demo", true, true, false},    {"analysis", true, false, false},
+    {"format", false, true, false},   {"setup", true, false, false},  {"publish", true, true, false},
+    {"subscribe", true, true, false},
 };
 // What a watcher of a remote board has no use for: it opens no port.
 constexpr const char* kNotWithSubscribe[] = {"port", "reopen", "demo", "interval", "record", "publish", "analysis"};
@@ -42,8 +45,7 @@ QString dashed(const char* name)
 Answer refuse(const QString& reason)
 {
     return {kUsageError,
-            QStringLiteral("korvane-scope: ") + reason + QLatin1Char('\n') +
-                QCoreApplication::translate("app", "Try 'korvane-scope --help' for more information.") +
+            SaidLine(reason) + QCoreApplication::translate("app", "Try 'korvane-scope --help' for more information.") +
                 QLatin1Char('\n')};
 }
 
@@ -79,6 +81,13 @@ QList<QCommandLineOption> windowOptions()
                                      "Append every acquired frame (Start and Auto) to FILE, a CSV table, "
                                      "from the start (the plot's menu stops it)."),
          QStringLiteral("FILE")},
+        {QStringLiteral("setup"),
+         QCoreApplication::translate("app",
+                                     "The analysis window's trigger, calibration, spectrum and sample rate "
+                                     "from FILE, an INI file with the sections [trigger], [calibration], "
+                                     "[spectrum] and [display] (the README lists their keys). An unknown key or "
+                                     "a wrong value is refused with its line."),
+         QStringLiteral("FILE")},
     };
 }
 
@@ -99,8 +108,15 @@ QList<QCommandLineOption> captureOptions()
         {QStringLiteral("output"),
          QCoreApplication::translate("app",
                                      "With --capture: the CSV file to add the frames to (default: "
-                                     "standard output)."),
+                                     "standard output), or with a name ending in .sr a sigrok session to "
+                                     "write (replaced, written whole when the capture ends)."),
          QStringLiteral("FILE")},
+        {QStringLiteral("format"),
+         QCoreApplication::translate("app",
+                                     "With --capture: csv (a row a frame) or sr (a sigrok session: one "
+                                     "analog channel in counts, the frames one after another, NaN where a "
+                                     "sample is missing); default: by --output's name."),
+         QStringLiteral("FORMAT")},
         {QStringLiteral("demo"),
          QCoreApplication::translate("app",
                                      "Try the scope without a board: starts the board simulator "
@@ -237,6 +253,21 @@ std::optional<Answer> readBrokers(const QCommandLineParser& parser, CommandLine&
     return std::nullopt;
 }
 
+// --setup FILE, taken whole or refused with the line that is wrong.
+std::optional<Answer> readSetup(const QCommandLineParser& parser, CommandLine& line)
+{
+    if (!parser.isSet(QStringLiteral("setup")))
+        return std::nullopt;
+    const analysis::Translator translator(
+        [](const char* context, const char* text) { return QCoreApplication::translate(context, text).toStdString(); });
+    const auto read =
+        analysis::ReadSetupFile(QFile::encodeName(parser.value(QStringLiteral("setup"))).toStdString(), translator);
+    if (const auto* wrong = std::get_if<analysis::SetupError>(&read))
+        return Answer{kUsageError, SaidLine(QString::fromStdString(wrong->text))};
+    line.setup = std::get<analysis::Setup>(read);
+    return std::nullopt;
+}
+
 std::optional<Answer> readCapture(const QCommandLineParser& parser, CommandLine& line)
 {
     bool countOk = false, intervalOk = false;
@@ -250,6 +281,16 @@ std::optional<Answer> readCapture(const QCommandLineParser& parser, CommandLine&
         return refuse(
             QCoreApplication::translate("app", "--interval takes milliseconds from 0, not '%1'").arg(interval));
     line.output = parser.value(QStringLiteral("output"));
+    line.format = files::FormatOfName(line.output);
+    if (const QString format = parser.value(QStringLiteral("format")); format == QLatin1String("sr"))
+        line.format = files::FrameFormat::Session;
+    else if (format == QLatin1String("csv"))
+        line.format = files::FrameFormat::Csv;
+    else if (parser.isSet(QStringLiteral("format")))
+        return refuse(QCoreApplication::translate("app", "--format takes csv or sr, not '%1'").arg(format));
+    if (line.format == files::FrameFormat::Session && line.output.isEmpty())
+        return refuse(QCoreApplication::translate(
+            "app", "--format sr needs --output FILE: a session is an archive, written whole at the end"));
     return std::nullopt;
 }
 
@@ -274,6 +315,8 @@ std::variant<CommandLine, Answer> checked(const QCommandLineParser& parser)
     if (std::optional<Answer> wrong = readPorts(parser, line))
         return *wrong;
     if (std::optional<Answer> wrong = readBrokers(parser, line))
+        return *wrong;
+    if (std::optional<Answer> wrong = readSetup(parser, line))
         return *wrong;
     if (line.mode == Mode::Capture)
         if (std::optional<Answer> wrong = readCapture(parser, line))

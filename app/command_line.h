@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "analysis/setup.h"
+#include "files/session.h"
 #include "mqtt/url.h"
 
 #include <QString>
@@ -34,11 +36,13 @@ struct CommandLine {
     bool demo = false;
     bool analysis = false;
     std::optional<QString> record;
+    std::optional<analysis::Setup> setup; // --setup FILE, read and checked whole, for the analysis window
     long count = 0; // --capture N
     int intervalMs = 0;
     QString output;
     std::optional<mqtt::BrokerUrl> publish; // --publish: every frame to this broker too
     std::optional<mqtt::BrokerUrl> subscribe; // --subscribe: frames from this broker instead of a port
+    files::FrameFormat format = files::FrameFormat::Csv; // --format, else by --output's name
 };
 
 // What the program answers at once instead of running: its help, its

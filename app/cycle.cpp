@@ -11,9 +11,11 @@
 
 namespace app {
 
-Cycle::Cycle(boardlink::Board& board, QWidget* window, std::unique_ptr<Ticker> ticker)
+Cycle::Cycle(boardlink::Board& board, const boardlink::PortStatus& status, QWidget* window,
+             std::unique_ptr<Ticker> ticker)
     : QObject(window),
       board_(board),
+      status_(status),
       ticker_(std::move(ticker)),
       held_(std::make_unique<HeldInput>(window, [this] { return mode_ == Mode::Cycle; })),
       worker_(std::make_unique<CycleWorker>(board))
@@ -50,7 +52,7 @@ void Cycle::finish(const boardlink::Samples& samples)
         draw_(samples, [this] { boardlink::SendSegmentBytes(board_); });
     board_.flush();
     mode_ = Mode::Idle;
-    emit frameAcquired(boardlink::MakeFrame(board_, samples, ++frames_));
+    emit frameAcquired(boardlink::MakeFrame(status_, samples, ++frames_));
     held_->release();
 }
 

@@ -5,6 +5,7 @@
 
 #include "link/acquisition.h"
 #include "link/board.h"
+#include "link/port_status.h"
 
 #include <QObject>
 
@@ -36,7 +37,9 @@ public:
     using Drawing = std::function<void(const boardlink::Samples& samples, const std::function<void()>& afterSegment)>;
 
     // Holds the input to `window` during each cycle; ticks come from `ticker`.
-    Cycle(boardlink::Board& board, QWidget* window, std::unique_ptr<Ticker> ticker);
+    // A frame is in step or not as `status`, the same link's, says.
+    Cycle(boardlink::Board& board, const boardlink::PortStatus& status, QWidget* window,
+          std::unique_ptr<Ticker> ticker);
     ~Cycle() override;
 
     void setDrawing(Drawing drawing) { draw_ = std::move(drawing); }
@@ -76,6 +79,7 @@ private:
     void finish(const boardlink::Samples& samples);
 
     boardlink::Board& board_;
+    const boardlink::PortStatus& status_;
     std::unique_ptr<Ticker> ticker_;
     std::unique_ptr<HeldInput> held_;
     std::unique_ptr<CycleWorker> worker_;

@@ -50,7 +50,8 @@ int capture(const app::CommandLine& line)
 {
     const app::CaptureRequest request{portMap(line),   line.deviceRoot, line.count,
                                       line.intervalMs, line.output,     line.reopen || app::StoredReopen(),
-                                      line.demo,       line.publish,    line.subscribe};
+                                      line.demo,       line.publish,    line.subscribe,
+                                      line.format};
     return app::ExitAfterCapture(app::RunCapture(request));
 }
 
@@ -98,7 +99,7 @@ int runWindow(int argc, char* argv[], const app::CommandLine& line)
     board.setPortMap(map);
     board.setDeviceRoot(line.deviceRoot);
     board.setLog([](const std::string& text) { app::Say(QString::fromStdString(text)); });
-    app::ScopeWindow window(board, dataDirectory(line));
+    app::ScopeWindow window(board, board, dataDirectory(line));
     const std::string root = line.deviceRoot;
     window.setPortChoices({[root] { return boardlink::ListSerialDevices(root); },
                            [&board](int n, const std::string& device) {

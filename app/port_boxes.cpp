@@ -15,10 +15,11 @@
 
 namespace app {
 
-PortBoxes::PortBoxes(boardlink::Board& board, ValueCheckBox* com4, ValueCheckBox* com3, Cycle& cycle,
-                     Commands& commands, const Dialogs& dialogs, QObject* parent)
+PortBoxes::PortBoxes(boardlink::Board& board, boardlink::PortStatus& status, ValueCheckBox* com4, ValueCheckBox* com3,
+                     Cycle& cycle, Commands& commands, const Dialogs& dialogs, QObject* parent)
     : QObject(parent),
       board_(board),
+      status_(status),
       com4_(com4),
       com3_(com3),
       cycle_(cycle),
@@ -75,7 +76,7 @@ void PortBoxes::setBoxValue(boardlink::Box b, int value)
 void PortBoxes::showMessage(const std::string& text)
 {
     QStringList details;
-    for (const std::string& failure : board_.takeOpenFailures())
+    for (const std::string& failure : status_.takeOpenFailures())
         details << QString::fromStdString(failure);
     dialogs_.message(QString::fromStdString(text), details.join(QLatin1Char('\n')));
 }
@@ -87,8 +88,8 @@ void PortBoxes::setLastMissing(std::optional<int> missing)
 
 void PortBoxes::updateToolTips()
 {
-    com4_->setToolTip(PortToolTip(4, board_.portState(4), lastMissing_));
-    com3_->setToolTip(PortToolTip(3, board_.portState(3), lastMissing_));
+    com4_->setToolTip(PortToolTip(4, status_.portState(4), lastMissing_));
+    com3_->setToolTip(PortToolTip(3, status_.portState(3), lastMissing_));
 }
 
 void PortBoxes::setReopen(bool on)
@@ -108,9 +109,9 @@ bool PortBoxes::reopens() const
 // comes back between them, with the boxes as they are.
 void PortBoxes::tryReopen()
 {
-    if (cycle_.mode() != Cycle::Mode::Idle || !board_.lost())
+    if (cycle_.mode() != Cycle::Mode::Idle || !status_.lost())
         return;
-    if (board_.reopen())
+    if (status_.reopen())
         updateToolTips();
 }
 
@@ -131,7 +132,7 @@ void PortBoxes::showDeviceMenu(int port, const QPoint& at)
 
 void PortBoxes::addDeviceEntries(QMenu* menu, int port)
 {
-    const boardlink::Board::PortState state = board_.portState(port);
+    const boardlink::PortState state = status_.portState(port);
     const bool chosen = state.source == boardlink::SourceText(boardlink::Source::Stored, port);
     auto choose = [this, port](const std::string& path) {
         choices_.choose(port, path);

@@ -6,6 +6,7 @@
 #include "link/board.h"
 #include "link/devices.h"
 #include "link/port_selection.h"
+#include "link/port_status.h"
 
 #include <QObject>
 
@@ -41,8 +42,8 @@ struct PortChoices {
 class PortBoxes : public QObject, public boardlink::PortControls {
     Q_OBJECT
 public:
-    PortBoxes(boardlink::Board& board, ValueCheckBox* com4, ValueCheckBox* com3, Cycle& cycle, Commands& commands,
-              const Dialogs& dialogs, QObject* parent = nullptr);
+    PortBoxes(boardlink::Board& board, boardlink::PortStatus& status, ValueCheckBox* com4, ValueCheckBox* com3,
+              Cycle& cycle, Commands& commands, const Dialogs& dialogs, QObject* parent = nullptr);
 
     void setChoices(PortChoices choices) { choices_ = std::move(choices); }
 
@@ -72,6 +73,7 @@ private:
     void tryReopen();
 
     boardlink::Board& board_;
+    boardlink::PortStatus& status_;
     ValueCheckBox* com4_ = nullptr;
     ValueCheckBox* com3_ = nullptr;
     Cycle& cycle_;

@@ -52,7 +52,7 @@ void StoreReopen(bool on)
     s.setValue(QStringLiteral("ports/reopen"), on);
 }
 
-QString PortToolTip(int port, const boardlink::Board::PortState& state, std::optional<int> missingSamples)
+QString PortToolTip(int port, const boardlink::PortState& state, std::optional<int> missingSamples)
 {
     QString tip = QCoreApplication::translate("app", "COM%1 is %2 (%3).")
                       .arg(QString::number(port), text(state.device), text(state.source));
@@ -79,15 +79,15 @@ QString PortToolTip(int port, const boardlink::Board::PortState& state, std::opt
     return tip;
 }
 
-int CyclePort(const boardlink::Board& board)
+int CyclePort(const boardlink::PortStatus& status)
 {
     for (int port : kPorts)
-        if (const boardlink::Board::PortState state = board.portState(port); state.open || !state.lost.empty())
+        if (const boardlink::PortState state = status.portState(port); state.open || !state.lost.empty())
             return port;
     return 0;
 }
 
-QString FrameNote(int port, const boardlink::Board::PortState& state, int missing, int suspect)
+QString FrameNote(int port, const boardlink::PortState& state, int missing, int suspect)
 {
     if (missing == 0 && suspect == 0)
         return QString();

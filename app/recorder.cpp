@@ -23,6 +23,7 @@ panel::Outcome Recorder::start(const QString& path)
         return opened;
     recording_ = std::move(recording);
     dialogs_.log(tr("recording every frame to %1").arg(path));
+    emit changed();
     return opened;
 }
 
@@ -33,6 +34,7 @@ void Recorder::stop()
     dialogs_.log(
         tr("recording to %1 stopped after %2 frames").arg(recording_->path(), QString::number(recording_->rows())));
     recording_.reset();
+    emit changed();
 }
 
 long Recorder::rows() const
@@ -51,10 +53,13 @@ void Recorder::take(const boardlink::Frame& frame)
         return;
     const panel::Outcome written =
         recording_->append(files::RecordingRow(frame.at, frame.number, frame.missing, frame.samples, frame.suspect));
-    if (written.ok())
+    if (written.ok()) {
+        emit changed();
         return;
+    }
     recording_.reset();
     dialogs_.log(written.message());
+    emit changed();
     emit failed(written);
 }
 

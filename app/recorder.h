@@ -37,6 +37,8 @@ public:
 signals:
     // A write failed and the recording ended: why.
     void failed(const panel::Outcome& outcome);
+    // It started, stopped, failed or took a row: what recording() and rows() say changed.
+    void changed();
 
 private:
     const Dialogs& dialogs_;

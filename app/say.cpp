@@ -9,7 +9,12 @@ namespace app {
 
 void Say(const QString& line)
 {
-    std::fprintf(stderr, "korvane-scope: %s\n", qPrintable(line));
+    std::fputs(qPrintable(SaidLine(line)), stderr);
+}
+
+QString SaidLine(const QString& line)
+{
+    return QStringLiteral("korvane-scope: ") + line + QLatin1Char('\n');
 }
 
 } // namespace app

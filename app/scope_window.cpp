@@ -59,10 +59,11 @@ void modalMessage(QWidget* parent, const QString& text, const QString& details)
 
 } // namespace
 
-ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidget* parent,
-                         std::unique_ptr<Ticker> ticker)
+ScopeWindow::ScopeWindow(boardlink::Board& board, boardlink::PortStatus& status, const QString& dataDir,
+                         QWidget* parent, std::unique_ptr<Ticker> ticker)
     : QWidget(parent),
       board_(board),
+      status_(status),
       dataDir_(dataDir)
 {
     setDefaultDialogs();
@@ -72,7 +73,7 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidge
     setTabOrder();
     setMinimumSize(size());
     setWindowIcon(QIcon::fromTheme(QStringLiteral("korvane-scope"), QIcon(QStringLiteral(":/korvane-scope.svg"))));
-    makeParts(board, ticker ? std::move(ticker) : std::make_unique<TimerTicker>());
+    makeParts(ticker ? std::move(ticker) : std::make_unique<TimerTicker>());
     addButtonCommands();
     addKeyCommands();
 }
@@ -139,9 +140,9 @@ void ScopeWindow::setTabOrder()
     }
 }
 
-void ScopeWindow::makeParts(boardlink::Board& board, std::unique_ptr<Ticker> ticker)
+void ScopeWindow::makeParts(std::unique_ptr<Ticker> ticker)
 {
-    cycle_ = std::make_unique<Cycle>(board, this, std::move(ticker));
+    cycle_ = std::make_unique<Cycle>(board_, status_, this, std::move(ticker));
     cycle_->held().letTypingInto(text1_);
     cycle_->setDrawing([this](const boardlink::Samples& samples, const std::function<void()>& afterSegment) {
         draw(samples, afterSegment);
@@ -152,13 +153,15 @@ void ScopeWindow::makeParts(boardlink::Board& board, std::unique_ptr<Ticker> tic
     commands_ = std::make_unique<Commands>(*cycle_);
     panel_ = std::make_unique<PanelControls>(findChild<QLabel*>(QStringLiteral("Label1")), text1_,
                                              findChild<QComboBox*>(QStringLiteral("Combo1")));
-    ports_ = std::make_unique<PortBoxes>(board, com4Box_, com3Box_, *cycle_, *commands_, dialogs_);
+    ports_ = std::make_unique<PortBoxes>(board_, status_, com4Box_, com3Box_, *cycle_, *commands_, dialogs_);
     connect(picture_, &plot::PlotWidget::noteChanged, this, [this] {
         if (picture_->note().isEmpty())
             ports_->setLastMissing(std::nullopt);
     });
     recorder_ = std::make_unique<Recorder>(dialogs_);
     connect(this, &ScopeWindow::frameAcquired, recorder_.get(), &Recorder::take);
+    connect(recorder_.get(), &Recorder::changed, this,
+            [this] { picture_->setBadge(recorder_->recording() ? tr("REC %1").arg(recorder_->rows()) : QString()); });
     connect(recorder_.get(), &Recorder::failed, this, [this](const panel::Outcome& failure) {
         commands_->run(Commands::Held | Commands::Dialog, [this, failure] { dialogs_.report(failure); });
     });
@@ -286,8 +289,8 @@ void ScopeWindow::draw(const boardlink::Samples& samples, const std::function<vo
 // answering, and the open port's tooltip says it.
 void ScopeWindow::noteFrame(const boardlink::Frame& frame)
 {
-    const int port = CyclePort(board_);
-    const boardlink::Board::PortState state = port != 0 ? board_.portState(port) : boardlink::Board::PortState{};
+    const int port = CyclePort(status_);
+    const boardlink::PortState state = port != 0 ? status_.portState(port) : boardlink::PortState{};
     if (const auto line = answers_.after(port, frame.missing, boardlink::TimeOfDay()))
         dialogs_.log(QString::fromStdString(*line));
     ports_->setLastMissing(frame.missing);

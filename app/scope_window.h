@@ -12,6 +12,7 @@
 #include "link/acquisition.h"
 #include "link/answer_watch.h"
 #include "link/board.h"
+#include "link/port_status.h"
 #include "mqtt/url.h"
 #include "panel/outcome.h"
 #include "values/stores.h"
@@ -52,9 +53,11 @@ public:
     using PortChoices = app::PortChoices;
     using Mode = Cycle::Mode;
 
+    // The board is driven through `board`; what the window, the boxes' tooltips
+    // and the frames say of the port comes from `status`, the same link's.
     // Ticks come from Timer1, unless a ticker is given (a test steps its own).
-    ScopeWindow(boardlink::Board& board, const QString& dataDir, QWidget* parent = nullptr,
-                std::unique_ptr<Ticker> ticker = nullptr);
+    ScopeWindow(boardlink::Board& board, boardlink::PortStatus& status, const QString& dataDir,
+                QWidget* parent = nullptr, std::unique_ptr<Ticker> ticker = nullptr);
     ~ScopeWindow() override;
 
     void setMessageSink(MessageSink sink) { dialogs_.message = std::move(sink); }
@@ -109,7 +112,7 @@ private:
     void setDefaultDialogs();
     void buildControls();
     void setTabOrder();
-    void makeParts(boardlink::Board& board, std::unique_ptr<Ticker> ticker);
+    void makeParts(std::unique_ptr<Ticker> ticker);
     void addButtonCommands();
     void addButton(const char* name, Commands::Flags flags, std::function<void()> handler);
     void addKeyCommands();
@@ -126,6 +129,7 @@ private:
     void unload();
 
     boardlink::Board& board_;
+    boardlink::PortStatus& status_;
     files::DataDir dataDir_;
     values::Stores stores_;
     Dialogs dialogs_;

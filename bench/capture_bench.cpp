@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     const boardlink::CaptureStop stop;
     const double start = bench::nowMs();
     boardlink::Capture(
-        board, {kFrames, std::chrono::milliseconds(0), boardlink::CycleWireTime(board.settings()), false},
+        board, board, {kFrames, std::chrono::milliseconds(0), boardlink::CycleWireTime(board.settings()), false},
         [&](const boardlink::Frame& f) {
             whole += f.whole();
             if (!f.whole())

@@ -8,6 +8,7 @@
 #include "app/scope_window.h"
 #include "bench/timing.h"
 #include "link/board.h"
+#include "link/port_status.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,13 +19,15 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
 using app::ScopeWindow;
 
-// A board that answers a sine without any serial device.
-class SineBoard : public boardlink::Board {
+// A board that answers a sine without any serial device. It has no port to
+// tell of: every answer is in step, and nothing fails or goes away.
+class SineBoard : public boardlink::Board, public boardlink::PortStatus {
 public:
     std::int16_t OPENCOM(const std::string&) override { return 1; }
     void CLOSECOM() override { }
@@ -35,6 +38,12 @@ public:
     {
         return static_cast<std::int16_t>(std::lround(133 + 60 * std::sin(2 * M_PI * 4 * k_++ / 513.0)));
     }
+
+    boardlink::PortState portState(int) const override { return {}; }
+    std::vector<std::string> takeOpenFailures() override { return {}; }
+    bool answerInStep() const override { return true; }
+    bool lost() const override { return false; }
+    bool reopen() override { return false; }
 
 private:
     int k_ = 0;
@@ -48,7 +57,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     SineBoard board;
-    ScopeWindow window(board, dir.path());
+    ScopeWindow window(board, board, dir.path());
     window.setMessageSink(
         [](const QString& m, const QString&) { std::fprintf(stderr, "message: %s\n", qPrintable(m)); });
     window.load();

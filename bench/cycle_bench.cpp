@@ -35,7 +35,7 @@ int main(int argc, char** argv)
         return 1;
 
     bench::TimedBoard board;
-    ScopeWindow window(board, dir.path());
+    ScopeWindow window(board, board, dir.path());
     window.load(); // COM4:38400,N,8,2 -> 11 bits a byte on the wire
     window.show();
     // bench_cycle --analysis: the same with the analysis window open and following every frame.

@@ -86,7 +86,7 @@ int main(int argc, char** argv)
         return 1;
 
     bench::TimedBoard board;
-    ScopeWindow window(board, dir.path());
+    ScopeWindow window(board, board, dir.path());
     window.load();
     window.show();
     auto* text1 = window.findChild<QLineEdit*>(QStringLiteral("Text1"));

@@ -4,11 +4,8 @@
 #include "files/recording.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-
-#include "values/record.h"
 
 #include <cerrno>
 #include <cstring>
@@ -19,29 +16,6 @@
 #include <unistd.h>
 
 namespace files {
-
-QByteArray RecordingHeader()
-{
-    QByteArray header("time,frame,missing");
-    for (int i = 0; i < values::kSamples; ++i)
-        header += ",s" + QByteArray::number(i);
-    // Last, so that readers of the columns before it by their place read on as they did.
-    return header + ",suspect\n";
-}
-
-QByteArray RecordingRow(std::chrono::system_clock::time_point at, long number, int missing,
-                        std::span<const std::int16_t> samples, int suspect)
-{
-    const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
-    QByteArray row = QDateTime::fromMSecsSinceEpoch(ms).toString(Qt::ISODateWithMs).toLatin1();
-    row += ',' + QByteArray::number(static_cast<qlonglong>(number)) + ',' + QByteArray::number(missing);
-    row.reserve(row.size() + static_cast<qsizetype>(samples.size()) * 4 + 8);
-    for (std::int16_t v : samples) {
-        row += ',';
-        row += QByteArray::number(v);
-    }
-    return row + ',' + QByteArray::number(suspect) + '\n';
-}
 
 namespace {
 

@@ -10,7 +10,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <variant>
+#include <vector>
 
 namespace files {
 
@@ -21,6 +24,25 @@ namespace files {
 QByteArray RecordingHeader();
 QByteArray RecordingRow(std::chrono::system_clock::time_point at, long number, int missing,
                         std::span<const std::int16_t> samples, int suspect);
+
+// A frame read back from a recording (or a session).
+struct RecordedFrame {
+    std::chrono::system_clock::time_point at{}; // the epoch when the file keeps no time (a session)
+    long number = 0;
+    int missing = 0;
+    std::vector<std::int16_t> samples; // 513, -1 where none came
+    std::optional<int> suspect; // none in recordings made before the column was added
+};
+
+// The header a recording's first line is (with or without its line end): the
+// current one, the one before the suspect column, or none.
+enum class RecordingColumns { None, WithoutSuspect, WithSuspect };
+RecordingColumns ColumnsOfHeader(QByteArrayView line);
+
+// One row (without its line end) read as RecordingRow writes it, or why it is
+// not a row: a field missing or too many, a number that is not one or is out
+// of range, a missing count that does not match the samples.
+std::variant<RecordedFrame, QString> ParseRecordingRow(QByteArrayView line, RecordingColumns columns);
 
 // A recording being written. Each row goes to the file when it is appended, so
 // what was written is there whatever happens next; a failure says which file

@@ -324,6 +324,124 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <source>bin</source>
         <translation>бин</translation>
     </message>
+    <message>
+        <source>ns</source>
+        <translation>нс</translation>
+    </message>
+    <message>
+        <source>µs</source>
+        <translation>мкс</translation>
+    </message>
+    <message>
+        <source>kHz</source>
+        <translation>кГц</translation>
+    </message>
+    <message>
+        <source>MHz</source>
+        <translation>МГц</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::Setup</name>
+    <message>
+        <source>%1 takes one of %2, not &apos;%3&apos;</source>
+        <translation>%1 принимает одно из: %2, а не &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>%1 takes a number, not &apos;%2&apos;</source>
+        <translation>%1 принимает число, а не &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>%1 must be from %2 to %3, not %4</source>
+        <translation>%1: нужно значение от %2 до %3, а не %4</translation>
+    </message>
+    <message>
+        <source>%1 takes a whole number, not &apos;%2&apos;</source>
+        <translation>%1 принимает целое число, а не &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>gain must be at least %1 either side of 0, not %2</source>
+        <translation>gain: нужно значение не меньше %1 по модулю, а не %2</translation>
+    </message>
+    <message>
+        <source>unit takes 1 to %1 characters, none of them a tab or another control character</source>
+        <translation>unit принимает от 1 до %1 символов, без табуляции и других управляющих символов</translation>
+    </message>
+    <message>
+        <source>expected [section] or key=value, not &apos;%1&apos;</source>
+        <translation>ожидалось [раздел] или ключ=значение, а не &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>unknown section [%1]</source>
+        <translation>неизвестный раздел [%1]</translation>
+    </message>
+    <message>
+        <source>%1 comes before any [section]</source>
+        <translation>%1 стоит до первого [раздела]</translation>
+    </message>
+    <message>
+        <source>unknown key &apos;%1&apos; in [%2]</source>
+        <translation>неизвестный ключ &apos;%1&apos; в [%2]</translation>
+    </message>
+    <message>
+        <source>%1 is given twice (first on line %2)</source>
+        <translation>%1 задан дважды (впервые в строке %2)</translation>
+    </message>
+    <message>
+        <source>%1: could not read it: %2</source>
+        <translation>%1: не удалось прочитать: %2</translation>
+    </message>
+    <message>
+        <source>%1: longer than a setup can be (%2 bytes at most)</source>
+        <translation>%1: длиннее, чем может быть файл настройки (не более %2 байт)</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::TriggerStatus</name>
+    <message>
+        <source>Trigger off</source>
+        <translation>Запуск выключен</translation>
+    </message>
+    <message>
+        <source>Armed</source>
+        <translation>Взведён</translation>
+    </message>
+    <message>
+        <source>Waiting for trigger</source>
+        <translation>Ожидание запуска</translation>
+    </message>
+    <message>
+        <source>Waiting for trigger (%1)</source>
+        <translation>Ожидание запуска (%1)</translation>
+    </message>
+    <message>
+        <source>Triggered</source>
+        <translation>Запущен</translation>
+    </message>
+    <message>
+        <source>Not triggered</source>
+        <translation>Не запущен</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Остановлен</translation>
+    </message>
+    <message>
+        <source>Stopped: press Arm</source>
+        <translation>Остановлен: нажмите &quot;Взвести&quot;</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 с</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 мин</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 ч</translation>
+    </message>
 </context>
 <context>
     <name>app</name>
@@ -382,10 +500,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>With --capture: start a cycle every MS milliseconds (500 is &quot;Auto&quot;; default: back to back).</source>
         <translation>С --capture: начинать цикл каждые MS миллисекунд (500 — как &quot;Auto&quot;; по умолчанию один за другим).</translation>
-    </message>
-    <message>
-        <source>With --capture: the CSV file to add the frames to (default: standard output).</source>
-        <translation>С --capture: файл CSV, в который дописываются кадры (по умолчанию стандартный вывод).</translation>
     </message>
     <message>
         <source>Open the analysis window (trigger, measurements, cursors, spectrum, history) beside the scope; F7 in the window.</source>
@@ -661,6 +775,26 @@ SIGINT или SIGTERM завершает --capture после текущего �
         <source>%1: connected</source>
         <translation>%1: соединение установлено</translation>
     </message>
+    <message>
+        <source>With --capture: the CSV file to add the frames to (default: standard output), or with a name ending in .sr a sigrok session to write (replaced, written whole when the capture ends).</source>
+        <translation>С --capture: файл CSV, в который дописываются кадры (по умолчанию стандартный вывод), или, если имя оканчивается на .sr, сеанс sigrok (заменяется и записывается целиком по окончании записи).</translation>
+    </message>
+    <message>
+        <source>With --capture: csv (a row a frame) or sr (a sigrok session: one analog channel in counts, the frames one after another, NaN where a sample is missing); default: by --output&apos;s name.</source>
+        <translation>С --capture: csv (строка на кадр) или sr (сеанс sigrok: один аналоговый канал в единицах АЦП, кадры один за другим, NaN на месте пропущенного отсчёта); по умолчанию — по имени --output.</translation>
+    </message>
+    <message>
+        <source>--format takes csv or sr, not &apos;%1&apos;</source>
+        <translation>--format ожидает csv или sr, а не &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--format sr needs --output FILE: a session is an archive, written whole at the end</source>
+        <translation>--format sr требует --output FILE: сеанс — это архив, он записывается целиком в конце</translation>
+    </message>
+    <message>
+        <source>The analysis window&apos;s trigger, calibration, spectrum and sample rate from FILE, an INI file with the sections [trigger], [calibration], [spectrum] and [display] (the README lists their keys). An unknown key or a wrong value is refused with its line.</source>
+        <translation>Запуск, калибровка, спектр и частота дискретизации окна анализа из FILE, файла INI с разделами [trigger], [calibration], [spectrum] и [display] (их ключи перечислены в README). Неизвестный ключ или неверное значение отвергается с номером строки.</translation>
+    </message>
 </context>
 <context>
     <name>app::Controls</name>
@@ -827,6 +961,10 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>Analysis…</source>
         <translation>Анализ…</translation>
+    </message>
+    <message>
+        <source>REC %1</source>
+        <translation>ЗАП %1</translation>
     </message>
 </context>
 <context>
@@ -1104,6 +1242,98 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>the file was deleted</source>
         <translation>файл удалён</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2.</source>
+        <translation>Не удалось открыть %1: %2.</translation>
+    </message>
+    <message>
+        <source>its first line is not the header row of a recording</source>
+        <translation>его первая строка — не строка заголовка записи</translation>
+    </message>
+    <message>
+        <source>line %1 (%2)</source>
+        <translation>строка %1 (%2)</translation>
+    </message>
+    <message>
+        <source>a line too long</source>
+        <translation>слишком длинная строка</translation>
+    </message>
+    <message>
+        <source>a value out of the board&apos;s range</source>
+        <translation>значение вне диапазона платы</translation>
+    </message>
+    <message>
+        <source>%1 rows skipped: %2</source>
+        <translation>Пропущено строк — %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds more than %2 frames: only the first %2 were opened.</source>
+        <translation>В %1 больше %2 кадров: открыты только первые %2.</translation>
+    </message>
+    <message>
+        <source>Reading %1 stopped: %2.</source>
+        <translation>Чтение %1 прервано: %2.</translation>
+    </message>
+    <message>
+        <source>too few fields</source>
+        <translation>слишком мало полей</translation>
+    </message>
+    <message>
+        <source>too many fields</source>
+        <translation>слишком много полей</translation>
+    </message>
+    <message>
+        <source>the time is not a time</source>
+        <translation>время не является временем</translation>
+    </message>
+    <message>
+        <source>the frame number is not a number from 0</source>
+        <translation>номер кадра — не число от 0</translation>
+    </message>
+    <message>
+        <source>the missing count is not 0 to 513</source>
+        <translation>число пропущенных — не от 0 до 513</translation>
+    </message>
+    <message>
+        <source>a sample is not a number from -1 to 255</source>
+        <translation>отсчёт — не число от -1 до 255</translation>
+    </message>
+    <message>
+        <source>the missing count does not match the samples</source>
+        <translation>число пропущенных не совпадает с отсчётами</translation>
+    </message>
+    <message>
+        <source>the suspect count is not 0 to 513</source>
+        <translation>число сомнительных — не от 0 до 513</translation>
+    </message>
+    <message>
+        <source>it holds no frame</source>
+        <translation>в нём нет ни одного кадра</translation>
+    </message>
+    <message>
+        <source>Cannot take a reference from %1: %2.</source>
+        <translation>Не удалось взять опорный кадр из %1: %2.</translation>
+    </message>
+    <message>
+        <source>Cannot write the session %1: %2.</source>
+        <translation>Не удалось записать сеанс %1: %2.</translation>
+    </message>
+    <message>
+        <source>%1 is not a session this program reads: %2.</source>
+        <translation>%1 — не сеанс, который читает эта программа: %2.</translation>
+    </message>
+    <message>
+        <source>its version is not 2</source>
+        <translation>его версия не 2</translation>
+    </message>
+    <message>
+        <source>it holds no analog channel</source>
+        <translation>в нём нет аналогового канала</translation>
+    </message>
+    <message>
+        <source>it is not a zip archive</source>
+        <translation>это не архив zip</translation>
     </message>
 </context>
 <context>

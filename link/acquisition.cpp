@@ -24,10 +24,10 @@ int MissingSamples(const Samples& samples)
     return static_cast<int>(std::count(samples.begin(), samples.end(), std::int16_t{-1}));
 }
 
-Frame MakeFrame(const Board& board, const Samples& samples, long number)
+Frame MakeFrame(const PortStatus& status, const Samples& samples, long number)
 {
     Frame frame{samples, MissingSamples(samples), 0, std::chrono::system_clock::now(), number};
-    if (!board.answerInStep())
+    if (!status.answerInStep())
         frame.suspect = values::kSamples - frame.missing;
     return frame;
 }

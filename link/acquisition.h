@@ -4,6 +4,7 @@
 #pragma once
 
 #include "link/board.h"
+#include "link/port_status.h"
 #include "values/record.h"
 
 #include <array>
@@ -34,10 +35,10 @@ int MissingSamples(const Samples& samples);
 inline constexpr double kRequestPauseMs = 200.0;
 
 // The frame of a cycle whose bytes after the segments have gone: its samples
-// as READBYTE gave them, and, when the link saw the answer out of step, every
-// sample that came counted as suspect. The window and a capture both make
-// their frames here.
-Frame MakeFrame(const Board& board, const Samples& samples, long number);
+// as READBYTE gave them, and, when the link's status says the answer was out
+// of step, every sample that came counted as suspect. The window and a
+// capture both make their frames here.
+Frame MakeFrame(const PortStatus& status, const Samples& samples, long number);
 
 // One exchange with the board: TIMEINIT, byte 1, a 200 ms pause, byte 1 again,
 // then 513 reads, returned in arrival order. Nothing is tested: whatever

@@ -66,15 +66,15 @@ std::chrono::nanoseconds CycleWireTime(const PortSettings& settings)
     return std::chrono::duration_cast<std::chrono::nanoseconds>(pause + wire);
 }
 
-long Capture(Board& board, const CapturePlan& plan, const std::function<bool(const Frame&)>& take,
+long Capture(Board& board, PortStatus& status, const CapturePlan& plan, const std::function<bool(const Frame&)>& take,
              const CaptureStop& stop)
 {
     auto next = Clock::now();
     long taken = 0;
     for (;;) {
         // Between cycles, as the window does: never inside one.
-        if (plan.reopen && board.lost())
-            board.reopen();
+        if (plan.reopen && status.lost())
+            status.reopen();
         if (taken >= plan.count || stop.requested())
             break;
         const auto started = Clock::now();
@@ -82,7 +82,7 @@ long Capture(Board& board, const CapturePlan& plan, const std::function<bool(con
         for (int segment = 0; segment < values::kEntries; ++segment)
             SendSegmentBytes(board);
         board.flush();
-        const Frame frame = MakeFrame(board, samples, ++taken);
+        const Frame frame = MakeFrame(status, samples, ++taken);
         if (!take(frame) || taken >= plan.count)
             break;
         // The interval keeps its rhythm from the first start; the least cycle

@@ -6,6 +6,7 @@
 #include "link/acquisition.h"
 #include "link/board.h"
 #include "link/port_settings.h"
+#include "link/port_status.h"
 
 #include <atomic>
 #include <chrono>
@@ -56,8 +57,10 @@ std::chrono::nanoseconds CycleWireTime(const PortSettings& settings);
 // 200 ms pause, 1, 513 reads, then 34 and 27 after each of the 512 segments),
 // `plan.count` of them. Each frame goes to `take`; false from it ends the run.
 // A stop ends the run after the cycle under way, or a wait at once; no cycle
-// starts after it. Returns how many frames were taken.
-long Capture(Board& board, const CapturePlan& plan, const std::function<bool(const Frame&)>& take,
+// starts after it. `status` is the same link's: whether an answer was in step,
+// and, with `plan.reopen`, whether its device went away. Returns how many
+// frames were taken.
+long Capture(Board& board, PortStatus& status, const CapturePlan& plan, const std::function<bool(const Frame&)>& take,
              const CaptureStop& stop);
 
 } // namespace boardlink

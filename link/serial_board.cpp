@@ -40,15 +40,16 @@ void SerialBoard::say(const std::string& line) const
 
 void SerialBoard::setPortMap(PortMap map)
 {
-    for (auto it = lastFailure_.begin(); it != lastFailure_.end();)
-        it = map.resolve(it->first).device != map_.resolve(it->first).device ? lastFailure_.erase(it) : std::next(it);
+    for (auto it = status_.lastFailure.begin(); it != status_.lastFailure.end();)
+        it = map.resolve(it->first).device != map_.resolve(it->first).device ? status_.lastFailure.erase(it)
+                                                                             : std::next(it);
     map_ = std::move(map);
 }
 
 std::int16_t SerialBoard::OPENCOM(const std::string& text)
 {
     CLOSECOM(); // one port at a time
-    lost_.reset();
+    status_.lost.reset();
     const auto parsed = ParsePortSettings(text);
     if (!parsed)
         return fail(0, {}, Fill(Say("boardlink", "the settings text \"%1\" does not parse"), {text}));
@@ -70,8 +71,8 @@ std::int16_t SerialBoard::OPENCOM(const std::string& text)
     settingsText_ = text;
     device_ = path;
     wireFree_ = Clock::now();
-    lastFailure_.erase(parsed->port);
-    backAt_.erase(parsed->port);
+    status_.lastFailure.erase(parsed->port);
+    status_.backAt.erase(parsed->port);
     starved_ = false;
     sendStalled_ = false;
     missed_ = false;
@@ -89,12 +90,12 @@ std::int16_t SerialBoard::fail(int port, const std::string& device, const std::s
     std::string line = name + ": " + (device.empty() ? std::string() : device + ": ") + why;
     say(line);
     if (port > 0)
-        lastFailure_[port] = why;
-    failures_.push_back(std::move(line));
+        status_.lastFailure[port] = why;
+    status_.failures.push_back(std::move(line));
     return 0;
 }
 
-Board::PortState SerialBoard::portState(int port) const
+PortState SerialBoard::portState(int port) const
 {
     const Mapping mapping = map_.resolve(port);
     PortState state;
@@ -105,24 +106,24 @@ Board::PortState SerialBoard::portState(int port) const
         state.device = device_;
         state.settings = settingsText_;
     }
-    if (auto it = lastFailure_.find(port); it != lastFailure_.end() && !state.open)
+    if (auto it = status_.lastFailure.find(port); it != status_.lastFailure.end() && !state.open)
         state.failure = it->second;
-    if (lost_ && lost_->port == port)
-        state.lost = Fill(Say("boardlink", "%1 went away at %2"), {lost_->device, lost_->when});
-    if (auto it = backAt_.find(port); it != backAt_.end() && state.open)
+    if (status_.lost && status_.lost->port == port)
+        state.lost = Fill(Say("boardlink", "%1 went away at %2"), {status_.lost->device, status_.lost->when});
+    if (auto it = status_.backAt.find(port); it != status_.backAt.end() && state.open)
         state.back = it->second;
     return state;
 }
 
 std::vector<std::string> SerialBoard::takeOpenFailures()
 {
-    return std::exchange(failures_, {});
+    return std::exchange(status_.failures, {});
 }
 
 void SerialBoard::CLOSECOM()
 {
     if (!port_.isOpen()) {
-        lost_.reset();
+        status_.lost.reset();
         return;
     }
     flush();
@@ -132,16 +133,16 @@ void SerialBoard::CLOSECOM()
     if (!port_.drain(bound))
         port_.discardOutput();
     release();
-    lost_.reset();
+    status_.lost.reset();
 }
 
 void SerialBoard::lose()
 {
     if (!port_.isOpen())
         return;
-    lost_ = Lost{settings_.port, device_, StableName(device_, root_), settingsText_, TimeOfDay()};
+    status_.lost = Lost{settings_.port, device_, StableName(device_, root_), settingsText_, TimeOfDay()};
     say("COM" + std::to_string(settings_.port) + ": " +
-        Fill(Say("boardlink", "%1 went away at %2"), {device_, lost_->when}));
+        Fill(Say("boardlink", "%1 went away at %2"), {device_, status_.lost->when}));
     release();
 }
 
@@ -155,24 +156,25 @@ void SerialBoard::release()
 
 bool SerialBoard::reopen()
 {
-    if (!lost_ || port_.isOpen())
+    if (!status_.lost || port_.isOpen())
         return false;
+    const Lost& lost = *status_.lost;
     // The same device: by its stable name when it has one, so that another
     // adapter that took over the ttyUSB number is not taken for it.
-    const std::string path = lost_->stableName.empty() ? lost_->device : lost_->stableName;
+    const std::string path = lost.stableName.empty() ? lost.device : lost.stableName;
     if (::access(path.c_str(), F_OK) != 0)
         return false;
-    const auto parsed = ParsePortSettings(lost_->settingsText);
+    const auto parsed = ParsePortSettings(lost.settingsText);
     if (!parsed || !port_.open(path, *parsed))
         return false;
     settings_ = *parsed;
-    settingsText_ = lost_->settingsText;
-    device_ = lost_->device;
+    settingsText_ = lost.settingsText;
+    device_ = lost.device;
     const std::string when = TimeOfDay();
-    backAt_[settings_.port] = Fill(Say("boardlink", "back at %1"), {when});
+    status_.backAt[settings_.port] = Fill(Say("boardlink", "back at %1"), {when});
     say("COM" + std::to_string(settings_.port) + ": " +
         Fill(Say("boardlink", "%1 back at %2, opened again (%3)"), {device_, when, settingsText_}));
-    lost_.reset();
+    status_.lost.reset();
     starved_ = sendStalled_ = false;
     missed_ = true; // whatever the board was doing, start from a quiet line
     buffer_.clear();

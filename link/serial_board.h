@@ -7,6 +7,7 @@
 #include "link/board.h"
 #include "link/devices.h"
 #include "link/port_settings.h"
+#include "link/port_status.h"
 #include "link/serial_port.h"
 
 #include <chrono>
@@ -20,7 +21,8 @@
 namespace boardlink {
 
 // The six routines on a real serial device, with the policies that keep a
-// cycle bounded and its frame true:
+// cycle bounded and its frame true, and the port's status that the routines
+// leave behind:
 //
 // - OPENCOM opens the device for exclusive use with exactly the settings of
 //   its text; a text that does not parse, a missing device or a device that
@@ -39,15 +41,21 @@ namespace boardlink {
 //   board stalled are answered late, and those answers must not become this
 //   cycle's frame). So does a cycle whose answer was out of step, or while an
 //   answer is owed.
-// - answerInStep(): whether the cycle's answer was its own alone, as its
-//   AnswerLedger saw the bytes both ways; after the 513th byte the link looks
-//   kLookBeyond byte times for more.
 // - DELAY waits its argument in milliseconds.
 // - CLOSECOM lets the board have the bytes still queued (bounded by their wire
 //   time and 50 ms) before it drops what is left and closes.
 // - With no port open, or once the device has gone away, every routine returns
 //   at once (READBYTE -1); a later OPENCOM, or reopen(), opens it again.
-class SerialBoard : public Board {
+//
+// As its PortStatus:
+// - portState() and takeOpenFailures(): where each port leads, why its last
+//   open failed, when its device went away and when it came back.
+// - answerInStep(): whether the cycle's answer was its own alone, as its
+//   AnswerLedger saw the bytes both ways; after the 513th byte the link looks
+//   kLookBeyond byte times for more.
+// - lost() and reopen(): the open device went away, and the same device opened
+//   again with the same settings once it is back.
+class SerialBoard : public Board, public PortStatus {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr auto kReadTimeout = std::chrono::milliseconds(100);
@@ -82,10 +90,11 @@ public:
     void DELAY(double milliseconds) override;
     std::int16_t READBYTE() override;
     void flush() override;
+
     PortState portState(int port) const override;
     std::vector<std::string> takeOpenFailures() override;
     bool answerInStep() const override { return ledger_.inStep(); }
-    bool lost() const override { return lost_.has_value(); }
+    bool lost() const override { return status_.lost.has_value(); }
     bool reopen() override;
 
     // Where each COMn leads (the command line and the stored choices; the
@@ -112,6 +121,16 @@ private:
         std::string when;
     };
 
+    // What the routines leave behind for the port's status: portState(),
+    // takeOpenFailures(), lost() and reopen() go by it, between cycles; no
+    // policy does. (answerInStep() is the ledger's, which the policies use too.)
+    struct Status {
+        std::map<int, std::string> lastFailure; // by port
+        std::map<int, std::string> backAt; // by port: when a lost device was opened again
+        std::vector<std::string> failures; // the failed opens in words, until taken
+        std::optional<Lost> lost;
+    };
+
     void lose(); // the device went away: forget it without waiting on it
     void release();
     void quietLine();
@@ -129,14 +148,14 @@ private:
     PortMap map_;
     std::string root_;
     std::function<void(const std::string&)> log_;
-    std::map<int, std::string> lastFailure_; // by port
-    std::map<int, std::string> backAt_; // by port: when a lost device was opened again
-    std::vector<std::string> failures_;
-    std::optional<Lost> lost_;
-    bool starved_ = false;
-    bool sendStalled_ = false;
+
+    // The policies' flags: each shapes only the routines that follow.
+    bool starved_ = false; // a read timed out: the next ones do not wait
+    bool sendStalled_ = false; // the output queue stayed full: the next writes do not wait
     bool streaming_ = false; // the last read took a FIFO's worth: more is on its way
     bool missed_ = false; // a read of this cycle came back empty
+
+    // The bytes both ways.
     std::vector<std::uint8_t> out_;
     std::vector<std::uint8_t> buffer_;
     std::size_t next_ = 0;
@@ -145,6 +164,8 @@ private:
     int reads_ = 0; // READBYTE calls since TIMEINIT
     Clock::time_point lastIn_; // when the last bytes were read
     bool heard_ = false; // bytes came in this cycle
+
+    Status status_;
 };
 
 // "12:03:07": the local time of day, for what the program tells a person.

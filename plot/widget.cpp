@@ -114,6 +114,28 @@ void PlotWidget::setNote(const QString& note)
     update();
 }
 
+void PlotWidget::setBadge(const QString& badge)
+{
+    if (badge_ == badge)
+        return;
+    badge_ = badge;
+    update();
+}
+
+// White on red, as a recorder's lamp: seen at a glance from across the bench.
+void PlotWidget::paintBadge(QPainter& p) const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int width = metrics.horizontalAdvance(badge_) + 8;
+    const QRect box(contentsRect().right() - 4 - width, contentsRect().top() + 4, width, metrics.height() + 2);
+    p.fillRect(box, QColor(0xC0, 0x00, 0x00));
+    p.setPen(Qt::white);
+    p.setFont(bold);
+    p.drawText(box, Qt::AlignCenter, badge_);
+}
+
 // Dark red on a pale box, so it reads over the grid and any trace.
 void PlotWidget::paintNote(QPainter& p) const
 {
@@ -200,6 +222,8 @@ void PlotWidget::paintEvent(QPaintEvent* event)
     paintPending();
     QPainter p(this);
     p.drawImage(contentsRect().topLeft(), image_);
+    if (!badge_.isEmpty())
+        paintBadge(p);
     if (!note_.isEmpty()) {
         p.translate(contentsRect().topLeft());
         paintNote(p);

@@ -41,6 +41,10 @@ public:
     // so), kept until the plot is next cleared; empty: none.
     void setNote(const QString& note);
     const QString& note() const { return note_; }
+    // A short word over the top-right corner ("REC 12" while a recording runs),
+    // on screen only: never in picture(), a saved picture or the data. Empty: none.
+    void setBadge(const QString& badge);
+    const QString& badge() const { return badge_; }
 
     // The picture as shown, to a file: a .svg as lines (the same end points),
     // anything else as a PNG of the inner area in device pixels. False, with
@@ -67,12 +71,14 @@ private:
     void ensureImage();
     void paintPending();
     void paintNote(QPainter& painter) const;
+    void paintBadge(QPainter& painter) const;
 
     QImage image_;
     std::vector<Line> lines_; // everything drawn since the last clear
     std::size_t painted_ = 0; // how many of them are in the image
     Readout readout_;
     QString note_;
+    QString badge_;
 };
 
 } // namespace plot

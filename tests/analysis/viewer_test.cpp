@@ -257,4 +257,32 @@ TEST(Viewer, MeasurementsAndSpectrumAreOfTheFrameShown)
     EXPECT_NEAR(std::stod(viewer.readings()[7].value), 20, 0.2);
 }
 
+// Ctrl+C's text: the frame shown (not the newest, when looking back), when it
+// came, the trigger's word, then its measurements in the calibration's unit,
+// with "." and in s and Hz.
+TEST(Viewer, CopiesTheFrameShownWithItsHeadLines)
+{
+    const auto at = [](long s) { return History::Time(std::chrono::seconds(s)); };
+    Viewer viewer;
+    viewer.setCalibration({0.02, -2.56, "V"});
+    viewer.setSampleRate(6400);
+    TriggerSettings normal;
+    normal.mode = TriggerMode::Normal;
+    viewer.setTriggerSettings(normal);
+    EXPECT_EQ(viewer.copiedText(at(0)).substr(0, 4), "min\t") << "no frame: no head";
+    viewer.take(at(100), 7, sineFrame(100, 50, 64));
+    viewer.take(at(101), 8, std::vector<std::int16_t>(513, 90));
+    const std::string copied = viewer.copiedText(at(104));
+    const std::string head = "frame\t7\ntime\t" + IsoLocalTime(at(100)) + "\ntrigger\tWaiting for trigger (4 s)\n";
+    EXPECT_EQ(copied.substr(0, head.size()), head) << "the last frame that crossed the level is the one shown";
+    EXPECT_NE(copied.find("\nmin\t-1.56\tV\n"), std::string::npos) << copied;
+    EXPECT_NE(copied.find("\nperiod\t0.01000\ts\n"), std::string::npos) << copied;
+    EXPECT_NE(copied.find("\nfrequency\t100.0\tHz\n"), std::string::npos) << copied;
+    EXPECT_EQ(viewer.readings()[6].unit, "ms") << "on screen, the unit that keeps it short";
+
+    viewer.show(1);
+    EXPECT_EQ(viewer.copiedText(at(104)).substr(0, 9), "frame\t8\nt") << "looking back: the frame picked";
+    EXPECT_NE(viewer.copiedText(at(104)).find("\nmin\t-0.76\tV\n"), std::string::npos);
+}
+
 } // namespace

@@ -50,7 +50,7 @@ TEST_F(AnalysisWindowTest, CopiesTheMeasurementsOfTheShownFrame)
     QApplication::clipboard()->clear();
     QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
     const QString copied = QApplication::clipboard()->text();
-    EXPECT_TRUE(copied.startsWith(QLatin1String("min\t50.000\tcounts\n"))) << copied.toStdString();
+    EXPECT_TRUE(copied.startsWith(QLatin1String("min\t50\tcounts\n"))) << copied.toStdString();
     EXPECT_TRUE(copied.contains(QLatin1String("\nperiod\t64.0"))) << copied.toStdString();
     EXPECT_EQ(copied.count(QLatin1Char('\n')), 10);
     EXPECT_EQ(window.spectrum().peaks.at(0).bin, 8) << "513 / 64 periods: bin 8";

@@ -8,8 +8,10 @@
 #include "app/capture.h"
 #include "app/command_line.h"
 #include "app/scope_window.h"
+#include "files/recording_reader.h"
 #include "link/serial_board.h"
 #include "tests/support/capture_program.h"
+#include "tests/support/sigrok_cli.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -65,6 +67,37 @@ TEST(Capture, FramesAreWhatTheBoardSentWithoutADisplay)
         std::remove(p.c_str());
 }
 
+// --output FILE.sr: the board's answers as a session another program reads,
+// NaN where the board said nothing.
+TEST(Capture, ASessionHoldsWhatTheBoardSent)
+{
+    const std::string answers = tempPath("session-answers"), session = tempPath("capture.sr"),
+                      silent = tempPath("silent.bin"), errors = tempPath("session-errors");
+    std::remove(answers.c_str());
+    {
+        Simulator sim({"--pace", "--wave", "sine", "--noise", "9", "--answers", answers});
+        Program capture({"--port", "COM4=" + sim.path(), "--capture", "4", "--output", session}, errors);
+        EXPECT_EQ(capture.exitCode(), 0) << textOf(errors);
+    }
+    const auto sent = AnswersLogged(answers);
+    ASSERT_EQ(sent.size(), 4u);
+    const std::vector<double> values = SigrokValues(session);
+    ASSERT_EQ(values.size(), 4u * 513u);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ASSERT_EQ(values[i], sent[i / 513][i % 513]) << "sample " << i % 513 << " of frame " << i / 513;
+    {
+        Simulator sim({"--silent"});
+        Program capture({"--port", "COM4=" + sim.path(), "--capture", "1", "--output", silent, "--format", "sr"},
+                        errors);
+        EXPECT_EQ(capture.exitCode(), app::kCaptureMissedSamples) << textOf(errors);
+    }
+    const std::vector<double> none = SigrokValues(silent);
+    EXPECT_EQ(none.size(), 513u);
+    EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](double v) { return std::isnan(v); }));
+    for (const auto& p : {answers, session, silent, errors})
+        std::remove(p.c_str());
+}
+
 TEST(Capture, NoPortExitsThreeWithTheReason)
 {
     const std::string errors = tempPath("noport-errors");
@@ -94,6 +127,30 @@ TEST(Capture, SigtermEndsItAfterTheCycleWithTheFileWhole)
     const std::string text = textOf(csv);
     EXPECT_EQ(text.back(), '\n') << "no half row at the end";
     std::remove(csv.c_str());
+    std::remove(errors.c_str());
+}
+
+// A session stopped by a signal is written whole, with the frames taken.
+TEST(Capture, SigtermStillWritesTheSession)
+{
+    const std::string session = tempPath("term.sr"), errors = tempPath("term-session-errors");
+    std::remove(session.c_str());
+    Simulator sim({"--pace"});
+    Program capture({"--port", "COM4=" + sim.path(), "--capture", "1000", "--output", session}, errors);
+    QTest::qWait(1100);
+    capture.signal(SIGTERM);
+    EXPECT_EQ(capture.exitCode(), 128 + SIGTERM) << textOf(errors);
+    files::RecordingReader reader;
+    ASSERT_TRUE(reader.open(QString::fromStdString(session)).ok());
+    files::RecordedFrame frame;
+    long frames = 0;
+    while (reader.next(frame))
+        ++frames;
+    EXPECT_GE(frames, 2);
+    EXPECT_LT(frames, 10);
+    EXPECT_EQ(reader.error(), QString());
+    EXPECT_EQ(SigrokValues(session).size(), static_cast<std::size_t>(frames) * 513u);
+    std::remove(session.c_str());
     std::remove(errors.c_str());
 }
 
@@ -220,7 +277,7 @@ TEST(Capture, RecordingUnderAutoHoldsEveryFrameInOrder)
     setenv("ELEXS_COM4", sim.path().c_str(), 1);
     QTemporaryDir dir;
     boardlink::SerialBoard board;
-    app::ScopeWindow window(board, dir.path());
+    app::ScopeWindow window(board, board, dir.path());
     window.load();
     std::vector<std::vector<int>> shown;
     QObject::connect(&window, &app::ScopeWindow::frameAcquired,

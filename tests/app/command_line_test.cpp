@@ -6,9 +6,13 @@
 
 #include "app/capture.h"
 #include "app/command_line.h"
+#include "tests/support/capture_program.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,7 @@ TEST(CommandLine, OptionsThatCannotWorkAreRefusedWithTheReason)
          {"--capture", "1", "--data-dir", "/tmp"},
          "--data-dir does nothing with --capture"},
         {"--capture with --analysis", {"--capture", "1", "--analysis"}, "--analysis does nothing with --capture"},
+        {"--capture with --setup", {"--capture", "1", "--setup", "s.ini"}, "--setup does nothing with --capture"},
         {"--list-ports with --reopen", {"--list-ports", "--reopen"}, "--reopen does nothing with --list-ports"},
         {"--list-ports with --demo", {"--list-ports", "--demo"}, "--demo does nothing with --list-ports"},
         {"--list-ports with --capture", {"--capture", "2", "--list-ports"}, "--capture and --list-ports do not go"},
@@ -49,6 +54,9 @@ TEST(CommandLine, OptionsThatCannotWorkAreRefusedWithTheReason)
         {"a negative interval", {"--capture", "1", "--interval", "-5"}, "--interval takes milliseconds from 0"},
         {"an argument", {"--capture", "1", "frames.csv"}, "unexpected argument 'frames.csv'"},
         {"an unknown option", {"--fast"}, "fast"},
+        {"--format without --capture", {"--format", "sr"}, "--format goes with --capture"},
+        {"a format there is not", {"--capture", "1", "--format", "vcd"}, "--format takes csv or sr, not 'vcd'"},
+        {"a session to standard output", {"--capture", "1", "--format", "sr"}, "--format sr needs --output FILE"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -122,6 +130,31 @@ TEST(CommandLine, WhatIsAcceptedIsReadAsGiven)
     }
 }
 
+// The file's kind: --format when given, else the name's ending (in any case).
+TEST(CommandLine, CaptureFormatIsGivenOrTakenFromTheName)
+{
+    using files::FrameFormat;
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        FrameFormat format;
+    } rows[] = {
+        {"standard output", {"--capture", "1"}, FrameFormat::Csv},
+        {"a .csv file", {"--capture", "1", "--output", "f.csv"}, FrameFormat::Csv},
+        {"a .sr file", {"--capture", "1", "--output", "f.sr"}, FrameFormat::Session},
+        {"a .SR file", {"--capture", "1", "--output", "F.SR"}, FrameFormat::Session},
+        {"a name ending in sr but not .sr", {"--capture", "1", "--output", "fsr"}, FrameFormat::Csv},
+        {"sr asked for another name", {"--capture", "1", "--output", "f.zip", "--format", "sr"}, FrameFormat::Session},
+        {"csv asked for a .sr name", {"--capture", "1", "--output", "f.sr", "--format", "csv"}, FrameFormat::Csv},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto read_ = read(row.args);
+        ASSERT_TRUE(std::holds_alternative<app::CommandLine>(read_)) << std::get<app::Answer>(read_).text.toStdString();
+        EXPECT_EQ(std::get<app::CommandLine>(read_).format, row.format);
+    }
+}
+
 // The help (and so the manual page help2man makes of it) says what each exit status means.
 TEST(CommandLine, HelpListsEveryExitStatus)
 {
@@ -137,6 +170,56 @@ TEST(CommandLine, HelpListsEveryExitStatus)
                     after.startsWith(QStringLiteral("  %1  ").arg(status)))
             << status;
     EXPECT_TRUE(after.contains(QStringLiteral("SIGTERM")));
+}
+
+// --setup FILE is read at once: taken whole for the window, or refused with
+// the file's line that is wrong, as the program says its lines, and exit status 2.
+TEST(CommandLine, ASetupIsTakenWholeOrRefusedWithItsLine)
+{
+    QTemporaryDir dir;
+    const std::string base = dir.path().toStdString();
+    const auto file = [&base](const char* name, const char* text) {
+        std::ofstream(base + "/" + name) << text;
+        return base + "/" + name;
+    };
+    const struct {
+        const char* name;
+        std::string path;
+        std::string says; // empty: taken
+    } rows[] = {
+        {"a good one", file("good.ini", "[trigger]\nmode=normal\n[display]\nrate=1000\n"), ""},
+        {"a key for later", file("later.ini", "[display]\nrate=1000\naverage=4\n"),
+         "/later.ini:3: unknown key 'average' in [display]"},
+        {"a value that is no number", file("nan.ini", "[calibration]\ngain=nan\n"),
+         "/nan.ini:2: gain takes a number, not 'nan'"},
+        {"no such file", base + "/none.ini", "/none.ini: could not read it: No such file or directory"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto answer = read({"--setup", row.path, "--analysis"});
+        if (row.says.empty()) {
+            ASSERT_TRUE(std::holds_alternative<app::CommandLine>(answer));
+            const app::CommandLine& line = std::get<app::CommandLine>(answer);
+            ASSERT_TRUE(line.setup.has_value());
+            analysis::Setup expected;
+            expected.trigger.mode = analysis::TriggerMode::Normal;
+            expected.rateHz = 1000;
+            EXPECT_EQ(*line.setup, expected);
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<app::Answer>(answer)) << "taken";
+        EXPECT_EQ(std::get<app::Answer>(answer).status, app::kUsageError);
+        EXPECT_EQ(std::get<app::Answer>(answer).text.toStdString(), "korvane-scope: " + base + row.says + "\n");
+    }
+    const auto without = read({"--analysis"});
+    ASSERT_TRUE(std::holds_alternative<app::CommandLine>(without));
+    EXPECT_FALSE(std::get<app::CommandLine>(without).setup.has_value());
+
+    // The program itself, as a person starts it: the line on standard error, exit status 2, no window.
+    const std::string errors = base + "/errors.txt";
+    Program scope({"--setup", rows[1].path}, errors);
+    EXPECT_EQ(scope.exitCode(), app::kUsageError);
+    EXPECT_EQ(textOf(errors), "korvane-scope: " + rows[1].path + ":3: unknown key 'average' in [display]\n");
 }
 
 } // namespace

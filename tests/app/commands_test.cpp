@@ -25,7 +25,7 @@ using app::Cycle;
 class CommandsTest : public ::testing::Test {
 protected:
     CommandsTest()
-        : cycle(board, &window, std::make_unique<SteppedTicker>()),
+        : cycle(board, board, &window, std::make_unique<SteppedTicker>()),
           commands(cycle)
     {
         window.resize(200, 100);

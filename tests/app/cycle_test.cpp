@@ -24,7 +24,7 @@ protected:
     {
         auto stepped = std::make_unique<SteppedTicker>();
         ticker = stepped.get();
-        cycle = std::make_unique<Cycle>(board, &window, std::move(stepped));
+        cycle = std::make_unique<Cycle>(board, board, &window, std::move(stepped));
         QObject::connect(cycle.get(), &Cycle::frameAcquired,
                          [this](const boardlink::Frame& f) { frames.push_back(f); });
     }

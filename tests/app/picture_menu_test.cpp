@@ -31,7 +31,7 @@ class PictureMenuTest : public ::testing::Test {
 protected:
     PictureMenuTest()
         : picture(new plot::PlotWidget(&window)),
-          cycle(board, &window, std::make_unique<SteppedTicker>()),
+          cycle(board, board, &window, std::make_unique<SteppedTicker>()),
           commands(cycle),
           recorder(dialogs),
           menu({picture, &stores, [this] { return spectrumShown; }}, dataDir, recorder, commands, dialogs,

@@ -31,9 +31,9 @@ protected:
     PortBoxesTest()
         : com4(new app::ValueCheckBox(QStringLiteral("COM4"), &window)),
           com3(new app::ValueCheckBox(QStringLiteral("COM3"), &window)),
-          cycle(board, &window, std::make_unique<SteppedTicker>()),
+          cycle(board, board, &window, std::make_unique<SteppedTicker>()),
           commands(cycle),
-          boxes(board, com4, com3, cycle, commands, dialogs)
+          boxes(board, board, com4, com3, cycle, commands, dialogs)
     {
         dialogs.message = [this](const QString& m, const QString&) { messages << m; };
         dialogs.askText = [this](const QString&, const QString&) {
@@ -91,7 +91,7 @@ TEST_F(PortBoxesTest, TheMenuMarksTheChoiceInUse)
     devices = {{"/dev/ttyUSB0", "", ""}, {"/dev/ttyUSB1", "", ""}};
     const struct {
         const char* name;
-        boardlink::Board::PortState state;
+        boardlink::PortState state;
         const char* checked;
     } rows[] = {
         {"the user's choice", {"/dev/ttyUSB1", "your choice", true, "", "", "", ""}, "/dev/ttyUSB1"},

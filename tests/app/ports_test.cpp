@@ -10,7 +10,7 @@
 
 namespace {
 
-using State = boardlink::Board::PortState;
+using State = boardlink::PortState;
 
 // The note over the plot after a frame that is not whole, for each way a
 // port can be.

@@ -59,7 +59,7 @@ TEST(ScopeOnSimulator, EveryFrameUnderAutoIsTheBoardsAnswerWhole)
 
     QTemporaryDir dir;
     FrameTakingBoard board;
-    ScopeWindow window(board, dir.path());
+    ScopeWindow window(board, board, dir.path());
     board.window = &window;
     window.load();
     ASSERT_TRUE(board.isOpen());
@@ -91,7 +91,7 @@ TEST(ScopeOnSimulator, ALostDeviceIsReopenedOnlyWhenAskedTo)
         setenv("ELEXS_COM4", link.c_str(), 1);
         QTemporaryDir dir;
         boardlink::SerialBoard board;
-        ScopeWindow window(board, dir.path());
+        ScopeWindow window(board, board, dir.path());
         window.setLog([](const QString&) {});
         window.setReopen(reopen);
         window.load();

@@ -57,7 +57,7 @@ protected:
         board.openResult = std::move(openResult);
         auto stepped = ticks == Ticks::Stepped ? std::make_unique<SteppedTicker>() : nullptr;
         ticker = stepped.get();
-        window = std::make_unique<ScopeWindow>(board, dir.path(), nullptr, std::move(stepped));
+        window = std::make_unique<ScopeWindow>(board, board, dir.path(), nullptr, std::move(stepped));
         window->setMessageSink([this](const QString& m, const QString& d) {
             messages << m;
             details << d;
@@ -1023,9 +1023,51 @@ TEST_F(ScopeWindowExtras, ARecordingWhoseFolderIsDeletedStopsAndSaysSo)
     EXPECT_EQ(log, (QStringList{QStringLiteral("recording every frame to ") + path, said}));
     EXPECT_FALSE(window->recording());
     EXPECT_EQ(recordEntry(), QStringLiteral("Record\u2026"));
+    EXPECT_EQ(find<plot::PlotWidget>("Picture1")->badge(), QString()) << "no REC once it stopped";
     cycle();
     EXPECT_FALSE(QFileInfo::exists(folder)) << "nothing made again where it was";
     EXPECT_EQ(messages.size(), 1);
+}
+
+// While a recording runs, the plot says so where a person looks, and counts
+// the rows; the badge is the screen's only: pictures and data never hold it.
+TEST_F(ScopeWindowExtras, ARecordingShowsRecOverThePlotAndNowhereElse)
+{
+    startWindow();
+    window->show();
+    auto* plot = find<plot::PlotWidget>("Picture1");
+    ASSERT_NE(plot, nullptr);
+    const auto cycle = [&] {
+        board.bytes.assign(513, 60);
+        click("Command1");
+        waitForCycle();
+    };
+    const auto redPixels = [](const QImage& image) {
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+        int red = 0;
+        for (int y = 0; y < rgb.height(); ++y)
+            for (int x = 0; x < rgb.width(); ++x)
+                red += rgb.pixel(x, y) == qRgb(0xC0, 0x00, 0x00) ? 1 : 0;
+        return red;
+    };
+    cycle();
+    const QImage before = plot->picture();
+    EXPECT_EQ(plot->badge(), QString());
+
+    ASSERT_TRUE(window->startRecording(dir.filePath(QStringLiteral("rec.csv"))));
+    EXPECT_EQ(plot->badge(), QStringLiteral("REC 0"));
+    cycle();
+    cycle();
+    EXPECT_EQ(plot->badge(), QStringLiteral("REC 2"));
+    const QImage shown = plot->grab().toImage();
+    const QRect corner(shown.width() / 2, 0, shown.width() / 2, shown.height() / 4);
+    EXPECT_GT(redPixels(shown.copy(corner)), 50) << "drawn over the top-right corner";
+    EXPECT_EQ(redPixels(shown.copy(QRect(0, shown.height() / 4, shown.width(), shown.height()))), 0);
+    EXPECT_EQ(plot->picture().convertToFormat(QImage::Format_RGB32), before.convertToFormat(QImage::Format_RGB32))
+        << "the same frame again, and no badge in the picture";
+
+    window->stopRecording();
+    EXPECT_EQ(plot->badge(), QString());
 }
 
 } // namespace

@@ -88,7 +88,7 @@ Seen startAsTheProgramDoes(const std::vector<std::int16_t>& frame)
     app::LoadStoredChoices(map);
     const QTemporaryDir data;
     RecordingBoard board;
-    app::ScopeWindow window(board, data.path());
+    app::ScopeWindow window(board, board, data.path());
     window.setMessageSink([](const QString&, const QString&) {});
     window.setReopen(app::StoredReopen());
     window.load();

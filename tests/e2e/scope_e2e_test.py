@@ -141,6 +141,18 @@ class ScopeEndToEnd(unittest.TestCase):
     def shot(self):
         return self.display.pixels(self.display.screenshot(os.path.join(self.work, "shot.png")))
 
+    def shot_when(self, ready, timeout=10.0):
+        """The screen once ready(image) holds, else as it is after the timeout: a
+        cycle's picture is there when the machine gets round to it."""
+        image = None
+
+        def taken():
+            nonlocal image
+            image = self.shot()
+            return ready(image)
+        sd.wait_for(taken, timeout, step=0.2)
+        return image
+
     def at(self, image, x_units, y_units):
         ox, oy = self.scope.origin()
         x, y = self.scope.layout.plot_pixel(x_units, y_units)
@@ -315,28 +327,27 @@ class ScopeEndToEnd(unittest.TestCase):
         self.scope = sd.Scope(self.display, SCOPE, {"ELEXS_COM4": None, "ELEXS_COM3": "/nonexistent/com3"},
                               args=["--demo", "--data-dir", DATA])
         self.scope.click("Start")
-        time.sleep(0.8)
-        image = self.shot()
         # Its sine: 133 + 60 sin(2 pi 4 k / 513), noise +-2: a black pixel near
         # the curve in columns away from the grid's lines.
-        for k in range(7, 505, 23):
-            if k % 25 in (0, 24, 1):
-                continue
-            expected = 133 + 60 * math.sin(2 * math.pi * 4 * k / 513)
-            near = [self.at(image, k, 260 - expected + dy) for dy in range(-4, 5)]
-            self.assertIn(BLACK, near, f"the sine at sample {k}")
+        def off_the_sine(image):
+            columns = [k for k in range(7, 505, 23) if k % 25 not in (0, 24, 1)]
+            return [k for k in columns
+                    if BLACK not in [self.at(image, k, 260 - (133 + 60 * math.sin(2 * math.pi * 4 * k / 513)) + dy)
+                                     for dy in range(-4, 5)]]
+        image = self.shot_when(lambda image: not off_the_sine(image))
+        self.assertEqual(off_the_sine(image), [], "samples whose column has no black pixel near the sine")
         self.assertNotEqual(self.at(image, 100, 261), BLACK, "no missing samples drawn below the bottom line")
 
     def test_a_board_that_does_not_answer_is_noted_over_the_plot(self):
         scope = self.start_scope()
         self.sim.stop()
         scope.click("Start")
-        time.sleep(0.8)
-        image = self.shot()
         ox, oy = scope.origin()
         x0, y0 = scope.layout.plot_pixel(0, 0)
         # The note's pale box at the top-left corner, which the grid alone never has.
-        corner = {image(ox + x0 + dx, oy + y0 + dy) for dx in range(4, 60) for dy in range(3, 14)}
+        def corner_of(image):
+            return {image(ox + x0 + dx, oy + y0 + dy) for dx in range(4, 60) for dy in range(3, 14)}
+        corner = corner_of(self.shot_when(lambda image: (0xFF, 0xF4, 0xE0) in corner_of(image)))
         self.assertIn((0xFF, 0xF4, 0xE0), corner, f"the note's background: {sorted(corner)[:6]}")
         self.assertTrue(scope.alive())
 
@@ -361,9 +372,10 @@ class ScopeEndToEnd(unittest.TestCase):
         copied = self.display.run("xclip", "-o", "-selection", "clipboard", check=False)
         readings = {line.split("\t")[0]: line.split("\t")[1:] for line in copied.splitlines()}
         v = self.samples
-        self.assertEqual(readings.get("min"), [f"{min(v):.3f}", "counts"], copied)
-        self.assertEqual(readings.get("max"), [f"{max(v):.3f}", "counts"])
-        self.assertAlmostEqual(float(readings["mean"][0]), sum(v) / len(v), delta=0.001)
+        self.assertEqual(readings.get("min"), [str(min(v)), "counts"], copied)
+        self.assertEqual(readings.get("max"), [str(max(v)), "counts"])
+        self.assertAlmostEqual(float(readings["mean"][0]), sum(v) / len(v), delta=0.05,
+                               msg="four digits shown")
         self.assertAlmostEqual(float(readings["period"][0]), 513 / 4, delta=1.0, msg="four periods in a frame")
         self.assertEqual(readings["missing"], ["0", "samples"])
         self.assertTrue(self.scope.alive())

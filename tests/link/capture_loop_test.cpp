@@ -106,7 +106,7 @@ TEST(CaptureLoop, NoCycleStartsSoonerThanItsIntervalOrTheLeastCycle)
         const boardlink::CapturePlan plan{row.count, milliseconds(row.intervalMs), milliseconds(row.leastMs), false};
         const auto before = Clock::now();
         const long taken = boardlink::Capture(
-            board, plan, [](const boardlink::Frame&) { return true; }, stop);
+            board, board, plan, [](const boardlink::Frame&) { return true; }, stop);
         const auto after = Clock::now();
         ASSERT_EQ(taken, row.count);
         ASSERT_EQ(board.starts.size(), static_cast<std::size_t>(row.count));
@@ -132,7 +132,7 @@ TEST(CaptureLoop, ALostDeviceIsReopenedBetweenCyclesOnlyWhenAsked)
         const boardlink::CaptureStop stop;
         std::vector<int> missing;
         const long taken = boardlink::Capture(
-            board, {7, milliseconds(0), milliseconds(5), reopen},
+            board, board, {7, milliseconds(0), milliseconds(5), reopen},
             [&](const boardlink::Frame& f) {
                 missing.push_back(f.missing);
                 EXPECT_EQ(f.number, static_cast<long>(missing.size()));
@@ -185,7 +185,7 @@ TEST(CaptureLoop, AStopInACycleEndsTheRunAfterIt)
         };
         long frames = 0;
         const long taken = boardlink::Capture(
-            board, {100, milliseconds(kIntervalMs), milliseconds(0), false},
+            board, board, {100, milliseconds(kIntervalMs), milliseconds(0), false},
             [&](const boardlink::Frame&) {
                 if (row.whileTaken && frames == row.stopInCycle)
                     ask();
@@ -221,7 +221,7 @@ TEST(CaptureLoop, AStopAtAnyMomentEndsTheRunPromptly)
             stop.request();
         });
         const long taken = boardlink::Capture(
-            board, {1000000, milliseconds(intervalMs), milliseconds(20), false},
+            board, board, {1000000, milliseconds(intervalMs), milliseconds(20), false},
             [](const boardlink::Frame&) { return true; }, stop);
         const auto ended = Clock::now();
         stopper.join();

@@ -139,7 +139,6 @@ public:
     }
     std::int16_t READBYTE() override { return board_.READBYTE(); }
     void flush() override { board_.flush(); }
-    bool answerInStep() const override { return board_.answerInStep(); }
 
 private:
     boardlink::Board& board_;
@@ -235,7 +234,7 @@ TEST_P(StallsAtRandomPoints, NoFrameMarkedWholeIsAnythingButItsOwnAnswer)
                 staller.stopAt(pick(Clock::now() + 5ms, wireFree - 5ms), std::chrono::milliseconds(length(random)));
                 aimed.push_back(*aim);
             }
-            const boardlink::Frame frame = boardlink::MakeFrame(watched, samples, static_cast<long>(frames.size()) + 1);
+            const boardlink::Frame frame = boardlink::MakeFrame(board, samples, static_cast<long>(frames.size()) + 1);
             frames.push_back({Ns(began), {samples.begin(), samples.end()}, frame.missing, frame.suspect});
             calm = static_cast<int>(aimed.size()) < run.stalls || !staller.idle() ? 0 : calm + 1;
         }

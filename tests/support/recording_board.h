@@ -4,6 +4,7 @@
 #pragma once
 
 #include "link/board.h"
+#include "link/port_status.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,12 +21,14 @@
 // "DELAY 200", "READBYTE". A cycle's reads run on the window's worker, so
 // every look at the calls takes the lock. A test that gives input during a
 // cycle holds the cycles: each then waits at its DELAY until the test lets it
-// go, so that the cycle lasts exactly as long as the test needs.
-class RecordingBoard : public boardlink::Board {
+// go, so that the cycle lasts exactly as long as the test needs. As the
+// link's status it tells what the test set below; those queries are not calls
+// to the board, so none is recorded.
+class RecordingBoard : public boardlink::Board, public boardlink::PortStatus {
 public:
     std::map<std::string, std::int16_t> openResult; // by port ("COM4"); 1 when not listed
     std::deque<std::int16_t> bytes; // what READBYTE gives, then -1
-    std::map<int, PortState> states; // what portState() tells, by port
+    std::map<int, boardlink::PortState> states; // what portState() tells, by port
     std::vector<std::string> failures; // what the next takeOpenFailures() gives
     bool inStep = true; // what answerInStep() tells
     bool gone = false; // what lost() tells
@@ -72,10 +75,10 @@ public:
         return comesBack;
     }
 
-    PortState portState(int port) const override
+    boardlink::PortState portState(int port) const override
     {
         const auto it = states.find(port);
-        return it == states.end() ? PortState{} : it->second;
+        return it == states.end() ? boardlink::PortState{} : it->second;
     }
     std::vector<std::string> takeOpenFailures() override { return std::exchange(failures, {}); }
     bool answerInStep() const override { return inStep; }

@@ -1,0 +1,85 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "analysis/texts.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace analysis {
+
+// Numbers as a person reads them: axis ticks on 1-2-5 steps, times and
+// frequencies in the unit that keeps them short, and readouts with the digits
+// that mean something and no more. The decimal mark is given: the locale's on
+// screen, "." in what is copied or exported.
+
+// Ticks at step, 2 step, ... within a range: tick i is at first + i * step.
+struct Ticks {
+    double step = 1; // 1, 2 or 5 times a power of ten
+    double first = 0; // the lowest multiple of step in the range
+    int count = 0;
+    double at(int i) const { return first + i * step; }
+};
+
+// The finest 1-2-5 step that puts at most `target` ticks (2 to kMostTicks) in
+// [low, high]. A range of no width (a flat line) is widened by one unit of
+// its leading digit either way (by 1 round 0); a range that is not finite has no ticks.
+inline constexpr int kMostTicks = 1000;
+Ticks NiceTicks(double low, double high, int target);
+
+// A unit and the base units (s, Hz) in one of it.
+struct Unit {
+    const char* name;
+    double scale;
+};
+inline constexpr Unit kSeconds{"s", 1}, kHertz{"Hz", 1};
+inline constexpr Unit kTimeUnits[] = {{"ns", 1e-9}, {"\u00b5s", 1e-6}, {"ms", 1e-3}, kSeconds};
+inline constexpr Unit kFrequencyUnits[] = {kHertz, {"kHz", 1e3}, {"MHz", 1e6}};
+// Axes and values without a rate: sample indices and bins.
+inline constexpr Unit kSampleUnit{"samples", 1};
+inline constexpr Unit kBinUnit{"bin", 1};
+
+// The largest of `units` (smallest first) in which `largest` (in base units)
+// still reads 1 or more, so that numbers up to it read 1..999; the smallest
+// for anything below, the base unit for 0.
+Unit PickUnit(std::span<const Unit> units, double largest);
+inline Unit TimeUnit(double seconds)
+{
+    return PickUnit(kTimeUnits, seconds);
+}
+inline Unit FrequencyUnit(double hz)
+{
+    return PickUnit(kFrequencyUnits, hz);
+}
+
+// An axis drawn in samples (or bins) and labelled in `unit`: tick t of the
+// labels sits at t * perUnit on the axis.
+struct Axis {
+    Unit unit;
+    double perUnit = 1;
+    Ticks ticks;
+};
+// Samples [low, high] in s, ms, µs or ns once the rate is known, else in samples.
+Axis TimeAxis(double lowSample, double highSample, double rateHz, int target);
+// Bins [low, high] in Hz, kHz or MHz once a bin's width is known, else in bins.
+Axis FrequencyAxis(double lowBin, double highBin, double hzPerBin, int target);
+
+// A unit's name in the person's language.
+std::string UnitText(std::string_view name, const Translator& translator = {});
+
+// Tick i with the decimals its step needs, all ticks alike.
+std::string TickLabel(const Ticks& ticks, int i, std::string_view point = ".");
+// `value` with `decimals` decimals (rounded, never cut), and no sign on a zero.
+std::string Fixed(double value, int decimals, std::string_view point = ".");
+
+// The digits a value measured to `resolution` has: its last digit no finer
+// than the resolution, no more than kSignificant digits in all, yet every digit
+// of its whole part: 127.4932 to 0.002 reads "127.5", 51234.2 to 0.1 "51234".
+// Without a resolution (0), the significant digits alone; "-" when not finite.
+inline constexpr int kSignificant = 4;
+std::string Rounded(double value, double resolution, std::string_view point = ".");
+
+} // namespace analysis

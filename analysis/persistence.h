@@ -1,0 +1,46 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace analysis {
+
+// Where the traces of the last frames went, as a grid: a column a sample, a
+// row a level (0..255). Each frame adds its points and the steps between
+// neighbours; what came before fades by `decay` a frame, so older and rarer
+// paths are fainter. The fading is one factor for the whole grid (each new
+// hit weighs 1/decay more than the last), so a frame costs its own points only.
+class Persistence {
+public:
+    static constexpr int kColumns = 513, kRows = 256;
+
+    // What a frame keeps of the one before, in (0, 1]; 1: nothing fades.
+    void setDecay(double decay);
+    double decay() const { return decay_; }
+    // A frame's samples (0..255; -1 missing: no point, no step to or from it).
+    void add(std::span<const std::int16_t> samples);
+    void clear();
+    long frames() const { return frames_; }
+
+    // 0..1: 1 for a cell hit by every frame, less the older and rarer its hits.
+    double intensity(int column, int row) const;
+    // Every cell's intensity, row by row from level 255 down to 0 (an image's
+    // top line first), kColumns a row.
+    std::vector<float> image() const;
+
+private:
+    void hit(int column, int row) { cells_[static_cast<std::size_t>(row) * kColumns + column] += weight_; }
+    void rescale();
+
+    double decay_ = 0.9;
+    std::vector<double> cells_ = std::vector<double>(static_cast<std::size_t>(kColumns) * kRows);
+    double weight_ = 1; // what a hit of this frame adds
+    double full_ = 0; // what a cell hit by every frame holds, in the same scale
+    long frames_ = 0;
+};
+
+} // namespace analysis

@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "analysis/calibration.h"
+#include "analysis/spectrum.h"
+#include "analysis/texts.h"
+#include "analysis/trigger.h"
+#include "values/record.h"
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace analysis {
+
+// What a setup file sets in the analysis window, whole: a key the file leaves
+// out has the value the window starts with the first time.
+struct Setup {
+    TriggerSettings trigger{TriggerMode::Off, Edge::Rising, values::kMidscale};
+    Calibration calibration;
+    SpectrumSettings spectrum;
+    double rateHz = 0; // 0: none, times in samples
+    bool operator==(const Setup&) const = default;
+};
+
+// What is wrong with a setup file, said as "FILE:LINE: what" (or "FILE:
+// what" for the file as a whole), in the translator's language.
+struct SetupError {
+    std::string text;
+    int line = 0; // 0: the file as a whole
+};
+
+// A setup file's text (INI: [section] lines, key=value lines, comments on
+// lines of their own starting with # or ;). The first unknown section or key,
+// key given twice, or value out of its range (a number that is not one, not
+// finite, or with anything after it) is an error: a file is taken whole or not at all.
+std::variant<Setup, SetupError> ParseSetup(std::string_view text, const std::string& fileName,
+                                           const Translator& translator = {});
+// The same, read from a file.
+std::variant<Setup, SetupError> ReadSetupFile(const std::string& path, const Translator& translator = {});
+
+// Every key of the setup, as ParseSetup reads it back the same, numbers with "." whatever the locale.
+std::string SetupText(const Setup& setup);
+
+// The most of a setup file read; anything longer is no setup.
+inline constexpr std::size_t kMostSetupBytes = 64 * 1024;
+// A calibration's unit: at most this many characters.
+inline constexpr std::size_t kMostUnitCharacters = 16;
+// The ranges a setup's numbers are taken from: the board's counts, the
+// frame's samples, and as far as a double keeps the counts' steps apart.
+inline constexpr int kMostLevel = 255;
+inline constexpr double kMostSampleRateHz = 1e9;
+inline constexpr double kLeastGain = 1e-12, kMostGain = 1e12;
+inline constexpr double kMostOffset = 1e15;
+
+} // namespace analysis

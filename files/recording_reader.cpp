@@ -1,0 +1,205 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "files/recording_reader.h"
+
+#include <QCoreApplication>
+
+#include "values/record.h"
+
+#include <cmath>
+
+namespace files {
+
+namespace {
+
+// How many skipped rows the message names; the rest are only counted.
+constexpr int kNamedSkips = 3;
+
+} // namespace
+
+panel::Outcome RecordingReader::open(const QString& path)
+{
+    path_ = path;
+    error_.clear();
+    file_.close();
+    file_.setFileName(path);
+    buffer_.clear();
+    line_.clear();
+    at_ = 0;
+    consumed_ = 0;
+    lineNumber_ = frameNumber_ = skipped_ = 0;
+    longLine_ = false;
+    firstSkips_.clear();
+    if (!file_.open(QIODevice::ReadOnly))
+        return panel::Outcome::Failed(
+            QCoreApplication::translate("files", "Cannot open %1: %2.").arg(path, file_.errorString()));
+    session_ = file_.peek(4) == QByteArray("PK\x03\x04", 4);
+    if (session_) {
+        file_.close();
+        return sessionReader_.open(path);
+    }
+    buffer_.reserve(kBufferBytes);
+    line_.reserve(kLongestLine);
+    QByteArray header;
+    if (nextLine(header) && (columns_ = ColumnsOfHeader(header)) != RecordingColumns::None)
+        return panel::Outcome::Done();
+    file_.close();
+    return panel::Outcome::Failed(
+        QCoreApplication::translate("files", "Cannot open %1: %2.")
+            .arg(path,
+                 error_.isEmpty()
+                     ? QCoreApplication::translate("files", "its first line is not the header row of a recording")
+                     : error_));
+}
+
+qint64 RecordingReader::bytesRead() const
+{
+    return session_ ? sessionReader_.bytesRead() : consumed_;
+}
+
+qint64 RecordingReader::totalBytes() const
+{
+    return session_ ? sessionReader_.totalBytes() : file_.size();
+}
+
+// The buffer refilled from the file, its size kept; false at the end or on an error.
+bool RecordingReader::fill()
+{
+    buffer_.resize(kBufferBytes);
+    const qint64 n = file_.read(buffer_.data(), kBufferBytes);
+    buffer_.resize(n > 0 ? n : 0);
+    at_ = 0;
+    if (n < 0)
+        error_ = file_.errorString();
+    return n > 0;
+}
+
+// The next line without its end (CR LF too); a line past kLongestLine comes
+// back empty with longLine_ set, its bytes passed over.
+bool RecordingReader::nextLine(QByteArray& line)
+{
+    line_.clear();
+    longLine_ = false;
+    for (;;) {
+        if (at_ >= buffer_.size() && !fill()) {
+            if (line_.isEmpty() && !longLine_)
+                return false;
+            break; // a last line without its end
+        }
+        const qsizetype newline = buffer_.indexOf('\n', at_);
+        const qsizetype end = newline < 0 ? buffer_.size() : newline;
+        consumed_ += end - at_ + (newline < 0 ? 0 : 1);
+        if (!longLine_ && line_.size() + (end - at_) <= kLongestLine)
+            line_.append(buffer_.constData() + at_, end - at_);
+        else {
+            longLine_ = true;
+            line_.clear();
+        }
+        at_ = end + 1;
+        if (newline >= 0)
+            break;
+    }
+    ++lineNumber_;
+    if (line_.endsWith('\r'))
+        line_.chop(1);
+    line = line_;
+    return true;
+}
+
+void RecordingReader::skip(const QString& why)
+{
+    ++skipped_;
+    if (firstSkips_.size() < kNamedSkips)
+        firstSkips_ << QCoreApplication::translate("files", "line %1 (%2)").arg(QString::number(lineNumber_), why);
+}
+
+bool RecordingReader::nextCsv(RecordedFrame& frame)
+{
+    QByteArray line;
+    while (nextLine(line)) {
+        if (longLine_) {
+            skip(QCoreApplication::translate("files", "a line too long"));
+            continue;
+        }
+        if (line.isEmpty())
+            continue; // a blank line holds no row to lose
+        auto parsed = ParseRecordingRow(line, columns_);
+        if (QString* why = std::get_if<QString>(&parsed)) {
+            skip(*why);
+            continue;
+        }
+        frame = std::move(std::get<RecordedFrame>(parsed));
+        return true;
+    }
+    return false;
+}
+
+// The values back in counts: the calibration undone, rounded.
+bool RecordingReader::nextSession(RecordedFrame& frame)
+{
+    std::vector<float> kept;
+    const Calibration& c = sessionReader_.options().calibration;
+    while (sessionReader_.next(kept)) {
+        ++frameNumber_;
+        lineNumber_ = frameNumber_; // a session's frames are named by their place
+        frame = RecordedFrame{};
+        frame.number = frameNumber_;
+        frame.samples.resize(kept.size());
+        bool inRange = true;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const double counts = std::isnan(kept[i]) ? -1 : std::round((kept[i] - c.offset) / c.gain);
+            inRange = inRange && counts >= -1 && counts <= 255;
+            frame.samples[i] = static_cast<std::int16_t>(inRange ? counts : 0);
+            frame.missing += std::isnan(kept[i]);
+        }
+        if (inRange)
+            return true;
+        skip(QCoreApplication::translate("files", "a value out of the board's range"));
+    }
+    error_ = sessionReader_.error();
+    return false;
+}
+
+bool RecordingReader::next(RecordedFrame& frame)
+{
+    return session_ ? nextSession(frame) : nextCsv(frame);
+}
+
+QString RecordingReader::skippedText() const
+{
+    if (skipped_ == 0)
+        return {};
+    QString named = firstSkips_.join(QStringLiteral(", "));
+    if (skipped_ > firstSkips_.size())
+        named += QStringLiteral(", …");
+    return QCoreApplication::translate("files", "%1 rows skipped: %2").arg(QString::number(skipped_), named);
+}
+
+panel::Outcome ReadRecording(const QString& path, std::size_t limit, std::vector<RecordedFrame>& frames,
+                             QStringList& notes, const ReadProgress& progress)
+{
+    RecordingReader reader;
+    if (const panel::Outcome opened = reader.open(path); !opened.ok())
+        return opened;
+    RecordedFrame frame;
+    bool more = true;
+    while (more && (more = reader.next(frame))) {
+        if (frames.size() == limit) {
+            notes << QCoreApplication::translate("files",
+                                                 "%1 holds more than %2 frames: only the first %2 were opened.")
+                         .arg(path, QString::number(limit));
+            break;
+        }
+        frames.push_back(std::move(frame));
+        if (progress && !progress(reader.bytesRead(), reader.totalBytes()))
+            break;
+    }
+    if (!reader.error().isEmpty())
+        notes << QCoreApplication::translate("files", "Reading %1 stopped: %2.").arg(path, reader.error());
+    if (const QString skipped = reader.skippedText(); !skipped.isEmpty())
+        notes << skipped;
+    return panel::Outcome::Done();
+}
+
+} // namespace files

@@ -1,0 +1,117 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A recording's rows, written and read: the one place their format is.
+
+#include "files/recording.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include "values/record.h"
+
+#include <charconv>
+
+namespace files {
+
+QByteArray RecordingHeader()
+{
+    QByteArray header("time,frame,missing");
+    for (int i = 0; i < values::kSamples; ++i)
+        header += ",s" + QByteArray::number(i);
+    // Last, so that readers of the columns before it by their place read on as they did.
+    return header + ",suspect\n";
+}
+
+QByteArray RecordingRow(std::chrono::system_clock::time_point at, long number, int missing,
+                        std::span<const std::int16_t> samples, int suspect)
+{
+    const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
+    QByteArray row = QDateTime::fromMSecsSinceEpoch(ms).toString(Qt::ISODateWithMs).toLatin1();
+    row += ',' + QByteArray::number(static_cast<qlonglong>(number)) + ',' + QByteArray::number(missing);
+    row.reserve(row.size() + static_cast<qsizetype>(samples.size()) * 4 + 8);
+    for (std::int16_t v : samples) {
+        row += ',';
+        row += QByteArray::number(v);
+    }
+    return row + ',' + QByteArray::number(suspect) + '\n';
+}
+
+RecordingColumns ColumnsOfHeader(QByteArrayView line)
+{
+    static const QByteArray header = RecordingHeader();
+    static const QByteArray withoutSuspect = header.first(header.indexOf(",suspect"));
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (line == header.chopped(1))
+        return RecordingColumns::WithSuspect;
+    return line == withoutSuspect ? RecordingColumns::WithoutSuspect : RecordingColumns::None;
+}
+
+namespace {
+
+// The next comma-separated field of `line` from `at`, `at` moved past it.
+QByteArrayView nextField(QByteArrayView line, qsizetype& at)
+{
+    const qsizetype comma = line.indexOf(',', at);
+    const qsizetype end = comma < 0 ? line.size() : comma;
+    const QByteArrayView field = line.sliced(at, end - at);
+    at = comma < 0 ? line.size() + 1 : comma + 1;
+    return field;
+}
+
+// A whole decimal integer in [low, high], nothing else in the field.
+std::optional<long> integerIn(QByteArrayView field, long low, long high)
+{
+    long value = 0;
+    const char* end = field.data() + field.size();
+    const auto [stop, error] = std::from_chars(field.data(), end, value);
+    if (field.isEmpty() || error != std::errc() || stop != end || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::variant<RecordedFrame, QString> ParseRecordingRow(QByteArrayView line, RecordingColumns columns)
+{
+    const qsizetype expected = 3 + values::kSamples + (columns == RecordingColumns::WithSuspect ? 1 : 0);
+    if (const qsizetype fields = line.count(',') + 1; fields != expected)
+        return fields < expected ? QCoreApplication::translate("files", "too few fields")
+                                 : QCoreApplication::translate("files", "too many fields");
+    qsizetype at = 0;
+    RecordedFrame frame;
+    const QDateTime time = QDateTime::fromString(QString::fromLatin1(nextField(line, at)), Qt::ISODateWithMs);
+    if (!time.isValid())
+        return QCoreApplication::translate("files", "the time is not a time");
+    frame.at = std::chrono::system_clock::time_point(std::chrono::milliseconds(time.toMSecsSinceEpoch()));
+    const std::optional<long> number = integerIn(nextField(line, at), 0, std::numeric_limits<long>::max());
+    const std::optional<long> missing = integerIn(nextField(line, at), 0, values::kSamples);
+    if (!number || !missing)
+        return !number ? QCoreApplication::translate("files", "the frame number is not a number from 0")
+                       : QCoreApplication::translate("files", "the missing count is not 0 to 513");
+    frame.number = *number;
+    frame.missing = static_cast<int>(*missing);
+    frame.samples.resize(values::kSamples);
+    int gaps = 0;
+    for (std::int16_t& sample : frame.samples) {
+        const std::optional<long> v = integerIn(nextField(line, at), -1, 255);
+        if (!v)
+            return QCoreApplication::translate("files", "a sample is not a number from -1 to 255");
+        sample = static_cast<std::int16_t>(*v);
+        gaps += *v < 0;
+    }
+    if (gaps != frame.missing)
+        return QCoreApplication::translate("files", "the missing count does not match the samples");
+    if (columns == RecordingColumns::WithSuspect) {
+        const std::optional<long> suspect = integerIn(nextField(line, at), 0, values::kSamples);
+        if (!suspect)
+            return QCoreApplication::translate("files", "the suspect count is not 0 to 513");
+        frame.suspect = static_cast<int>(*suspect);
+    }
+    return frame;
+}
+
+} // namespace files

@@ -1,0 +1,221 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Setup files: read whole or refused with the line that is wrong, and written
+// so that they read back the same in any locale.
+
+#include "analysis/setup.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+using namespace analysis;
+
+analysis::Setup parsed(const std::string& text)
+{
+    const auto read = ParseSetup(text, "setup.ini");
+    if (const SetupError* wrong = std::get_if<SetupError>(&read))
+        ADD_FAILURE() << "refused: " << wrong->text;
+    return std::get_if<analysis::Setup>(&read) ? std::get<analysis::Setup>(read) : analysis::Setup{};
+}
+
+TEST(SetupFile, EveryKeyIsRead)
+{
+    const std::string text = "\xEF\xBB\xBF# A bench setup\r\n"
+                             "[trigger]\r\n"
+                             "mode = single\r\n"
+                             "edge=falling\n"
+                             "  level=40\n"
+                             "position=500\n"
+                             "\n"
+                             "; volts at the probe\n"
+                             "[ calibration ]\n"
+                             "gain=-0.0195\n"
+                             "offset=+2.5\n"
+                             "unit=deg C\n"
+                             "[spectrum]\n"
+                             "window=blackman-harris\n"
+                             "scale=linear\n"
+                             "dc=kept\n"
+                             "[display]\n"
+                             "rate=48e3";
+    analysis::Setup expected;
+    expected.trigger = {TriggerMode::Single, Edge::Falling, 40, expected.trigger.hysteresis, 500};
+    expected.calibration = {-0.0195, 2.5, "deg C"};
+    expected.spectrum = {WindowFunction::BlackmanHarris, false, false};
+    expected.rateHz = 48000;
+    EXPECT_EQ(parsed(text), expected);
+}
+
+// A key left out has the value the window starts with the first time.
+TEST(SetupFile, WhatAFileLeavesOutIsTheWindowsFirstValue)
+{
+    const analysis::Setup empty = parsed("");
+    EXPECT_EQ(empty.trigger.mode, TriggerMode::Off);
+    EXPECT_EQ(empty.trigger.edge, Edge::Rising);
+    EXPECT_EQ(empty.trigger.level, values::kMidscale);
+    EXPECT_EQ(empty.trigger.position, 128);
+    EXPECT_EQ(empty.calibration, (Calibration{1, 0, "counts"}));
+    EXPECT_EQ(empty.spectrum, (SpectrumSettings{WindowFunction::Hann, true, true}));
+    EXPECT_EQ(empty.rateHz, 0);
+    analysis::Setup onlyRate;
+    onlyRate.rateHz = 1000;
+    EXPECT_EQ(parsed("[display]\nrate=1000\n"), onlyRate);
+}
+
+TEST(SetupFile, AWrongLineIsNamedAndNothingIsTaken)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        const char* says;
+    } rows[] = {
+        {"an unknown section", "[trigger]\nmode=auto\n[sound]\n", "setup.ini:3: unknown section [sound]"},
+        {"a key for later", "[display]\nrate=100\naverage=4\n", "setup.ini:3: unknown key 'average' in [display]"},
+        {"a key of another section", "[trigger]\nrate=100\n", "setup.ini:2: unknown key 'rate' in [trigger]"},
+        {"a key before any section", "mode=auto\n", "setup.ini:1: mode comes before any [section]"},
+        {"no equals sign", "[trigger]\nmode auto\n", "setup.ini:2: expected [section] or key=value, not 'mode auto'"},
+        {"a section not closed", "[trigger\n", "setup.ini:1: expected [section] or key=value, not '[trigger'"},
+        {"a key twice", "[trigger]\nmode=auto\n\n[trigger]\nmode=normal\n",
+         "setup.ini:5: mode is given twice (first on line 2)"},
+        {"an unknown mode", "[trigger]\nmode=fast\n",
+         "setup.ini:2: mode takes one of off, auto, normal, single, not 'fast'"},
+        {"a mode in capitals", "[trigger]\nmode=Auto\n",
+         "setup.ini:2: mode takes one of off, auto, normal, single, not 'Auto'"},
+        {"an unknown window", "[spectrum]\nwindow=kaiser\n",
+         "setup.ini:2: window takes one of rectangular, hann, hamming, blackman-harris, not 'kaiser'"},
+        {"not a number", "[display]\nrate=nan\n", "setup.ini:2: rate takes a number, not 'nan'"},
+        {"infinite", "[display]\nrate=inf\n", "setup.ini:2: rate takes a number, not 'inf'"},
+        {"too large for a double", "[display]\nrate=1e999\n", "setup.ini:2: rate takes a number, not '1e999'"},
+        {"past the rates", "[display]\nrate=2e9\n", "setup.ini:2: rate must be from 0 to 1000000000, not 2e9"},
+        {"a negative rate", "[display]\nrate=-1\n", "setup.ini:2: rate must be from 0 to 1000000000, not -1"},
+        {"a unit after the number", "[display]\nrate=48000 Hz\n", "setup.ini:2: rate takes a number, not '48000 Hz'"},
+        {"a comment after the number", "[display]\nrate=100 # Hz\n",
+         "setup.ini:2: rate takes a number, not '100 # Hz'"},
+        {"a decimal comma", "[calibration]\ngain=0,5\n", "setup.ini:2: gain takes a number, not '0,5'"},
+        {"hexadecimal", "[calibration]\ngain=0x10\n", "setup.ini:2: gain takes a number, not '0x10'"},
+        {"two signs", "[calibration]\noffset=+-1\n", "setup.ini:2: offset takes a number, not '+-1'"},
+        {"no value", "[calibration]\ngain=\n", "setup.ini:2: gain takes a number, not ''"},
+        {"no gain", "[calibration]\ngain=0\n", "setup.ini:2: gain must be at least 1e-12 either side of 0, not 0"},
+        {"past the offsets", "[calibration]\noffset=-2e15\n",
+         "setup.ini:2: offset must be from -1e+15 to 1e+15, not -2e15"},
+        {"a level past the counts", "[trigger]\nlevel=256\n", "setup.ini:2: level must be from 0 to 255, not 256"},
+        {"a level between counts", "[trigger]\nlevel=127.5\n", "setup.ini:2: level takes a whole number, not '127.5'"},
+        {"a position past the frame", "[trigger]\nposition=513\n",
+         "setup.ini:2: position must be from 0 to 512, not 513"},
+        {"no unit", "[calibration]\nunit=\n",
+         "setup.ini:2: unit takes 1 to 16 characters, none of them a tab or another control character"},
+        {"a unit of 17 characters", "[calibration]\nunit=abcdefghijklmnopq\n",
+         "setup.ini:2: unit takes 1 to 16 characters, none of them a tab or another control character"},
+        {"a tab in the unit", "[calibration]\nunit=m\tV\n",
+         "setup.ini:2: unit takes 1 to 16 characters, none of them a tab or another control character"},
+        {"a unit that is not UTF-8", "[calibration]\nunit=\xB5V\n",
+         "setup.ini:2: unit takes 1 to 16 characters, none of them a tab or another control character"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto read = ParseSetup(row.text, "setup.ini");
+        ASSERT_TRUE(std::holds_alternative<SetupError>(read)) << "taken";
+        EXPECT_EQ(std::get<SetupError>(read).text, row.says);
+    }
+    // Sixteen characters are sixteen however many bytes each takes.
+    EXPECT_EQ(
+        parsed("[calibration]\nunit=\u00b5\u00b5\u00b5\u00b5\u00b5\u00b5\u00b5\u00b5\u00b5\u00b5\u00b5\u00b5\u00b5"
+               "\u00b5\u00b5V\n")
+            .calibration.unit.size(),
+        31u);
+}
+
+TEST(SetupFile, ErrorsAreTranslatedWhole)
+{
+    const Translator brackets([](const char*, const char* text) { return "[" + std::string(text) + "]"; });
+    const auto read = ParseSetup("[display]\naverage=4\n", "a.ini", brackets);
+    ASSERT_TRUE(std::holds_alternative<SetupError>(read));
+    EXPECT_EQ(std::get<SetupError>(read).text, "a.ini:2: [unknown key 'average' in [display]]");
+    EXPECT_EQ(std::get<SetupError>(read).line, 2);
+}
+
+TEST(SetupFile, WrittenWithEveryKeyInTheOrderReadBack)
+{
+    analysis::Setup s;
+    s.trigger = {TriggerMode::Normal, Edge::Falling, 100, 3, 256};
+    s.calibration = {0.0195, -2.5, "V"};
+    s.spectrum = {WindowFunction::Hamming, false, true};
+    s.rateHz = 44100;
+    EXPECT_EQ(SetupText(s),
+              "# The analysis window's setup: korvane-scope --setup FILE\n"
+              "\n[trigger]\nmode=normal\nedge=falling\nlevel=100\nposition=256\n"
+              "\n[calibration]\ngain=0.0195\noffset=-2.5\nunit=V\n"
+              "\n[spectrum]\nwindow=hamming\nscale=linear\ndc=removed\n"
+              "\n[display]\nrate=44100\n");
+}
+
+// Any setup the window can hold reads back the same, the numbers to their last bit.
+TEST(SetupFile, WrittenSetupsReadBackTheSame)
+{
+    const std::string cLocale = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "de_DE.UTF-8"); // a decimal comma, when the machine has it
+    const unsigned seed = 20261214;
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> level(0, kMostLevel), position(0, 512), choice(0, 3), coin(0, 1);
+    std::uniform_real_distribution<double> exponent(-12, 12), offset(-1e15, 1e15), rate(0, kMostSampleRateHz);
+    const char* units[] = {"counts", "V", "\u00b5V", "\u00b0C", "deg C", "m/s\u00b2", "=", "#1"};
+    for (int run = 0; run < 500; ++run) {
+        analysis::Setup s;
+        s.trigger = {static_cast<TriggerMode>(choice(random)), static_cast<Edge>(coin(random)),
+                     static_cast<double>(level(random)), s.trigger.hysteresis, position(random)};
+        s.calibration = {(coin(random) ? -1 : 1) * std::pow(10, exponent(random)), offset(random),
+                         units[run % std::size(units)]};
+        s.spectrum = {static_cast<WindowFunction>(choice(random)), coin(random) == 1, coin(random) == 1};
+        s.rateHz = run % 3 ? rate(random) : run % 2 * 0.1;
+        const std::string text = SetupText(s);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run) + ":\n" + text);
+        EXPECT_EQ(text.find(','), std::string::npos);
+        EXPECT_EQ(parsed(text), s);
+    }
+    std::setlocale(LC_ALL, cLocale.c_str());
+}
+
+TEST(SetupFile, ReadFromAFile)
+{
+    QTemporaryDir dir;
+    const std::string base = dir.path().toStdString();
+    const auto write = [&base](const char* name, const std::string& text) {
+        std::ofstream(base + "/" + name, std::ios::binary) << text;
+        return base + "/" + name;
+    };
+    const auto good = ReadSetupFile(write("good.ini", "[display]\nrate=250\n"));
+    ASSERT_TRUE(std::holds_alternative<analysis::Setup>(good));
+    EXPECT_EQ(std::get<analysis::Setup>(good).rateHz, 250);
+
+    const std::string bad = write("bad.ini", "[display]\nrate=fast\n");
+    EXPECT_EQ(std::get<SetupError>(ReadSetupFile(bad)).text, bad + ":2: rate takes a number, not 'fast'");
+    const struct {
+        const char* name;
+        std::string path;
+        std::string says;
+    } rows[] = {
+        {"no such file", base + "/none.ini", base + "/none.ini: could not read it: No such file or directory"},
+        {"a folder", base, base + ": could not read it: Is a directory"},
+        {"longer than any setup", write("long.ini", std::string(kMostSetupBytes + 1, '#')),
+         base + "/long.ini: longer than a setup can be (65536 bytes at most)"},
+    };
+    for (const auto& row : rows) {
+        const auto read = ReadSetupFile(row.path);
+        ASSERT_TRUE(std::holds_alternative<SetupError>(read)) << row.name;
+        EXPECT_EQ(std::get<SetupError>(read).text, row.says) << row.name;
+    }
+    EXPECT_TRUE(
+        std::holds_alternative<analysis::Setup>(ReadSetupFile(write("full.ini", std::string(kMostSetupBytes, '#')))))
+        << "as long as a setup can be";
+}
+
+} // namespace

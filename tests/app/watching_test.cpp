@@ -70,7 +70,9 @@ TEST(Watching, TheWindowFollowsTheBoardChosenAmongThoseSeen)
 
     boards->setCurrentIndex(1);
     EXPECT_EQ(watching.window().shownFrame(), samplesOf(b)) << "its last frame at once";
-    EXPECT_EQ(status->text(), QStringLiteral("lab/b: offline"));
+    // Its status was sent after its frame, and may come in a moment after the switch.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == QLatin1String("lab/b: offline"); }, 30000))
+        << qPrintable(status->text());
 
     send("lab/b/frame", "{\"samples\": [1, 2]}");
     ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().contains(QLatin1String("1 messages")); }, 30000))

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGraphicsLineItem>
@@ -27,6 +28,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -34,6 +36,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -60,6 +63,14 @@ QString text(const std::string& s)
     QT_TRANSLATE_NOOP("analysis::Readings", "Hz"),         QT_TRANSLATE_NOOP("analysis::Readings", "bin"),
 };
 
+// The window's texts from the Qt-free parts, in the language the window speaks.
+Translator shownTranslator()
+{
+    return Translator([](const char* context, const char* source) {
+        return QCoreApplication::translate(context, source).toStdString();
+    });
+}
+
 QString shown(const std::string& word)
 {
     return QCoreApplication::translate("analysis::Readings", word.c_str());
@@ -74,12 +85,6 @@ Words shownWords()
 SpectrumSettings chosenSpectrum(const QComboBox* windowFn, const QComboBox* scale, const QCheckBox* removeDc)
 {
     return {static_cast<WindowFunction>(windowFn->currentIndex()), scale->currentIndex() == 0, removeDc->isChecked()};
-}
-
-// Texts said from more than one place.
-QString triggerOffText()
-{
-    return AnalysisWindow::tr("Trigger off: every frame as it came");
 }
 
 QString copyHintText()
@@ -157,6 +162,9 @@ AnalysisWindow::AnalysisWindow(QWidget* parent)
     chooseFile_ = [this](const QString& title, const QString& suggested, const QString& filters) {
         return QFileDialog::getSaveFileName(this, title, suggested, filters);
     };
+    chooseOpen_ = [this](const QString& title, const QString& start, const QString& filters) {
+        return QFileDialog::getOpenFileName(this, title, start, filters);
+    };
     message_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
     buildControls();
     loadSettings();
@@ -170,6 +178,10 @@ void AnalysisWindow::buildControls()
     auto* root = new QVBoxLayout(this);
     root->addLayout(buildTriggerRow());
     root->addWidget(steady(status_, "TriggerStatus"));
+    // "Waiting for trigger (12 s)" counts on while no frame comes.
+    statusClock_ = new QTimer(this);
+    statusClock_->setInterval(1000);
+    connect(statusClock_, &QTimer::timeout, this, [this] { showTriggerState(); });
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(buildTracePart());
     split->addWidget(buildSpectrumPart());
@@ -217,6 +229,17 @@ QLayout* AnalysisWindow::buildTriggerRow()
         triggerRow->addWidget(widget);
     }
     triggerRow->addStretch();
+    auto* saveSetup = new QPushButton(tr("Save setup\u2026"));
+    saveSetup->setObjectName(QStringLiteral("SaveSetup"));
+    saveSetup->setToolTip(tr("Writes the trigger, calibration, spectrum and sample rate to an INI file"));
+    auto* loadSetup = new QPushButton(tr("Load setup\u2026"));
+    loadSetup->setObjectName(QStringLiteral("LoadSetup"));
+    loadSetup->setToolTip(tr("Sets the trigger, calibration, spectrum and sample rate from an INI file, whole or not "
+                             "at all"));
+    triggerRow->addWidget(saveSetup);
+    triggerRow->addWidget(loadSetup);
+    connect(saveSetup, &QPushButton::clicked, this, [this] { saveSetupFile(); });
+    connect(loadSetup, &QPushButton::clicked, this, [this] { loadSetupFile(); });
 
     auto changed = [this] { triggerChanged(); };
     connect(mode_, &QComboBox::currentIndexChanged, this, changed);
@@ -226,7 +249,7 @@ QLayout* AnalysisWindow::buildTriggerRow()
     connect(arm, &QPushButton::clicked, this, [this] {
         mode_->setCurrentIndex(static_cast<int>(TriggerMode::Single));
         viewer_.armSingle();
-        status_->setText(tr("Single: armed, waiting for a crossing"));
+        showTriggerState();
         emit startAutoRequested();
     });
     connect(rateBox_, &QDoubleSpinBox::valueChanged, this, [this](double hz) { setSampleRate(hz); });
@@ -425,6 +448,43 @@ void AnalysisWindow::setSampleRate(double hz)
     redraw();
 }
 
+Setup AnalysisWindow::setup() const
+{
+    return {viewer_.triggerSettings(), viewer_.calibration(), viewer_.spectrumSettings(), viewer_.sampleRate()};
+}
+
+void AnalysisWindow::applySetup(const Setup& setup)
+{
+    setTriggerSettings(setup.trigger);
+    viewer_.setCalibration(setup.calibration);
+    setSampleRate(setup.rateHz);
+    setSpectrumSettings(setup.spectrum);
+}
+
+void AnalysisWindow::saveSetupFile()
+{
+    const QString path = chooseFile_(tr("Save setup"), QStringLiteral("setup.ini"), tr("Setup (*.ini)"));
+    if (path.isEmpty())
+        return;
+    if (const panel::Outcome written = files::WriteExport(path, QByteArray::fromStdString(SetupText(setup())));
+        !written.ok())
+        message_(written.message());
+}
+
+// A file with a wrong line changes nothing: the box names the line.
+void AnalysisWindow::loadSetupFile()
+{
+    const QString path = chooseOpen_(tr("Load setup"), QString(), tr("Setup (*.ini)"));
+    if (path.isEmpty())
+        return;
+    const auto read = ReadSetupFile(QFile::encodeName(path).toStdString(), shownTranslator());
+    if (const auto* wrong = std::get_if<SetupError>(&read)) {
+        message_(text(wrong->text));
+        return;
+    }
+    applySetup(std::get<Setup>(read));
+}
+
 void AnalysisWindow::triggerChanged()
 {
     TriggerSettings t = viewer_.triggerSettings();
@@ -433,7 +493,15 @@ void AnalysisWindow::triggerChanged()
     t.level = level_->value();
     t.position = position_->value();
     viewer_.setTriggerSettings(t);
-    status_->setText(t.mode == TriggerMode::Off ? triggerOffText() : QString());
+    showTriggerState();
+}
+
+void AnalysisWindow::showTriggerState()
+{
+    say(status_, text(viewer_.triggerStatus().text(std::chrono::system_clock::now(), shownTranslator())));
+    const bool waiting = viewer_.triggerStatus().state() == TriggerState::Waiting;
+    if (waiting != statusClock_->isActive())
+        waiting ? statusClock_->start() : statusClock_->stop();
 }
 
 void AnalysisWindow::spectrumChanged()
@@ -453,18 +521,12 @@ void AnalysisWindow::takeFrame(std::chrono::system_clock::time_point at, long nu
                                std::span<const std::int16_t> samples, int suspect)
 {
     const Viewer::Taken taken = viewer_.take(at, number, samples, suspect);
-    if (taken.shown)
-        say(status_,
-            viewer_.triggerSettings().mode == TriggerMode::Off ? triggerOffText()
-                : taken.triggered                              ? tr("Triggered")
-                                                               : tr("Not triggered: the frame as it came"));
+    showTriggerState();
     if (taken.changed)
         redraw();
     historyMoved();
-    if (taken.singleDone) {
-        status_->setText(tr("Single: triggered; \"Auto\" stopped"));
+    if (taken.singleDone)
         emit stopAutoRequested();
-    }
 }
 
 void AnalysisWindow::showHistoryFrame(int index)
@@ -507,7 +569,8 @@ void AnalysisWindow::drawTrace()
 void AnalysisWindow::fillTable()
 {
     const Measurements& measured = viewer_.measurements();
-    const std::vector<Reading> readings = viewer_.readings();
+    // The locale's decimal mark on screen; what is copied keeps ".".
+    const std::vector<Reading> readings = viewer_.readings({QLocale().decimalPoint().toStdString(), true});
     // The items stay; only what changed is set (each new item would lay the table out again).
     for (int r = 0; r < static_cast<int>(readings.size()) && r < table_->rowCount(); ++r) {
         const Reading& reading = readings[static_cast<std::size_t>(r)];
@@ -608,7 +671,7 @@ void AnalysisWindow::updateHistoryText()
 
 QString AnalysisWindow::measurementsText() const
 {
-    return text(ReadingsText(viewer_.readings()));
+    return text(viewer_.copiedText(std::chrono::system_clock::now()));
 }
 
 void AnalysisWindow::keyPressEvent(QKeyEvent* event)

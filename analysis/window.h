@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "analysis/setup.h"
 #include "analysis/viewer.h"
 
 #include <QWidget>
@@ -21,6 +22,7 @@ class QScatterSeries;
 class QSlider;
 class QSpinBox;
 class QTableWidget;
+class QTimer;
 class QValueAxis;
 class QChartView;
 
@@ -42,7 +44,8 @@ public:
     void takeFrame(std::chrono::system_clock::time_point at, long number, std::span<const std::int16_t> samples,
                    int suspect);
 
-    // What Ctrl+C copies: one measurement a line.
+    // What Ctrl+C copies: the frame, its time and the trigger's state, then one
+    // measurement a line, in English with "." whatever the window shows.
     QString measurementsText() const;
     // What the window shows; it draws what this says.
     const Viewer& viewer() const { return viewer_; }
@@ -53,6 +56,10 @@ public:
     void setTriggerSettings(const TriggerSettings& settings);
     void setSpectrumSettings(const SpectrumSettings& settings);
     void setSampleRate(double hz);
+    // The trigger, calibration, spectrum and rate in force, as a setup file
+    // holds them; and a setup put in force whole.
+    Setup setup() const;
+    void applySetup(const Setup& setup);
     TraceView* traceView() const { return trace_; }
     // Shows frame i of the history (0 the oldest), or the newest with -1.
     void showHistoryFrame(int index);
@@ -60,6 +67,8 @@ public:
     // Asks where to save a file (title, suggested path, name filters); empty: cancelled.
     using FileChooser = std::function<QString(const QString& title, const QString& suggested, const QString& filters)>;
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    // Asks which file to open (title, folder or file to start at, name filters); empty: cancelled.
+    void setOpenFileChooser(FileChooser chooser) { chooseOpen_ = std::move(chooser); }
     // A warning with an OK button; returns once it is dismissed.
     using MessageSink = std::function<void(const QString& text)>;
     void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
@@ -82,6 +91,7 @@ private:
     void loadSettings();
     void saveSettings() const;
     void triggerChanged();
+    void showTriggerState();
     void spectrumChanged();
     void historySizeChanged(int frames);
     void historyMoved();
@@ -93,13 +103,17 @@ private:
     void updateCursorText();
     void updateHistoryText();
     void exportFrames(bool all);
+    void saveSetupFile();
+    void loadSetupFile();
 
     Viewer viewer_;
     FileChooser chooseFile_;
+    FileChooser chooseOpen_;
     MessageSink message_;
 
     TraceView* trace_ = nullptr;
     QLabel* status_ = nullptr;
+    QTimer* statusClock_ = nullptr;
     QLabel* cursorText_ = nullptr;
     QTableWidget* table_ = nullptr;
     QChartView* spectrumView_ = nullptr;

@@ -304,11 +304,20 @@ analysis::AnalysisWindow* ScopeWindow::showAnalysis()
     if (!analysis_) {
         analysis_ = std::make_unique<analysis::AnalysisWindow>();
         connectAnalysis();
+        if (analysisSetup_)
+            analysis_->applySetup(*analysisSetup_);
     }
     analysis_->show();
     analysis_->raise();
     analysis_->activateWindow();
     return analysis_.get();
+}
+
+void ScopeWindow::setAnalysisSetup(const analysis::Setup& setup)
+{
+    analysisSetup_ = setup;
+    if (analysis_)
+        analysis_->applySetup(setup);
 }
 
 void ScopeWindow::connectAnalysis()

@@ -9,12 +9,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -50,9 +53,13 @@ TEST_F(AnalysisWindowTest, CopiesTheMeasurementsOfTheShownFrame)
     QApplication::clipboard()->clear();
     QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
     const QString copied = QApplication::clipboard()->text();
-    EXPECT_TRUE(copied.startsWith(QLatin1String("min\t50\tcounts\n"))) << copied.toStdString();
+    const QStringList lines = copied.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 14) << "three head lines, ten readings, then the last line's end: " << copied.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("frame\t%1").arg(number)) << "the frame shown";
+    EXPECT_TRUE(lines[1].startsWith(QLatin1String("time\t20"))) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QLatin1String("trigger\tTrigger off"));
+    EXPECT_EQ(lines[3], QLatin1String("min\t50\tcounts"));
     EXPECT_TRUE(copied.contains(QLatin1String("\nperiod\t64.0"))) << copied.toStdString();
-    EXPECT_EQ(copied.count(QLatin1Char('\n')), 10);
     EXPECT_EQ(window.spectrum().peaks.at(0).bin, 8) << "513 / 64 periods: bin 8";
 }
 
@@ -261,3 +268,170 @@ TEST_F(AnalysisWindowTest, KeepingFewerFramesLeavesTheSliderOnTheFrameShown)
 }
 
 } // namespace
+
+namespace setups {
+
+using namespace analysis;
+
+// A window's setup written by "Save setup…" and read by "Load setup…" into
+// another: the same trigger, calibration, spectrum and rate, on its controls too.
+TEST(AnalysisSetups, SavedSetupLoadsIntoAnotherWindow)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bench.ini"));
+    const analysis::Setup chosen{{TriggerMode::Normal, Edge::Falling, 90, 3, 300},
+                                 {0.02, -2.5, "V"},
+                                 {WindowFunction::BlackmanHarris, false, false},
+                                 2000};
+    AnalysisWindow saving;
+    saving.applySetup(chosen);
+    QStringList asked;
+    saving.setFileChooser([&](const QString& title, const QString& suggested, const QString& filters) {
+        asked << title << suggested << filters;
+        return file;
+    });
+    saving.findChild<QPushButton*>(QStringLiteral("SaveSetup"))->click();
+    EXPECT_EQ(asked, QStringList({"Save setup", "setup.ini", "Setup (*.ini)"}));
+
+    AnalysisWindow loading;
+    QStringList warnings;
+    loading.setMessageSink([&](const QString& text) { warnings << text; });
+    loading.setOpenFileChooser([&](const QString&, const QString&, const QString&) { return file; });
+    loading.findChild<QPushButton*>(QStringLiteral("LoadSetup"))->click();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    EXPECT_EQ(loading.setup(), chosen);
+    EXPECT_EQ(loading.findChild<QComboBox*>(QStringLiteral("TriggerMode"))->currentIndex(), 2);
+    EXPECT_EQ(loading.findChild<QComboBox*>(QStringLiteral("TriggerEdge"))->currentIndex(), 1);
+    EXPECT_EQ(loading.findChild<QSpinBox*>(QStringLiteral("TriggerLevel"))->value(), 90);
+    EXPECT_EQ(loading.findChild<QSpinBox*>(QStringLiteral("TriggerPosition"))->value(), 300);
+    EXPECT_EQ(loading.findChild<QDoubleSpinBox*>(QStringLiteral("SampleRate"))->value(), 2000);
+    loading.takeFrame(std::chrono::system_clock::now(), 1, sineFrame(128, 100, 64), 0);
+    EXPECT_NE(loading.measurementsText().indexOf(QLatin1String("\nmin\t-1.94\tV\n")), -1)
+        << "28 counts at 0.02 V from -2.5 V: " << loading.measurementsText().toStdString();
+}
+
+// A file with a wrong line is refused whole: the box names the file and the
+// line, and the window keeps what it had, even the keys read before the line.
+TEST(AnalysisSetups, WrongFileChangesNothingAndNamesItsLine)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("wrong.ini"));
+    const struct {
+        const char* name;
+        const char* text;
+        int line;
+    } rows[] = {
+        {"a level past the board's", "[trigger]\nmode=normal\nlevel=300\n", 3},
+        {"an unknown key after good ones", "[trigger]\nmode=single\n[display]\nrate=1000\nspeed=2\n", 5},
+        {"a gain with a comma", "# bench\n[calibration]\nunit=V\ngain=1,5\n", 4},
+    };
+    const analysis::Setup before{{TriggerMode::Auto, Edge::Rising, 140, 3, 100}, {}, {}, 500};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        written.write(row.text);
+        written.close();
+        AnalysisWindow window;
+        window.applySetup(before);
+        QStringList warnings;
+        window.setMessageSink([&](const QString& text) { warnings << text; });
+        window.setOpenFileChooser([&](const QString&, const QString&, const QString&) { return file; });
+        window.findChild<QPushButton*>(QStringLiteral("LoadSetup"))->click();
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("%1:%2: ").arg(file).arg(row.line)))
+            << warnings[0].toStdString();
+        EXPECT_EQ(window.setup(), before);
+        EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("TriggerMode"))->currentIndex(), 1);
+        EXPECT_EQ(window.findChild<QDoubleSpinBox*>(QStringLiteral("SampleRate"))->value(), 500);
+    }
+}
+
+} // namespace setups
+
+namespace trigger_states {
+
+using namespace analysis;
+using Clock = std::chrono::system_clock;
+
+// The line over the trace says what the trigger is doing after each step a
+// person takes or a frame makes.
+TEST(AnalysisTriggerState, TheStatusLineFollowsTheTrigger)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    const auto crossing = sineFrame(128, 100, 64);
+    const auto flat = std::vector<std::int16_t>(513, 90);
+    enum Step { SetMode, Arm, Frame };
+    const struct {
+        const char* name;
+        TriggerMode mode;
+        std::vector<std::pair<Step, const std::vector<std::int16_t>*>> steps;
+        const char* shown;
+    } rows[] = {
+        {"off", TriggerMode::Off, {{SetMode, nullptr}, {Frame, &crossing}}, "Trigger off"},
+        {"normal before a frame", TriggerMode::Normal, {{SetMode, nullptr}}, "Armed"},
+        {"normal, no crossing yet", TriggerMode::Normal, {{SetMode, nullptr}, {Frame, &flat}}, "Waiting for trigger"},
+        {"normal, crossed", TriggerMode::Normal, {{SetMode, nullptr}, {Frame, &crossing}}, "Triggered"},
+        {"auto without a crossing", TriggerMode::Auto, {{SetMode, nullptr}, {Frame, &flat}}, "Not triggered"},
+        {"single chosen without Arm",
+         TriggerMode::Single,
+         {{SetMode, nullptr}, {Frame, &crossing}},
+         "Stopped: press Arm"},
+        {"single armed", TriggerMode::Single, {{SetMode, nullptr}, {Arm, nullptr}}, "Armed"},
+        {"single armed, crossed",
+         TriggerMode::Single,
+         {{SetMode, nullptr}, {Arm, nullptr}, {Frame, &crossing}},
+         "Stopped"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        AnalysisWindow window;
+        window.setTriggerSettings({TriggerMode::Off});
+        long number = 0;
+        for (const auto& [step, frame] : row.steps) {
+            if (step == SetMode)
+                window.setTriggerSettings({row.mode, Edge::Rising, 128, 3, 200});
+            else if (step == Arm)
+                window.findChild<QPushButton*>(QStringLiteral("ArmSingle"))->click();
+            else
+                window.takeFrame(Clock::now(), ++number, *frame, 0);
+        }
+        EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("TriggerStatus"))->text(), QLatin1String(row.shown));
+    }
+}
+
+// While Normal waits, the line counts the time since the last crossing.
+TEST(AnalysisTriggerState, WaitingCountsTheTimeSinceTheLastCrossing)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    AnalysisWindow window;
+    window.setTriggerSettings({TriggerMode::Normal, Edge::Rising, 128, 3, 200});
+    window.takeFrame(Clock::now() - std::chrono::seconds(12), 1, sineFrame(128, 100, 64), 0);
+    window.takeFrame(Clock::now(), 2, std::vector<std::int16_t>(513, 90), 0);
+    const QString said = window.findChild<QLabel*>(QStringLiteral("TriggerStatus"))->text();
+    const QRegularExpressionMatch seconds =
+        QRegularExpression(QStringLiteral("^Waiting for trigger \\((\\d+) s\\)$")).match(said);
+    ASSERT_TRUE(seconds.hasMatch()) << said.toStdString();
+    EXPECT_GE(seconds.captured(1).toInt(), 12);
+    EXPECT_LE(seconds.captured(1).toInt(), 20);
+}
+
+// Single kept from the last run opens waiting for "Arm", not for a crossing.
+TEST(AnalysisTriggerState, SingleKeptFromTheLastRunOpensStopped)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    {
+        AnalysisWindow last;
+        last.setTriggerSettings({TriggerMode::Single, Edge::Rising, 128, 3, 200});
+        last.close();
+    }
+    AnalysisWindow window;
+    EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("TriggerMode"))->currentIndex(), 3);
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("TriggerStatus"))->text(), QLatin1String("Stopped: press Arm"));
+    window.setTriggerSettings({TriggerMode::Off});
+    window.close();
+}
+
+} // namespace trigger_states

@@ -982,6 +982,23 @@ TEST_F(ScopeWindowExtras, SingleInTheAnalysisWindowStopsAuto)
     EXPECT_EQ(board.count("TIMEINIT"), 3);
 }
 
+// The setup of --setup is in force in the analysis window over what it kept
+// from the last run, whether the window is made after it or was there before.
+TEST_F(ScopeWindowExtras, TheCommandLinesSetupGoesToTheAnalysisWindow)
+{
+    startWindow();
+    const analysis::Setup first{{analysis::TriggerMode::Normal, analysis::Edge::Falling, 70, 3, 40},
+                                {0.5, 1, "mV"},
+                                {analysis::WindowFunction::Hamming, false, true},
+                                48000};
+    window->setAnalysisSetup(first);
+    auto* analysis = window->showAnalysis();
+    EXPECT_EQ(analysis->setup(), first) << "made after it";
+    const analysis::Setup second{{analysis::TriggerMode::Auto}, {}, {}, 0};
+    window->setAnalysisSetup(second);
+    EXPECT_EQ(analysis->setup(), second) << "there before it";
+}
+
 // A recording ends by the menu, or by itself when its file goes: then at the
 // next frame, with the same words in the log and in a box, and the menu offers
 // "Record…" again. The paths hold "%1" and "%2", which every text shows as

@@ -3,6 +3,7 @@
 
 #include "analysis/window.h"
 
+#include "analysis/axes.h"
 #include "analysis/chart_view.h"
 #include "analysis/polyline_item.h"
 #include "analysis/readout.h"
@@ -13,6 +14,7 @@
 #include "values/record.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -62,14 +64,6 @@ QString text(const std::string& s)
     QT_TRANSLATE_NOOP("analysis::Readings", "ms"),         QT_TRANSLATE_NOOP("analysis::Readings", "us"),
     QT_TRANSLATE_NOOP("analysis::Readings", "Hz"),         QT_TRANSLATE_NOOP("analysis::Readings", "bin"),
 };
-
-// The window's texts from the Qt-free parts, in the language the window speaks.
-Translator shownTranslator()
-{
-    return Translator([](const char* context, const char* source) {
-        return QCoreApplication::translate(context, source).toStdString();
-    });
-}
 
 QString shown(const std::string& word)
 {
@@ -271,6 +265,11 @@ QWidget* AnalysisWindow::buildTracePart()
     trace_->setToolTip(tr("Wheel: zoom. Drag: zoom into a rectangle. Right drag: pan. Double-click: all.\n"
                           "Drag a cursor to move it; Ctrl+click and Shift+click bring one here."));
     keepRepaintsCheap(trace_);
+    // The ticks follow the zoom and the room the plot has.
+    connect(trace_->xAxis(), &QValueAxis::rangeChanged, this, [this] { labelTraceAxes(); });
+    connect(trace_->yAxis(), &QValueAxis::rangeChanged, this, [this] { labelTraceAxes(); });
+    connect(
+        trace_->chart(), &QChart::plotAreaChanged, this, [this] { labelTraceAxes(); }, Qt::QueuedConnection);
     traceColumn->addWidget(trace_);
     traceColumn->addWidget(steady(cursorText_, "CursorText"));
     topRow->addLayout(traceColumn, 1);
@@ -317,7 +316,8 @@ QWidget* AnalysisWindow::buildSpectrumPart()
     peakSeries_->setMarkerSize(8);
     peakSeries_->setColor(QColor(0xC0, 0x30, 0x30));
     // The peaks' numbers are in the line above the chart, rounded as a person reads them.
-    binAxis_ = new QValueAxis;
+    binAxis_ = new QCategoryAxis;
+    binAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     levelAxis_ = new QValueAxis;
     chart->addAxis(binAxis_, Qt::AlignBottom);
     chart->addAxis(levelAxis_, Qt::AlignLeft);
@@ -443,8 +443,7 @@ void AnalysisWindow::setSampleRate(double hz)
     viewer_.setSampleRate(hz);
     if (rateBox_->value() != hz)
         rateBox_->setValue(hz);
-    trace_->xAxis()->setTitleText(hz > 0 ? tr("sample (%1 Hz: %2 ms a sample)").arg(hz).arg(1000.0 / hz)
-                                         : tr("sample"));
+    labelTraceAxes();
     redraw();
 }
 
@@ -477,12 +476,25 @@ void AnalysisWindow::loadSetupFile()
     const QString path = chooseOpen_(tr("Load setup"), QString(), tr("Setup (*.ini)"));
     if (path.isEmpty())
         return;
-    const auto read = ReadSetupFile(QFile::encodeName(path).toStdString(), shownTranslator());
+    const auto read = ReadSetupFile(QFile::encodeName(path).toStdString(), WindowTranslator());
     if (const auto* wrong = std::get_if<SetupError>(&read)) {
         message_(text(wrong->text));
         return;
     }
     applySetup(std::get<Setup>(read));
+}
+
+// Time in s, ms or µs once the rate is known, else samples; levels on 1-2-5 steps.
+void AnalysisWindow::labelTraceAxes()
+{
+    auto* x = static_cast<QCategoryAxis*>(trace_->xAxis());
+    const QRectF area = trace_->chart()->plotArea();
+    const Axis axis = TimeAxis(x->min(), x->max(), viewer_.sampleRate(), TickTarget(area.width()));
+    LabelAxis(x, axis, QLocale().decimalPoint());
+    const QString title = viewer_.sampleRate() > 0 ? AxisTitle(tr("time"), axis.unit) : tr("sample");
+    if (x->titleText() != title)
+        x->setTitleText(title);
+    TickValues(trace_->yAxis(), TickTarget(area.height()));
 }
 
 void AnalysisWindow::triggerChanged()
@@ -498,7 +510,7 @@ void AnalysisWindow::triggerChanged()
 
 void AnalysisWindow::showTriggerState()
 {
-    say(status_, text(viewer_.triggerStatus().text(std::chrono::system_clock::now(), shownTranslator())));
+    say(status_, text(viewer_.triggerStatus().text(std::chrono::system_clock::now(), WindowTranslator())));
     const bool waiting = viewer_.triggerStatus().state() == TriggerState::Waiting;
     if (waiting != statusClock_->isActive())
         waiting ? statusClock_->start() : statusClock_->stop();
@@ -604,15 +616,15 @@ void AnalysisWindow::drawSpectrum()
     const FrameSpectrum& spectrum = viewer_.spectrum();
     const double rate = viewer_.sampleRate();
     const int points = viewer_.spectrumPoints();
-    const double unit = rate > 0 ? rate / points : 1.0; // Hz a bin, or bins
+    // Drawn in bins; the axis says them in Hz or kHz once the rate is known.
     std::vector<QPointF> line(spectrum.level.size());
     for (std::size_t k = 0; k < line.size(); ++k)
-        line[k] = QPointF(static_cast<double>(k) * unit, spectrum.level[k]);
+        line[k] = QPointF(static_cast<double>(k), spectrum.level[k]);
     spectrumLine_->setPoints(std::move(line));
     QList<QPointF> peaks;
     QStringList words;
     for (const Peak& p : spectrum.peaks) {
-        peaks.append(QPointF(p.bin * unit, p.level));
+        peaks.append(QPointF(p.bin, p.level));
         words << tr("%1: %2 %3")
                      .arg(text(BinText(p.bin, points, rate, shownWords())))
                      .arg(p.level, 0, 'f', 1)
@@ -622,22 +634,26 @@ void AnalysisWindow::drawSpectrum()
     const QString peaksLine = words.isEmpty() ? QString() : tr("Peaks: %1").arg(words.join(QStringLiteral(", ")));
     if (peaksText_->text() != peaksLine)
         peaksText_->setText(peaksLine);
-    drawSpectrumAxes(points, unit);
+    drawSpectrumAxes(points, rate > 0 ? rate / points : 0.0);
 }
 
 // Axes only when they change: each change lays the chart out again.
-void AnalysisWindow::drawSpectrumAxes(int points, double unit)
+void AnalysisWindow::drawSpectrumAxes(int points, double hzPerBin)
 {
-    const double top = (points / 2) * unit;
+    const double top = points / 2;
     if (binAxis_->max() != top || binAxis_->min() != 0)
         binAxis_->setRange(0, top);
-    const QString binTitle = viewer_.sampleRate() > 0 ? tr("frequency (Hz)") : tr("bin");
+    const QRectF area = spectrumView_->chart()->plotArea();
+    const Axis axis = FrequencyAxis(0, top, hzPerBin, TickTarget(area.width()));
+    LabelAxis(binAxis_, axis, QLocale().decimalPoint());
+    const QString binTitle = hzPerBin > 0 ? AxisTitle(tr("frequency"), axis.unit) : tr("bin");
     if (binAxis_->titleText() != binTitle)
         binAxis_->setTitleText(binTitle);
     const bool decibels = viewer_.spectrumSettings().decibels;
     const auto [low, high] = decibels ? std::pair{-100.0, 10.0} : std::pair{0.0, 130.0};
     if (levelAxis_->min() != low || levelAxis_->max() != high)
         levelAxis_->setRange(low, high);
+    TickValues(levelAxis_, TickTarget(area.height()));
     const QString levelTitle = decibels ? tr("level (dB)") : tr("amplitude (counts)");
     if (levelAxis_->titleText() != levelTitle)
         levelAxis_->setTitleText(levelTitle);

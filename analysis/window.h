@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+class QCategoryAxis;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -99,7 +100,8 @@ private:
     void drawTrace();
     void fillTable();
     void drawSpectrum();
-    void drawSpectrumAxes(int points, double unit);
+    void drawSpectrumAxes(int points, double hzPerBin);
+    void labelTraceAxes();
     void updateCursorText();
     void updateHistoryText();
     void exportFrames(bool all);
@@ -119,7 +121,7 @@ private:
     QChartView* spectrumView_ = nullptr;
     PolylineItem* spectrumLine_ = nullptr;
     QScatterSeries* peakSeries_ = nullptr;
-    QValueAxis* binAxis_ = nullptr;
+    QCategoryAxis* binAxis_ = nullptr;
     QValueAxis* levelAxis_ = nullptr;
     QLabel* peaksText_ = nullptr;
     QComboBox* mode_ = nullptr;

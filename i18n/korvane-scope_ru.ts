@@ -150,10 +150,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>Экспорт истории…</translation>
     </message>
     <message>
-        <source>sample (%1 Hz: %2 ms a sample)</source>
-        <translation>отсчёт (%1 Гц: %2 мс на отсчёт)</translation>
-    </message>
-    <message>
         <source>sample</source>
         <translation>отсчёт</translation>
     </message>
@@ -176,10 +172,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>Peaks: %1</source>
         <translation>Пики: %1</translation>
-    </message>
-    <message>
-        <source>frequency (Hz)</source>
-        <translation>частота (Гц)</translation>
     </message>
     <message>
         <source>bin</source>
@@ -256,6 +248,18 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>Load setup</source>
         <translation>Загрузить настройку</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>время</translation>
+    </message>
+    <message>
+        <source>frequency</source>
+        <translation>частота</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include "tests/analysis/frames.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -435,3 +436,90 @@ TEST(AnalysisTriggerState, SingleKeptFromTheLastRunOpensStopped)
 }
 
 } // namespace trigger_states
+
+namespace axes {
+
+using namespace analysis;
+
+// The time axis's labels, as drawn: steps of 1, 2 or 5, in the unit its
+// title names, each at the sample whose time it says.
+TEST(AnalysisAxes, TimeTicksSayTheTimeOfTheirSample)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    const struct {
+        const char* name;
+        double rate, low, high;
+        const char* title;
+        double unit; // seconds in one of the title's unit
+    } rows[] = {
+        {"no rate: samples", 0, 0, 512, "sample", 0},
+        {"10 kHz, the whole frame: ms", 1e4, 0, 512, "time (ms)", 1e-3},
+        {"10 kHz, zoomed to the first 6 samples: µs", 1e4, 0, 6, "time (\u00b5s)", 1e-6},
+        {"10 kHz, zoomed to 6 samples 10 ms in: ms", 1e4, 100, 106, "time (ms)", 1e-3},
+        {"1 Hz, the whole frame: s", 1, 0, 512, "time (s)", 1},
+        {"50 Hz, panned 6 s in: s", 50, 300.5, 310.25, "time (s)", 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        AnalysisWindow window;
+        window.resize(900, 640);
+        window.show();
+        window.setSampleRate(row.rate);
+        window.traceView()->xAxis()->setRange(row.low, row.high);
+        QApplication::processEvents();
+        QApplication::processEvents(); // laid out, then labelled for the room it has
+        auto* x = qobject_cast<QCategoryAxis*>(window.traceView()->xAxis());
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->titleText(), QString::fromUtf8(row.title));
+        const QStringList labels = x->categoriesLabels();
+        ASSERT_GE(labels.size(), 2);
+        std::vector<double> said;
+        for (const QString& label : labels) {
+            bool ok = false;
+            said.push_back(label.toDouble(&ok));
+            ASSERT_TRUE(ok) << label.toStdString();
+            const double sample = x->endValue(label);
+            EXPECT_GE(sample, row.low);
+            EXPECT_LE(sample, row.high);
+            const double expected = row.rate > 0 ? sample / row.rate / row.unit : sample;
+            EXPECT_NEAR(said.back(), expected, 1e-9 * std::max(1.0, std::abs(expected))) << label.toStdString();
+        }
+        const double step = said[1] - said[0];
+        const double mantissa = step / std::pow(10, std::floor(std::log10(step) + 1e-9));
+        EXPECT_TRUE(std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6 || std::abs(mantissa - 5) < 1e-6)
+            << step;
+        for (std::size_t i = 1; i < said.size(); ++i)
+            EXPECT_NEAR(said[i] - said[i - 1], step, 1e-9 * step);
+    }
+}
+
+// On screen the locale's decimal mark; what Ctrl+C copies keeps ".".
+TEST(AnalysisAxes, TheLocalesDecimalMarkOnScreenAndADotCopied)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    struct Back {
+        ~Back() { QLocale::setDefault(QLocale::c()); }
+    } back;
+    AnalysisWindow window;
+    window.setTriggerSettings({TriggerMode::Off});
+    window.resize(900, 640);
+    window.show();
+    window.setSampleRate(1e3);
+    window.traceView()->xAxis()->setRange(0, 1);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    window.takeFrame(std::chrono::system_clock::now(), 1, sineFrame(100, 50, 64), 0);
+    auto* table = window.findChild<QTableWidget*>(QStringLiteral("Measurements"));
+    const QString mean = table->item(2, 0)->text();
+    EXPECT_TRUE(mean.contains(QLatin1Char(',')) && !mean.contains(QLatin1Char('.'))) << mean.toStdString();
+    const QString copied = window.measurementsText();
+    EXPECT_NE(copied.indexOf(QStringLiteral("\nmean\t%1\t").arg(QString(mean).replace(',', '.'))), -1)
+        << copied.toStdString();
+    const QStringList labels = qobject_cast<QCategoryAxis*>(window.traceView()->xAxis())->categoriesLabels();
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QString& l) { return l.contains(','); }))
+        << labels.join(' ').toStdString() << ": 1 ms in steps below 1";
+}
+
+} // namespace axes

@@ -8,6 +8,7 @@
 #include "analysis/polyline_item.h"
 #include "analysis/readout.h"
 #include "analysis/steady_label.h"
+#include "analysis/trigger_markers.h"
 #include "files/export.h"
 #include "files/recording.h"
 #include "files/settings.h"
@@ -265,6 +266,8 @@ QWidget* AnalysisWindow::buildTracePart()
     trace_->setToolTip(tr("Wheel: zoom. Drag: zoom into a rectangle. Right drag: pan. Double-click: all.\n"
                           "Drag a cursor to move it; Ctrl+click and Shift+click bring one here."));
     keepRepaintsCheap(trace_);
+    markers_ = new TriggerMarkers(trace_);
+    connect(markers_, &TriggerMarkers::levelDragged, level_, &QSpinBox::setValue);
     // The ticks follow the zoom and the room the plot has.
     connect(trace_->xAxis(), &QValueAxis::rangeChanged, this, [this] { labelTraceAxes(); });
     connect(trace_->yAxis(), &QValueAxis::rangeChanged, this, [this] { labelTraceAxes(); });
@@ -427,6 +430,7 @@ void AnalysisWindow::setTriggerSettings(const TriggerSettings& t)
     level_->setValue(static_cast<int>(t.level));
     position_->setValue(t.position);
     viewer_.setTriggerSettings(t);
+    markers_->setTrigger(t);
 }
 
 void AnalysisWindow::setSpectrumSettings(const SpectrumSettings& s)
@@ -505,6 +509,7 @@ void AnalysisWindow::triggerChanged()
     t.level = level_->value();
     t.position = position_->value();
     viewer_.setTriggerSettings(t);
+    markers_->setTrigger(t);
     showTriggerState();
 }
 

@@ -31,6 +31,7 @@ namespace analysis {
 
 class PolylineItem;
 class TraceView;
+class TriggerMarkers;
 
 // "Korvane Scope – Analysis": the frames of the acquisition with a trigger,
 // measurements, cursors, zoom, a spectrum and a way back through the last
@@ -114,6 +115,7 @@ private:
     MessageSink message_;
 
     TraceView* trace_ = nullptr;
+    TriggerMarkers* markers_ = nullptr;
     QLabel* status_ = nullptr;
     QTimer* statusClock_ = nullptr;
     QLabel* cursorText_ = nullptr;

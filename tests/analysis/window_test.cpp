@@ -17,6 +17,8 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QLineSeries>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
@@ -523,3 +525,71 @@ TEST(AnalysisAxes, TheLocalesDecimalMarkOnScreenAndADotCopied)
 }
 
 } // namespace axes
+
+namespace markers {
+
+using namespace analysis;
+
+// Where a value of the trace lies in the view's viewport.
+QPoint onScreen(TraceView* view, QPointF value)
+{
+    return view->mapFromScene(view->chart()->mapToScene(view->chart()->mapToPosition(value)));
+}
+
+void send(QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, to->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(to, &event);
+}
+
+// The level is drawn where it is and dragged to where the person lets it go;
+// the position is marked on the time axis; neither is there with the trigger off.
+TEST(AnalysisTriggerMarkers, TheLevelIsDraggedAndThePositionMarked)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    AnalysisWindow window;
+    window.resize(900, 640);
+    window.show();
+    window.setTriggerSettings({TriggerMode::Normal, Edge::Rising, 100, 3, 300});
+    QApplication::processEvents();
+    TraceView* view = window.traceView();
+    QLineSeries* level = nullptr;
+    QLineSeries* position = nullptr;
+    for (QAbstractSeries* s : view->chart()->series()) {
+        auto* line = qobject_cast<QLineSeries*>(s);
+        if (line && line->count() == 2 && line->at(0).y() == 100 && line->at(1).y() == 100)
+            level = line;
+        if (line && line->count() == 2 && line->at(0).x() == 300 && line->at(1).x() == 300)
+            position = line;
+    }
+    ASSERT_NE(level, nullptr) << "a line across the trace at the level";
+    ASSERT_NE(position, nullptr) << "a mark at the position";
+    EXPECT_TRUE(level->isVisible() && position->isVisible());
+    EXPECT_EQ(position->at(0).y(), view->yAxis()->min()) << "standing on the time axis";
+
+    const struct {
+        const char* name;
+        double grabAt; // counts, at sample 200
+        double dropAt;
+        int level; // after the drag
+    } rows[] = {
+        {"up to 180", 100, 180, 180},
+        {"down past the bottom: 0", 180, -40, 0},
+        {"a press off the line moves nothing", 60, 200, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget* port = view->viewport();
+        send(port, QEvent::MouseButtonPress, onScreen(view, {200, row.grabAt}), Qt::LeftButton);
+        send(port, QEvent::MouseMove, onScreen(view, {220, row.dropAt}), Qt::LeftButton);
+        send(port, QEvent::MouseButtonRelease, onScreen(view, {220, row.dropAt}), Qt::NoButton);
+        EXPECT_EQ(window.findChild<QSpinBox*>(QStringLiteral("TriggerLevel"))->value(), row.level);
+        EXPECT_EQ(window.viewer().triggerSettings().level, row.level);
+        EXPECT_EQ(level->at(0).y(), row.level) << "the line follows";
+    }
+    window.setTriggerSettings({TriggerMode::Off});
+    EXPECT_FALSE(level->isVisible() || position->isVisible());
+}
+
+} // namespace markers

@@ -374,6 +374,13 @@ void AnalysisWindow::loadSettings()
     // past a box's entries would leave it on none.
     QSettings s = files::OpenSettings();
     s.beginGroup(QStringLiteral("analysis"));
+    // Where the person left it; placeBeside keeps it within reach of the screens.
+    // No larger than any screen there is: a file that says otherwise is not the window's.
+    constexpr int kLargest = 20000;
+    if (const QRect frame = s.value(QStringLiteral("frame")).toRect();
+        frame.isValid() && frame.width() <= kLargest && frame.height() <= kLargest) {
+        remembered_ = Rect{frame.x(), frame.y(), frame.width(), frame.height()};
+    }
     if (!restoreGeometry(s.value(QStringLiteral("geometry")).toByteArray()))
         resize(900, 640);
     auto index = [&s](const char* key, const QComboBox* box, int fallback) {
@@ -406,6 +413,7 @@ void AnalysisWindow::saveSettings() const
     QSettings s = files::OpenSettings();
     s.beginGroup(QStringLiteral("analysis"));
     s.setValue(QStringLiteral("geometry"), saveGeometry());
+    s.setValue(QStringLiteral("frame"), frameGeometry());
     s.setValue(QStringLiteral("trigger"), mode_->currentIndex());
     s.setValue(QStringLiteral("edge"), edge_->currentIndex());
     s.setValue(QStringLiteral("level"), level_->value());
@@ -415,6 +423,18 @@ void AnalysisWindow::saveSettings() const
     s.setValue(QStringLiteral("decibels"), scale_->currentIndex() == 0);
     s.setValue(QStringLiteral("removeDc"), removeDc_->isChecked());
     s.setValue(QStringLiteral("history"), historySize_->value());
+}
+
+void AnalysisWindow::placeBeside(const Rect& scope, std::span<const Rect> screens)
+{
+    if (screens.empty())
+        return;
+    // The rectangles are frames; the window's size is without its frame.
+    const int frameWidth = frameGeometry().width() - width(), frameHeight = frameGeometry().height() - height();
+    const Rect place = remembered_ ? KeptPlace(*remembered_, screens)
+                                   : FirstPlace(scope, width() + frameWidth, height() + frameHeight, screens);
+    resize(place.width - frameWidth, place.height - frameHeight);
+    move(place.x, place.y);
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* event)

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "analysis/placement.h"
 #include "analysis/setup.h"
 #include "analysis/viewer.h"
 
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -63,6 +65,9 @@ public:
     Setup setup() const;
     void applySetup(const Setup& setup);
     TraceView* traceView() const { return trace_; }
+    // Beside the scope's frame the first time, else where it was left (kept
+    // within reach of the screens there are now).
+    void placeBeside(const Rect& scopeFrame, std::span<const Rect> screens);
     // Shows frame i of the history (0 the oldest), or the newest with -1.
     void showHistoryFrame(int index);
 
@@ -112,6 +117,7 @@ private:
     Viewer viewer_;
     FileChooser chooseFile_;
     FileChooser chooseOpen_;
+    std::optional<Rect> remembered_; // its frame when it was last closed
     MessageSink message_;
 
     TraceView* trace_ = nullptr;

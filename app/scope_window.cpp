@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
@@ -32,6 +33,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 
 #include <algorithm>
@@ -306,11 +308,22 @@ analysis::AnalysisWindow* ScopeWindow::showAnalysis()
         connectAnalysis();
         if (analysisSetup_)
             analysis_->applySetup(*analysisSetup_);
+        placeAnalysis();
     }
     analysis_->show();
     analysis_->raise();
     analysis_->activateWindow();
     return analysis_.get();
+}
+
+// Beside the scope, on the screens there are now.
+void ScopeWindow::placeAnalysis()
+{
+    const auto rect = [](const QRect& r) { return analysis::Rect{r.x(), r.y(), r.width(), r.height()}; };
+    std::vector<analysis::Rect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.push_back(rect(screen->availableGeometry()));
+    analysis_->placeBeside(rect(frameGeometry()), screens);
 }
 
 void ScopeWindow::setAnalysisSetup(const analysis::Setup& setup)

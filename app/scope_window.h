@@ -113,6 +113,7 @@ private:
     void addButton(const char* name, Commands::Flags flags, std::function<void()> handler);
     void addKeyCommands();
     void connectAnalysis();
+    void placeAnalysis();
 
     void draw(const boardlink::Samples& samples, const std::function<void()>& afterSegment);
     void noteFrame(const boardlink::Frame& frame);

@@ -5,6 +5,7 @@
 
 #include "analysis/chart_view.h"
 #include "analysis/window.h"
+#include "files/settings.h"
 #include "tests/analysis/frames.h"
 
 #include <QApplication>
@@ -593,3 +594,46 @@ TEST(AnalysisTriggerMarkers, TheLevelIsDraggedAndThePositionMarked)
 }
 
 } // namespace markers
+
+namespace placing {
+
+using namespace analysis;
+
+// Beside the scope the first time; where it was left after that, kept within
+// reach when that place is off every screen now.
+TEST(AnalysisPlacement, BesideTheScopeFirstThenWhereItWasLeft)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    const std::vector<Rect> screens = {{0, 0, 1920, 1080}};
+    const Rect scope{100, 100, 700, 500};
+    const struct {
+        const char* name;
+        std::optional<QRect> left; // where the window was closed; none: never opened
+        QRect placed; // its frame
+    } rows[] = {
+        {"first time: right of the scope, level with its top", std::nullopt, {800, 100, 900, 640}},
+        {"left on the screen: there", QRect(40, 300, 600, 400), {40, 300, 600, 400}},
+        {"left past the right edge: its title bar back on the screen",
+         QRect(3000, 200, 600, 400),
+         {1920 - kTitleBarGrip, 200, 600, 400}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            QSettings s = files::OpenSettings();
+            s.remove(QStringLiteral("analysis"));
+        }
+        if (row.left) {
+            AnalysisWindow earlier;
+            earlier.setGeometry(*row.left);
+            earlier.close();
+        }
+        AnalysisWindow window;
+        window.placeBeside(scope, screens);
+        EXPECT_EQ(window.frameGeometry(), row.placed);
+    }
+    QSettings s = files::OpenSettings();
+    s.remove(QStringLiteral("analysis"));
+}
+
+} // namespace placing

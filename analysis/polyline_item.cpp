@@ -28,7 +28,7 @@ PolylineItem::PolylineItem(QChart* chart, QValueAxis* x, QValueAxis* y, const QP
 void PolylineItem::setPoints(std::vector<QPointF> points)
 {
     points_ = std::move(points);
-    update();
+    update(drawn_.united(reach()));
 }
 
 void PolylineItem::plotAreaChanged(const QRectF& area)
@@ -42,14 +42,46 @@ QRectF PolylineItem::boundingRect() const
     return area_;
 }
 
-void PolylineItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+bool PolylineItem::mapping(QPointF& origin, QPointF& scale) const
 {
     const double xSpan = x_->max() - x_->min();
     const double ySpan = y_->max() - y_->min();
-    if (points_.empty() || xSpan <= 0 || ySpan <= 0 || area_.isEmpty())
+    if (xSpan <= 0 || ySpan <= 0 || area_.isEmpty())
+        return false;
+    scale = QPointF(area_.width() / xSpan, -area_.height() / ySpan);
+    origin = QPointF(area_.left() - x_->min() * scale.x(), area_.bottom() - y_->min() * scale.y());
+    return true;
+}
+
+QRectF PolylineItem::reach() const
+{
+    QPointF origin, scale;
+    if (!mapping(origin, scale))
+        return {};
+    double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+    for (const QPointF& p : points_) {
+        if (std::isnan(p.y()))
+            continue;
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    if (left > right)
+        return {};
+    // Two pixels round the points: the pen's pixel and its rounding, either way.
+    const double room = 2 + pen_.widthF();
+    return QRectF(QPointF(origin.x() + left * scale.x(), origin.y() + bottom * scale.y()),
+                  QPointF(origin.x() + right * scale.x(), origin.y() + top * scale.y()))
+        .adjusted(-room, -room, room, room);
+}
+
+void PolylineItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    drawn_ = reach();
+    QPointF origin, scale;
+    if (points_.empty() || !mapping(origin, scale))
         return;
-    const double sx = area_.width() / xSpan;
-    const double sy = area_.height() / ySpan;
     painter->save();
     painter->setClipRect(area_);
     painter->setPen(pen_);
@@ -65,7 +97,8 @@ void PolylineItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
             flush();
             continue;
         }
-        run_.append(QPointF(area_.left() + (p.x() - x_->min()) * sx, area_.bottom() - (p.y() - y_->min()) * sy));
+        run_.append(
+            QPointF(area_.left() + (p.x() - x_->min()) * scale.x(), area_.bottom() + (p.y() - y_->min()) * scale.y()));
     }
     flush();
     painter->restore();

@@ -16,7 +16,9 @@ namespace analysis {
 // A line through points given in a chart's axis values, drawn straight onto the
 // plot area. A QLineSeries strokes its whole path for mouse hit-testing on every
 // change, which was most of the cost of showing a frame; nothing here is picked
-// with the mouse. A NaN y breaks the line (a missing sample).
+// with the mouse. A NaN y breaks the line (a missing sample). New points repaint
+// where the line was and where it goes, not the whole plot area: a trace that
+// spans half the height leaves the grid, the cursors and the ticks beyond it be.
 class PolylineItem : public QGraphicsItem {
 public:
     PolylineItem(QChart* chart, QValueAxis* x, QValueAxis* y, const QPen& pen);
@@ -29,6 +31,11 @@ public:
 
 private:
     void plotAreaChanged(const QRectF& area);
+    // Where the points fall on the plot area with the axes as they are; false
+    // when the axes or the area give no place.
+    bool mapping(QPointF& origin, QPointF& scale) const;
+    // The area the line's pixels may cover, with room for the pen; empty with no point.
+    QRectF reach() const;
 
     QValueAxis* x_ = nullptr;
     QValueAxis* y_ = nullptr;
@@ -36,6 +43,7 @@ private:
     QRectF area_;
     std::vector<QPointF> points_;
     QPolygonF run_; // kept between paints: no allocation a frame
+    QRectF drawn_; // the reach of the line as last painted
 };
 
 } // namespace analysis

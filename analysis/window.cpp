@@ -355,8 +355,14 @@ QLayout* AnalysisWindow::buildHistoryRow()
     exportShown->setObjectName(QStringLiteral("ExportFrame"));
     auto* exportAll = new QPushButton(tr("Export history\u2026"));
     exportAll->setObjectName(QStringLiteral("ExportHistory"));
+    // The line's width is held in the row: a box that asks the layout for none
+    // is given none beside the stretching slider, and its line lay under the
+    // controls after it (and a new text repainted them too).
+    SteadyLabel* historyLine = steady(historyText_, "HistoryText", 340);
+    historyLine->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    historyLine->setFixedWidth(340);
     historyRow->addWidget(slider_, 1);
-    historyRow->addWidget(steady(historyText_, "HistoryText", 340));
+    historyRow->addWidget(historyLine);
     historyRow->addWidget(historySize_);
     historyRow->addWidget(exportShown);
     historyRow->addWidget(exportAll);

@@ -55,12 +55,13 @@ int main(int argc, char** argv)
     int notWhole = 0;
     QObject::connect(&window, &ScopeWindow::frameAcquired, [&](const boardlink::Frame& f) { notWhole += !f.whole(); });
 
-    std::vector<double> wall, cpu, clickCpu;
+    std::vector<double> wall, cpu, clickCpu, windowCpu, otherCpu;
     double user = 0, system = 0;
     const int clicks = 41;
     for (int i = 0; i < clicks; ++i) {
         const double w0 = bench::nowMs();
         const double c0 = bench::cpuMs();
+        const double t0 = bench::threadCpuMs();
         const auto [u0, s0] = bench::userSystemMs();
         start->click();
         while (window.cycleRunning()) // the cycle's reads run on a worker
@@ -68,6 +69,8 @@ int main(int argc, char** argv)
         clickCpu.push_back(bench::cpuMs() - c0);
         QApplication::processEvents();
         cpu.push_back(bench::cpuMs() - c0);
+        windowCpu.push_back(bench::threadCpuMs() - t0);
+        otherCpu.push_back(cpu.back() - windowCpu.back());
         wall.push_back(bench::nowMs() - w0);
         const auto [u1, s1] = bench::userSystemMs();
         user += u1 - u0;
@@ -81,6 +84,9 @@ int main(int argc, char** argv)
     std::printf("  %d of %d frames not whole (missing or out of step)\n", notWhole, clicks);
     std::printf("  the cycle %.3f ms, the repaint after it %.3f ms (medians)\n", bench::median(clickCpu),
                 bench::median(cpu) - bench::median(clickCpu));
+    // The window's thread draws and follows the frame; the rest is the cycle's worker reading the link.
+    std::printf("  the window's thread %.3f ms, the other threads (the cycle's worker) %.3f ms (medians)\n",
+                bench::median(windowCpu), bench::median(otherCpu));
     std::printf("  user %.3f ms, system %.3f ms a cycle (means)\n", user / clicks, system / clicks);
 
     // A board that stops reading while it holds the line: its output queue fills.

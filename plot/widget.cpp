@@ -10,7 +10,9 @@
 #include <QSvgGenerator>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace plot {
 namespace {
@@ -70,23 +72,28 @@ void PlotWidget::ensureImage()
     image_ = std::move(fresh);
 }
 
+// Only the inner area changes with a drawing: the sunken border around it is
+// left alone.
 void PlotWidget::clear()
 {
     if (!note_.isEmpty()) {
         note_.clear();
         emit noteChanged();
     }
+    std::swap(before_, lines_);
     lines_.clear();
     painted_ = 0;
-    ensureImage();
-    image_.fill(Qt::white);
-    update();
+    cleared_ = true; // the image is made white, or the kept one, when next needed
+    update(contentsRect());
 }
 
+// The first line the image does not have yet asks for the repaint that paints
+// it and those that follow it.
 void PlotWidget::line(float x1, float y1, float x2, float y2, std::optional<Rgb> colour)
 {
+    if (painted_ == lines_.size())
+        update(contentsRect());
     lines_.push_back({x1, y1, x2, y2, colour});
-    update();
 }
 
 const QImage& PlotWidget::image()
@@ -111,7 +118,7 @@ void PlotWidget::setNote(const QString& note)
         return;
     note_ = note;
     emit noteChanged();
-    update();
+    update(contentsRect());
 }
 
 void PlotWidget::setBadge(const QString& badge)
@@ -151,16 +158,59 @@ void PlotWidget::paintNote(QPainter& p) const
 void PlotWidget::paintPending()
 {
     ensureImage();
-    if (painted_ == lines_.size())
+    if (cleared_) {
+        cleared_ = false;
+        startAfresh();
+    }
+    if (painted_ < lines_.size())
+        paintLines(lines_.size());
+}
+
+// After a clear: a redraw that starts with the kept lines starts from the kept
+// image. Else it starts from white, and the lines it shares with the kept ones,
+// or (with none kept) with the redraw before it, are drawn and kept for the
+// next one.
+void PlotWidget::startAfresh()
+{
+    const auto sharedWith = [this](const std::vector<Line>& other) {
+        const auto n = std::min(lines_.size(), other.size());
+        return static_cast<std::size_t>(
+            std::mismatch(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(n), other.begin()).first -
+            lines_.begin());
+    };
+    const bool keptFits =
+        !kept_.isNull() && kept_.size() == image_.size() && kept_.devicePixelRatio() == image_.devicePixelRatio();
+    if (!keptFits) {
+        kept_ = QImage();
+        keptLines_.clear();
+    }
+    const std::size_t shared = sharedWith(keptLines_.empty() ? before_ : keptLines_);
+    if (shared > 0 && shared == keptLines_.size()) {
+        image_ = kept_;
+        painted_ = shared;
         return;
+    }
+    image_.fill(Qt::white);
+    // Nothing in common, or a redraw not yet past the kept lines (its image
+    // asked for halfway): what is kept stays for the next.
+    if (shared == 0 || shared == lines_.size())
+        return;
+    paintLines(shared);
+    kept_ = image_.copy();
+    keptLines_.assign(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(shared));
+}
+
+// Paints the pending lines up to `upTo` into the image.
+void PlotWidget::paintLines(std::size_t upTo)
+{
     const qreal dpr = image_.devicePixelRatio();
     image_.setDevicePixelRatio(1.0);
     {
         QPainter p(&image_);
-        drawLines(p, lines_, painted_, dpr);
+        drawLines(p, std::span(lines_.data(), upTo), painted_, dpr);
     }
     image_.setDevicePixelRatio(dpr);
-    painted_ = lines_.size();
+    painted_ = upTo;
 }
 
 bool PlotWidget::savePicture(const QString& path, QString* error)
@@ -229,7 +279,9 @@ void PlotWidget::paintEvent(QPaintEvent* event)
         paintNote(p);
     }
     p.end();
-    QFrame::paintEvent(event); // the sunken border
+    // The sunken border, unless all that is repainted lies within it.
+    if (!contentsRect().contains(event->rect()))
+        QFrame::paintEvent(event);
 }
 
 void PlotWidget::resizeEvent(QResizeEvent* event)

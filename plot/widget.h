@@ -18,7 +18,9 @@ namespace plot {
 // covered, costs nothing to repaint however many traces pile up, and stays
 // sharp on a high-density screen. Lines are gathered and painted into the image
 // in one go when it is next needed: a redraw of 550 lines then costs one
-// painter, not 550.
+// painter, not 550. Nearly every redraw starts with the same grid: the image as
+// it stood after the lines a redraw shared with the one before is kept, and a
+// redraw that starts with those lines starts from it rather than drawing them.
 class PlotWidget : public QFrame, public Surface {
     Q_OBJECT
 public:
@@ -67,15 +69,22 @@ private:
     struct Line {
         float x1, y1, x2, y2;
         std::optional<Rgb> colour;
+        bool operator==(const Line&) const = default;
     };
     void ensureImage();
     void paintPending();
+    void startAfresh();
+    void paintLines(std::size_t upTo);
     void paintNote(QPainter& painter) const;
     void paintBadge(QPainter& painter) const;
 
     QImage image_;
     std::vector<Line> lines_; // everything drawn since the last clear
     std::size_t painted_ = 0; // how many of them are in the image
+    bool cleared_ = true; // since the image was last painted: it still shows what came before
+    std::vector<Line> before_; // what was drawn between the two clears before
+    QImage kept_; // white with keptLines_ on it, as image_ was then
+    std::vector<Line> keptLines_;
     Readout readout_;
     QString note_;
     QString badge_;

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -29,6 +30,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -116,6 +119,98 @@ TEST_F(AnalysisWindowTest, NewFramesChangeTheTextsWithoutLayingTheWindowOut)
     EXPECT_TRUE(history.startsWith(QLatin1String("frame 3 (3 of 3), "))) << history.toStdString();
     const QString peaks = window.findChild<QLabel*>(QStringLiteral("Peaks"))->text();
     EXPECT_TRUE(peaks.startsWith(QLatin1String("Peaks: bin 32: "))) << peaks.toStdString() << ": 513 / 16 periods";
+}
+
+// The line beside the history's slider is read beside it, not under the
+// controls after it, however narrow the window; and a new frame repaints the
+// line, not those controls.
+TEST_F(AnalysisWindowTest, TheHistoryLineStandsClearOfTheControlsBesideIt)
+{
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    const char* beside[] = {"HistorySlider", "HistorySize", "ExportFrame", "ExportHistory"};
+    auto placeOf = [this](const char* name) {
+        const QWidget* w = window.findChild<QWidget*>(QLatin1String(name));
+        return QRect(w->mapTo(&window, QPoint()), w->size());
+    };
+    const struct {
+        const char* name;
+        int width;
+    } sizes[] = {{"the first size", 900}, {"as narrow as it goes", window.minimumSizeHint().width()}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.name);
+        window.resize(size.width, 640);
+        window.show();
+        feed(sineFrame(128, 60, 64));
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QRect line = placeOf("HistoryText");
+        EXPECT_EQ(line.width(), 340);
+        for (const char* name : beside)
+            EXPECT_FALSE(line.intersects(placeOf(name))) << name;
+
+        Paints paints;
+        for (const char* name : beside)
+            for (QWidget* w : window.findChild<QWidget*>(QLatin1String(name))->findChildren<QWidget*>() +
+                     QList<QWidget*>{window.findChild<QWidget*>(QLatin1String(name))})
+                if (QLatin1String(name) != QLatin1String("HistorySlider"))
+                    w->installEventFilter(&paints);
+        feed(sineFrame(128, 40, 32));
+        QApplication::processEvents();
+        EXPECT_EQ(paints.count, 0) << "the spin box and the buttons after the line";
+        EXPECT_TRUE(
+            window.findChild<QLabel*>(QStringLiteral("HistoryText"))->text().startsWith(QLatin1String("frame ")));
+    }
+}
+
+// Each frame repaints only what it changes: after any run of frames and
+// changes, the window shows what it shows when drawn afresh.
+TEST_F(AnalysisWindowTest, WhatAFrameRepaintsLooksAsTheWindowDrawnAfresh)
+{
+    window.resize(900, 640);
+    window.show();
+    QApplication::processEvents();
+    const unsigned seed = 4242;
+    std::mt19937 random(seed);
+    auto some = [&random](int from, int to) { return from + static_cast<int>(random() % (to - from + 1)); };
+    const char* steps[] = {"a sine",          "a narrow band high up", "a narrow band low down",
+                           "samples missing", "the full range",        "zoomed in",
+                           "shown all again", "a sample rate",         "counts, not dB",
+                           "looking back",    "the newest again"};
+    for (int round = 0; round < 40; ++round) {
+        const int step = round < 11 ? round : some(0, 10);
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round << ": " << steps[step]);
+        switch (step) {
+        case 0: feed(sineFrame(some(60, 190), some(5, 60), some(8, 200))); break;
+        case 1: feed(sineFrame(230, 3, some(8, 64), some(0, 6))); break;
+        case 2: feed(sineFrame(20, 4, some(8, 64), some(0, 6))); break;
+        case 3: {
+            auto frame = sineFrame(128, some(10, 100), 50);
+            for (int k = some(0, 400), end = k + some(1, 100); k < end; ++k)
+                frame[static_cast<std::size_t>(k)] = -1;
+            feed(frame);
+            break;
+        }
+        case 4: feed(squareFrame(0, 255, some(10, 100), some(1, 9))); break;
+        case 5: window.traceView()->xAxis()->setRange(some(0, 200), some(300, 512)); break;
+        case 6: window.traceView()->showAll(); break;
+        case 7: window.setSampleRate(some(0, 1) * 1000.0); break;
+        case 8: window.setSpectrumSettings({WindowFunction::Hann, random() % 2 == 0, random() % 2 == 0}); break;
+        case 9: QTest::keyClick(&window, Qt::Key_Left); break;
+        default: QTest::keyClick(&window, Qt::Key_End); break;
+        }
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QImage shown =
+            window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_TRUE(shown == window.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 // The charts keep pictures of their lines between frames; the window looks

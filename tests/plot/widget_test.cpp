@@ -2,13 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "plot/grid.h"
+#include "plot/traces.h"
 #include "plot/widget.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <random>
 #include <set>
 
 namespace {
@@ -83,6 +86,49 @@ TEST(PlotWidget, LinesOutsideTheInnerAreaAreCutOff)
     w.line(10, -40000, 10, 40000, std::nullopt); // a sample far out of range
     EXPECT_EQ(at(w.image(), column(10), 0), kBlack);
     EXPECT_EQ(at(w.image(), column(10), 284), kBlack);
+}
+
+// Redraws start from the grid kept from the redraws before them: whatever came
+// before (traces that differ, repeat or share their first segments, a picture
+// asked for halfway through a redraw, a drawing without the grid, a new size),
+// each looks as it does on a surface that never drew anything else.
+TEST(PlotWidget, RedrawsLookAsOnAFreshSurface)
+{
+    const unsigned seed = 20260214;
+    std::mt19937 random(seed);
+    plot::PlotWidget w;
+    w.resize(545, 289);
+    std::array<double, 514> samples{};
+    auto value = [&random] { return static_cast<double>(random() % 300); };
+    for (int round = 0; round < 60; ++round) {
+        const char* kinds[] = {"new trace",       "same trace", "same first segments",
+                               "picture halfway", "no grid",    "new size"};
+        const int kind = static_cast<int>(random() % std::size(kinds));
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round << ": " << kinds[kind]);
+        const int keep = kind == 1 ? 514 : kind == 2 ? static_cast<int>(random() % 500) : 0;
+        for (int i = keep; i < 513; ++i)
+            samples[static_cast<std::size_t>(i)] = value();
+        if (kind == 5)
+            w.resize(545 - static_cast<int>(random() % 40), 289 - static_cast<int>(random() % 40));
+
+        plot::PlotWidget fresh;
+        fresh.resize(w.size());
+        const int askAt = static_cast<int>(random() % 512);
+        int segment = 0;
+        if (kind == 4) {
+            w.clear();
+            plot::DrawValueListTrace(w, samples);
+            fresh.clear();
+            plot::DrawValueListTrace(fresh, samples);
+        } else {
+            plot::RedrawAcquisition(w, samples, [&] {
+                if (kind == 3 && segment++ == askAt)
+                    w.image();
+            });
+            plot::RedrawAcquisition(fresh, samples, [] {});
+        }
+        ASSERT_EQ(w.image(), fresh.image());
+    }
 }
 
 // Run with QT_SCALE_FACTOR=2 (a ctest of its own): lines land on device pixels,

@@ -22,9 +22,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGraphicsLineItem>
 #include <QHBoxLayout>
@@ -477,6 +479,12 @@ void AnalysisWindow::setSampleRate(double hz)
     redraw();
 }
 
+void AnalysisWindow::setRecordingNote(const QString& note)
+{
+    recordingNote_ = note;
+    showTriggerState();
+}
+
 Setup AnalysisWindow::setup() const
 {
     return {viewer_.triggerSettings(), viewer_.calibration(), viewer_.spectrumSettings(), viewer_.sampleRate()};
@@ -492,9 +500,10 @@ void AnalysisWindow::applySetup(const Setup& setup)
 
 void AnalysisWindow::saveSetupFile()
 {
-    const QString path = chooseFile_(tr("Save setup"), QStringLiteral("setup.ini"), tr("Setup (*.ini)"));
+    const QString path = chooseFile_(tr("Save setup"), startingAt(QStringLiteral("setup.ini")), tr("Setup (*.ini)"));
     if (path.isEmpty())
         return;
+    chosen(path);
     if (const panel::Outcome written = files::WriteExport(path, QByteArray::fromStdString(SetupText(setup())));
         !written.ok())
         message_(written.message());
@@ -503,9 +512,10 @@ void AnalysisWindow::saveSetupFile()
 // A file with a wrong line changes nothing: the box names the line.
 void AnalysisWindow::loadSetupFile()
 {
-    const QString path = chooseOpen_(tr("Load setup"), QString(), tr("Setup (*.ini)"));
+    const QString path = chooseOpen_(tr("Load setup"), startingAt(QString()), tr("Setup (*.ini)"));
     if (path.isEmpty())
         return;
+    chosen(path);
     const auto read = ReadSetupFile(QFile::encodeName(path).toStdString(), WindowTranslator());
     if (const auto* wrong = std::get_if<SetupError>(&read)) {
         message_(text(wrong->text));
@@ -541,7 +551,8 @@ void AnalysisWindow::triggerChanged()
 
 void AnalysisWindow::showTriggerState()
 {
-    say(status_, text(viewer_.triggerStatus().text(std::chrono::system_clock::now(), WindowTranslator())));
+    const QString state = text(viewer_.triggerStatus().text(std::chrono::system_clock::now(), WindowTranslator()));
+    say(status_, recordingNote_.isEmpty() ? state : tr("%1   %2").arg(state, recordingNote_));
     const bool waiting = viewer_.triggerStatus().state() == TriggerState::Waiting;
     if (waiting != statusClock_->isActive())
         waiting ? statusClock_->start() : statusClock_->stop();
@@ -743,16 +754,29 @@ void AnalysisWindow::keyPressEvent(QKeyEvent* event)
     }
 }
 
+// A chooser starts in the folder last chosen in it, else in the data folder.
+QString AnalysisWindow::startingAt(const QString& name) const
+{
+    const QString folder = lastFolder_.isEmpty() ? dataFolder_ : lastFolder_;
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
+void AnalysisWindow::chosen(const QString& path)
+{
+    lastFolder_ = QFileInfo(path).absolutePath();
+}
+
 void AnalysisWindow::exportFrames(bool all)
 {
     const History& history = viewer_.history();
     if (history.size() == 0)
         return;
-    const QString path =
-        chooseFile_(all ? tr("Export history") : tr("Export frame"),
-                    all ? QStringLiteral("history.csv") : QStringLiteral("frame.csv"), tr("CSV table (*.csv)"));
+    const QString path = chooseFile_(all ? tr("Export history") : tr("Export frame"),
+                                     startingAt(all ? QStringLiteral("history.csv") : QStringLiteral("frame.csv")),
+                                     tr("CSV table (*.csv)"));
     if (path.isEmpty())
         return;
+    chosen(path);
     QByteArray csv = files::RecordingHeader();
     const Viewer::Range range = viewer_.exported(all);
     for (std::size_t i = range.from; i < range.to; ++i)

@@ -76,6 +76,10 @@ public:
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     // Asks which file to open (title, folder or file to start at, name filters); empty: cancelled.
     void setOpenFileChooser(FileChooser chooser) { chooseOpen_ = std::move(chooser); }
+    // Where the choosers start the first time: the data folder.
+    void setDataFolder(const QString& folder) { dataFolder_ = folder; }
+    // What the status line says beside the trigger's state while the scope records ("REC 12"); empty: nothing.
+    void setRecordingNote(const QString& note);
     // A warning with an OK button; returns once it is dismissed.
     using MessageSink = std::function<void(const QString& text)>;
     void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
@@ -111,12 +115,17 @@ private:
     void updateCursorText();
     void updateHistoryText();
     void exportFrames(bool all);
+    QString startingAt(const QString& name) const;
+    void chosen(const QString& path);
     void saveSetupFile();
     void loadSetupFile();
 
     Viewer viewer_;
     FileChooser chooseFile_;
     FileChooser chooseOpen_;
+    QString dataFolder_;
+    QString lastFolder_; // where the last file chosen is
+    QString recordingNote_;
     std::optional<Rect> remembered_; // its frame when it was last closed
     MessageSink message_;
 

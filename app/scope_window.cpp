@@ -161,8 +161,7 @@ void ScopeWindow::makeParts(std::unique_ptr<Ticker> ticker)
     });
     recorder_ = std::make_unique<Recorder>(dialogs_);
     connect(this, &ScopeWindow::frameAcquired, recorder_.get(), &Recorder::take);
-    connect(recorder_.get(), &Recorder::changed, this,
-            [this] { picture_->setBadge(recorder_->recording() ? tr("REC %1").arg(recorder_->rows()) : QString()); });
+    connect(recorder_.get(), &Recorder::changed, this, [this] { showRecording(); });
     connect(recorder_.get(), &Recorder::failed, this, [this](const panel::Outcome& failure) {
         commands_->run(Commands::Held | Commands::Dialog, [this, failure] { dialogs_.report(failure); });
     });
@@ -305,7 +304,13 @@ analysis::AnalysisWindow* ScopeWindow::showAnalysis()
 {
     if (!analysis_) {
         analysis_ = std::make_unique<analysis::AnalysisWindow>();
+        // The scope's chooser, whichever is put in later: one way of asking for a file.
+        analysis_->setFileChooser([this](const QString& title, const QString& suggested, const QString& filters) {
+            return dialogs_.chooseFile(title, suggested, filters);
+        });
+        analysis_->setDataFolder(dataDir_.path());
         connectAnalysis();
+        showRecording();
         if (analysisSetup_)
             analysis_->applySetup(*analysisSetup_);
         placeAnalysis();
@@ -314,6 +319,15 @@ analysis::AnalysisWindow* ScopeWindow::showAnalysis()
     analysis_->raise();
     analysis_->activateWindow();
     return analysis_.get();
+}
+
+// "REC n" over the plot, and on the analysis window's status line.
+void ScopeWindow::showRecording()
+{
+    const QString note = recorder_->recording() ? tr("REC %1").arg(recorder_->rows()) : QString();
+    picture_->setBadge(note);
+    if (analysis_)
+        analysis_->setRecordingNote(note);
 }
 
 // Beside the scope, on the screens there are now.

@@ -114,6 +114,7 @@ private:
     void addKeyCommands();
     void connectAnalysis();
     void placeAnalysis();
+    void showRecording();
 
     void draw(const boardlink::Samples& samples, const std::function<void()>& afterSegment);
     void noteFrame(const boardlink::Frame& frame);

@@ -261,6 +261,10 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <source>frequency</source>
         <translation>частота</translation>
     </message>
+    <message>
+        <source>%1   %2</source>
+        <translation>%1   %2</translation>
+    </message>
 </context>
 <context>
     <name>analysis::Readings</name>

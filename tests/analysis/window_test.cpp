@@ -732,3 +732,62 @@ TEST(AnalysisPlacement, BesideTheScopeFirstThenWhereItWasLeft)
 }
 
 } // namespace placing
+
+namespace folders {
+
+using namespace analysis;
+
+// The choosers start in the data folder, then where the last file was chosen.
+TEST(AnalysisFolders, ChoosersStartInTheDataFolderThenTheLastOneUsed)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    QTemporaryDir data, elsewhere;
+    AnalysisWindow window;
+    window.setDataFolder(data.path());
+    window.takeFrame(std::chrono::system_clock::now(), 1, sineFrame(100, 50, 64), 0);
+    QStringList suggested;
+    QString answer;
+    window.setFileChooser([&](const QString&, const QString& start, const QString&) {
+        suggested << start;
+        return answer;
+    });
+    window.setOpenFileChooser([&](const QString&, const QString& start, const QString&) {
+        suggested << start;
+        return QString();
+    });
+    const struct {
+        const char* name;
+        const char* button;
+        QString answer; // what the person chooses; empty: cancelled
+        QString start;
+    } rows[] = {
+        {"the first export: the data folder", "ExportFrame", QString(), data.filePath("frame.csv")},
+        {"cancelled: still the data folder", "ExportHistory", elsewhere.filePath("all.csv"),
+         data.filePath("history.csv")},
+        {"then where the last file went", "ExportFrame", QString(), elsewhere.filePath("frame.csv")},
+        {"a setup too", "SaveSetup", QString(), elsewhere.filePath("setup.ini")},
+        {"and a setup to load: the folder", "LoadSetup", QString(), elsewhere.filePath(QString())},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        suggested.clear();
+        answer = row.answer;
+        window.findChild<QPushButton*>(QLatin1String(row.button))->click();
+        EXPECT_EQ(suggested, QStringList{row.start});
+    }
+}
+
+// While the scope records, the status line says so beside the trigger's state.
+TEST(AnalysisFolders, TheStatusLineSaysARecordingRuns)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    AnalysisWindow window;
+    window.setTriggerSettings({TriggerMode::Off});
+    auto* status = window.findChild<QLabel*>(QStringLiteral("TriggerStatus"));
+    window.setRecordingNote(QStringLiteral("REC 12"));
+    EXPECT_EQ(status->text(), QLatin1String("Trigger off   REC 12"));
+    window.setRecordingNote(QString());
+    EXPECT_EQ(status->text(), QLatin1String("Trigger off"));
+}
+
+} // namespace folders

@@ -36,6 +36,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScatterSeries>
 #include <QSlider>
 #include <QSpinBox>
@@ -87,6 +88,28 @@ SpectrumSettings chosenSpectrum(const QComboBox* windowFn, const QComboBox* scal
 QString copyHintText()
 {
     return AnalysisWindow::tr("Ctrl+C copies the measurements: name, value and unit a line");
+}
+
+// Where in the history the window is: "frame 12 (3 of 40), 12:03:07.412, newest".
+QString historyLineText(long number, std::size_t at, std::size_t of, qint64 ms, bool newest, bool suspect)
+{
+    return AnalysisWindow::tr("frame %1 (%2 of %3), %4%5")
+        .arg(number)
+        .arg(at)
+        .arg(of)
+        .arg(QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm:ss.zzz")))
+        .arg((newest ? AnalysisWindow::tr(", newest") : QString()) +
+             (suspect ? AnalysisWindow::tr(", answer out of step: not whole") : QString()));
+}
+
+// The widest that line gets with `most` frames kept: ten digits of frame
+// number, every note, the widest digits.
+int longestHistoryLine(int most)
+{
+    const QFontMetrics metrics(QApplication::font("QLabel"));
+    const QString most8 = QString::number(most).fill(QLatin1Char('8'));
+    QString line = historyLineText(8888888888L, most8.toULongLong(), most8.toULongLong(), 0, true, true);
+    return metrics.horizontalAdvance(line.replace(QRegularExpression(QStringLiteral("\\d")), QStringLiteral("8"))) + 4;
 }
 
 // A label repaints only when what it says changes.
@@ -174,7 +197,12 @@ void AnalysisWindow::buildControls()
 {
     auto* root = new QVBoxLayout(this);
     root->addLayout(buildTriggerRow());
-    root->addWidget(steady(status_, "TriggerStatus"));
+    // The status line shares its row with the setup's buttons: the trigger's row is full.
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(steady(status_, "TriggerStatus"), 1);
+    for (QWidget* button : setupButtons_)
+        statusRow->addWidget(button);
+    root->addLayout(statusRow);
     // "Waiting for trigger (12 s)" counts on while no frame comes.
     statusClock_ = new QTimer(this);
     statusClock_->setInterval(1000);
@@ -233,8 +261,7 @@ QLayout* AnalysisWindow::buildTriggerRow()
     loadSetup->setObjectName(QStringLiteral("LoadSetup"));
     loadSetup->setToolTip(tr("Sets the trigger, calibration, spectrum and sample rate from an INI file, whole or not "
                              "at all"));
-    triggerRow->addWidget(saveSetup);
-    triggerRow->addWidget(loadSetup);
+    setupButtons_ = {saveSetup, loadSetup};
     connect(saveSetup, &QPushButton::clicked, this, [this] { saveSetupFile(); });
     connect(loadSetup, &QPushButton::clicked, this, [this] { loadSetupFile(); });
 
@@ -360,9 +387,12 @@ QLayout* AnalysisWindow::buildHistoryRow()
     // The line's width is held in the row: a box that asks the layout for none
     // is given none beside the stretching slider, and its line lay under the
     // controls after it (and a new text repainted them too).
-    SteadyLabel* historyLine = steady(historyText_, "HistoryText", 340);
+    // As wide as the longest it says, in the language it speaks: a line cut
+    // short would hide whether the frame is whole.
+    const int longest = longestHistoryLine(historySize_->maximum());
+    SteadyLabel* historyLine = steady(historyText_, "HistoryText", longest);
     historyLine->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    historyLine->setFixedWidth(340);
+    historyLine->setFixedWidth(longest);
     historyRow->addWidget(slider_, 1);
     historyRow->addWidget(historyLine);
     historyRow->addWidget(historySize_);
@@ -718,13 +748,7 @@ void AnalysisWindow::updateHistoryText()
     const std::size_t i = *at;
     const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(history.at(i).time_since_epoch()).count();
     say(historyText_,
-        tr("frame %1 (%2 of %3), %4%5")
-            .arg(history.number(i))
-            .arg(i + 1)
-            .arg(history.size())
-            .arg(QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm:ss.zzz")))
-            .arg((viewer_.live() ? tr(", newest") : QString()) +
-                 (history.suspect(i) > 0 ? tr(", answer out of step: not whole") : QString())));
+        historyLineText(history.number(i), i + 1, history.size(), ms, viewer_.live(), history.suspect(i) > 0));
 }
 
 QString AnalysisWindow::measurementsText() const

@@ -131,6 +131,7 @@ private:
 
     TraceView* trace_ = nullptr;
     TriggerMarkers* markers_ = nullptr;
+    std::vector<QWidget*> setupButtons_; // made with the trigger's row, shown on the status line's
     QLabel* status_ = nullptr;
     QTimer* statusClock_ = nullptr;
     QLabel* cursorText_ = nullptr;

@@ -143,6 +143,7 @@ TEST_F(AnalysisWindowTest, TheHistoryLineStandsClearOfTheControlsBesideIt)
         const char* name;
         int width;
     } sizes[] = {{"the first size", 900}, {"as narrow as it goes", window.minimumSizeHint().width()}};
+    int keptWidth = 0;
     for (const auto& size : sizes) {
         SCOPED_TRACE(size.name);
         window.resize(size.width, 640);
@@ -151,7 +152,11 @@ TEST_F(AnalysisWindowTest, TheHistoryLineStandsClearOfTheControlsBesideIt)
         QApplication::processEvents();
         QApplication::processEvents();
         const QRect line = placeOf("HistoryText");
-        EXPECT_EQ(line.width(), 340);
+        const QLabel* said = window.findChild<QLabel*>(QStringLiteral("HistoryText"));
+        EXPECT_GE(line.width(), said->fontMetrics().horizontalAdvance(said->text())) << "the line whole";
+        if (keptWidth == 0)
+            keptWidth = line.width();
+        EXPECT_EQ(line.width(), keptWidth) << "the same width at every size";
         for (const char* name : beside)
             EXPECT_FALSE(line.intersects(placeOf(name))) << name;
 

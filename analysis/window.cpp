@@ -193,6 +193,11 @@ AnalysisWindow::AnalysisWindow(QWidget* parent)
 
 AnalysisWindow::~AnalysisWindow() = default;
 
+void AnalysisWindow::setSourceBar(QWidget* bar)
+{
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+}
+
 void AnalysisWindow::buildControls()
 {
     auto* root = new QVBoxLayout(this);

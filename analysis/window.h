@@ -83,6 +83,9 @@ public:
     // A warning with an OK button; returns once it is dismissed.
     using MessageSink = std::function<void(const QString& text)>;
     void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
+    // A row of the caller's above the controls: where the frames come from
+    // when they come from elsewhere (the board chosen, its state).
+    void setSourceBar(QWidget* bar);
 
 signals:
     // Single armed while "Auto" is not running, and Single has its frame.

@@ -4,6 +4,7 @@
 #include "app/capture.h"
 
 #include "app/demo.h"
+#include "app/publishing.h"
 #include "app/say.h"
 #include "files/recording.h"
 #include "link/capture.h"
@@ -13,8 +14,11 @@
 #include <QCoreApplication>
 
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 
 #include <signal.h>
 
@@ -128,9 +132,11 @@ private:
     files::SessionWriter sessionFile_;
 };
 
+int endOfCapture(long taken, long count, long missed, long outOfStep, bool failed);
+
 // The cycles on an open board, into the rows; the exit status.
 int captureInto(boardlink::SerialBoard& board, Rows& rows, const CaptureRequest& request,
-                const boardlink::CaptureStop& stop)
+                const boardlink::CaptureStop& stop, mqtt::Publisher* publisher)
 {
     const boardlink::CapturePlan plan{request.count, std::chrono::milliseconds(request.intervalMs),
                                       boardlink::CycleWireTime(board.settings()), request.reopen};
@@ -139,15 +145,23 @@ int captureInto(boardlink::SerialBoard& board, Rows& rows, const CaptureRequest&
     const long taken = boardlink::Capture(
         board, board, plan,
         [&](const boardlink::Frame& f) {
+            if (publisher)
+                publisher->publish(f);
             failed = !rows.write(f);
             missed += f.missing > 0;
             outOfStep += f.suspect > 0 && f.missing == 0;
             return !failed;
         },
         stop);
-    if (taken < request.count && !failed)
+    return endOfCapture(taken, request.count, missed, outOfStep, failed);
+}
+
+// What a capture says at its end, and its exit status.
+int endOfCapture(long taken, long count, long missed, long outOfStep, bool failed)
+{
+    if (taken < count && !failed)
         Say(QCoreApplication::translate("app", "stopped after %1 of %2 frames")
-                .arg(QString::number(taken), QString::number(request.count)));
+                .arg(QString::number(taken), QString::number(count)));
     if (missed > 0)
         Say(QCoreApplication::translate("app", "%1 of %2 frames missed samples")
                 .arg(QString::number(missed), QString::number(taken)));
@@ -163,6 +177,9 @@ int capture(const CaptureRequest& request, const boardlink::CaptureStop& stop)
     std::unique_ptr<QProcess> demo;
     if (request.demo && !(demo = StartDemoBoardAsCom4(ports)))
         return kCaptureNoPort;
+    std::unique_ptr<mqtt::Publisher> publisher;
+    if (request.publish && !(publisher = ConnectPublisher(*request.publish)))
+        return kCaptureNoPort;
     boardlink::SerialBoard board;
     board.setPortMap(ports);
     board.setDeviceRoot(request.deviceRoot);
@@ -175,21 +192,69 @@ int capture(const CaptureRequest& request, const boardlink::CaptureStop& stop)
         return kCaptureNoPort;
     }
     Rows rows;
-    int status =
-        rows.open(request.output, request.format) ? captureInto(board, rows, request, stop) : kCaptureWritingFailed;
+    int status = rows.open(request.output, request.format) ? captureInto(board, rows, request, stop, publisher.get())
+                                                           : kCaptureWritingFailed;
     board.CLOSECOM();
     if (!rows.close())
         status = kCaptureWritingFailed;
+    if (publisher)
+        ClosePublisher(*publisher);
     return status;
 }
 
 } // namespace
 
+// The frames of a board published elsewhere, as they come: the first board
+// seen under BASE is the one recorded.
+int captureSubscribed(const CaptureRequest& request, const boardlink::CaptureStop& stop)
+{
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::deque<boardlink::Frame> frames;
+    std::string board;
+    mqtt::Subscriber::Events events;
+    events.frame = [&](const std::string& from, const boardlink::Frame& f) {
+        const std::lock_guard lock(mutex);
+        if (board.empty())
+            board = from;
+        if (from == board)
+            frames.push_back(f);
+        arrived.notify_all();
+    };
+    mqtt::Subscriber subscriber(*request.subscribe, events);
+    if (!SubscriberConnected(subscriber, *request.subscribe))
+        return kCaptureNoPort;
+    Rows rows;
+    if (!rows.open(request.output, request.format))
+        return kCaptureWritingFailed;
+    long taken = 0, missed = 0, outOfStep = 0;
+    bool failed = false;
+    while (taken < request.count && !failed && !stop.requested()) {
+        std::unique_lock lock(mutex);
+        // A short wait each round: a signal's stop is a flag, not a notification.
+        if (!arrived.wait_for(lock, std::chrono::milliseconds(100), [&] { return !frames.empty(); }))
+            continue;
+        const boardlink::Frame f = frames.front();
+        frames.pop_front();
+        lock.unlock();
+        failed = !rows.write(f);
+        ++taken;
+        missed += f.missing > 0;
+        outOfStep += f.suspect > 0 && f.missing == 0;
+    }
+    if (subscriber.skipped() > 0)
+        Say(QCoreApplication::translate("app", "%1 messages on a frame topic were not frames, skipped")
+                .arg(QString::number(subscriber.skipped())));
+    if (!rows.close())
+        failed = true;
+    return endOfCapture(taken, request.count, missed, outOfStep, failed);
+}
+
 CaptureEnd RunCapture(const CaptureRequest& request)
 {
     boardlink::CaptureStop stop;
     const StopOnSignals stopOnSignals(stop);
-    const int status = capture(request, stop);
+    const int status = request.subscribe ? captureSubscribed(request, stop) : capture(request, stop);
     return {status, stopOnSignals.signal()};
 }
 

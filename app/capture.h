@@ -5,9 +5,11 @@
 
 #include "files/session.h"
 #include "link/devices.h"
+#include "mqtt/url.h"
 
 #include <QString>
 
+#include <optional>
 #include <string>
 
 namespace app {
@@ -15,7 +17,7 @@ namespace app {
 // The exit statuses of korvane-scope --capture (2 is a wrong command line, as
 // for every mode). When more than one applies, the first here is given.
 inline constexpr int kCaptureWritingFailed = 1; // the file or standard output could not be written
-inline constexpr int kCaptureNoPort = 3; // no port opened (or the demo's simulator did not start)
+inline constexpr int kCaptureNoPort = 3; // no port opened (or the demo's simulator did not start), no broker
 inline constexpr int kCaptureMissedSamples = 4; // every frame written, and some not whole (missed samples, out of step)
 
 // What --capture is asked to do.
@@ -27,6 +29,8 @@ struct CaptureRequest {
     QString output; // the recording file; empty: standard output
     bool reopen = false; // a device that went away is opened again once it is back
     bool demo = false; // COM4 is the board simulator, started for this run
+    std::optional<mqtt::BrokerUrl> publish; // every frame to this broker too
+    std::optional<mqtt::BrokerUrl> subscribe; // the frames of a board published there, instead of a port
     files::FrameFormat format = files::FrameFormat::Csv; // a session needs a file
 };
 

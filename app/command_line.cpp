@@ -29,8 +29,11 @@ constexpr OptionModes kOptionModes[] = {
     {"data-dir", true, false, false}, {"port", true, true, true},     {"device-root", true, true, true},
     {"reopen", true, true, false},    {"record", true, false, false}, {"interval", false, true, false},
     {"output", false, true, false},   {"demo", true, true, false},    {"analysis", true, false, false},
-    {"format", false, true, false},   {"setup", true, false, false},
+    {"format", false, true, false},   {"setup", true, false, false},  {"publish", true, true, false},
+    {"subscribe", true, true, false},
 };
+// What a watcher of a remote board has no use for: it opens no port.
+constexpr const char* kNotWithSubscribe[] = {"port", "reopen", "demo", "interval", "record", "publish", "analysis"};
 // The options that choose the mode; at most one.
 constexpr const char* kModeOptions[] = {"capture", "list-ports", "dump-controls"};
 
@@ -122,6 +125,20 @@ QList<QCommandLineOption> captureOptions()
          QCoreApplication::translate("app",
                                      "Open the analysis window (trigger, measurements, cursors, "
                                      "spectrum, history) beside the scope; F7 in the window.")},
+        {QStringLiteral("publish"),
+         QCoreApplication::translate("app",
+                                     "URL is mqtt://[user[:password]@]host[:port]/BASE. Also publish every "
+                                     "acquired frame (JSON, QoS 1) to BASE/frame on an MQTT "
+                                     "broker, and the board's presence to BASE/status (retained: online, and "
+                                     "offline as the broker's last will); mqtts:// checks the broker's "
+                                     "certificate against the system's."),
+         QStringLiteral("URL")},
+        {QStringLiteral("subscribe"),
+         QCoreApplication::translate("app",
+                                     "Watch a board from elsewhere: the analysis window fed by the frames "
+                                     "published under BASE (+ and # choose among several boards), no port "
+                                     "opened; with --capture, its frames written as a capture writes them."),
+         QStringLiteral("URL")},
         {QStringLiteral("dump-controls"),
          QCoreApplication::translate("app", "Print the window's controls as JSON and exit.")},
     };
@@ -137,7 +154,8 @@ QString exitStatusText()
                                     "  %1  --capture: the file or standard output could not be written (the rows\n"
                                     "     before stay); the window: no display, or --demo's simulator did not start\n"
                                     "  %2  the command line is wrong\n"
-                                    "  %3  --capture: no port opened (or --demo's simulator did not start)\n"
+                                    "  %3  --capture: no port opened (or --demo's simulator did not start), or\n"
+                                    "     the MQTT broker refused the connection or could not be reached\n"
                                     "  %4  --capture: every frame written, and some of them not whole (samples\n"
                                     "     missing, or an answer out of step)\n"
                                     "SIGINT or SIGTERM ends --capture after the cycle under way (at once between\n"
@@ -216,6 +234,25 @@ std::optional<Answer> readPorts(const QCommandLineParser& parser, CommandLine& l
     return std::nullopt;
 }
 
+// --publish and --subscribe: each an MQTT address; a watcher opens no port.
+std::optional<Answer> readBrokers(const QCommandLineParser& parser, CommandLine& line)
+{
+    for (const auto& [name, use] : {std::pair("publish", mqtt::Use::Publish), {"subscribe", mqtt::Use::Subscribe}}) {
+        if (!parser.isSet(QLatin1String(name)))
+            continue;
+        const auto url = mqtt::ParseBrokerUrl(parser.value(QLatin1String(name)), use);
+        if (const QString* wrong = std::get_if<QString>(&url))
+            return refuse(dashed(name) + QLatin1String(": ") + *wrong);
+        (use == mqtt::Use::Publish ? line.publish : line.subscribe) = std::get<mqtt::BrokerUrl>(url);
+    }
+    if (line.subscribe)
+        for (const char* name : kNotWithSubscribe)
+            if (parser.isSet(QLatin1String(name)))
+                return refuse(QCoreApplication::translate("app", "%1 does nothing with %2")
+                                  .arg(dashed(name), dashed("subscribe")));
+    return std::nullopt;
+}
+
 // --setup FILE, taken whole or refused with the line that is wrong.
 std::optional<Answer> readSetup(const QCommandLineParser& parser, CommandLine& line)
 {
@@ -276,6 +313,8 @@ std::variant<CommandLine, Answer> checked(const QCommandLineParser& parser)
         line.record = parser.value(QStringLiteral("record"));
     line.deviceRoot = parser.value(QStringLiteral("device-root")).toStdString();
     if (std::optional<Answer> wrong = readPorts(parser, line))
+        return *wrong;
+    if (std::optional<Answer> wrong = readBrokers(parser, line))
         return *wrong;
     if (std::optional<Answer> wrong = readSetup(parser, line))
         return *wrong;

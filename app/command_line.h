@@ -5,6 +5,7 @@
 
 #include "analysis/setup.h"
 #include "files/session.h"
+#include "mqtt/url.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,8 @@ struct CommandLine {
     long count = 0; // --capture N
     int intervalMs = 0;
     QString output;
+    std::optional<mqtt::BrokerUrl> publish; // --publish: every frame to this broker too
+    std::optional<mqtt::BrokerUrl> subscribe; // --subscribe: frames from this broker instead of a port
     files::FrameFormat format = files::FrameFormat::Csv; // --format, else by --output's name
 };
 

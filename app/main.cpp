@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "analysis/window.h"
 #include "app/build_config.h"
 #include "app/capture.h"
 #include "app/command_line.h"
@@ -10,6 +11,7 @@
 #include "app/say.h"
 #include "app/scope_window.h"
 #include "app/translation.h"
+#include "app/watching.h"
 #include "link/serial_board.h"
 
 #include <QApplication>
@@ -48,7 +50,8 @@ int capture(const app::CommandLine& line)
 {
     const app::CaptureRequest request{portMap(line),   line.deviceRoot, line.count,
                                       line.intervalMs, line.output,     line.reopen || app::StoredReopen(),
-                                      line.demo,       line.format};
+                                      line.demo,       line.publish,    line.subscribe,
+                                      line.format};
     return app::ExitAfterCapture(app::RunCapture(request));
 }
 
@@ -81,11 +84,17 @@ int runWindow(int argc, char* argv[], const app::CommandLine& line)
 {
     QApplication application(argc, argv);
     app::InstallTranslation();
+    QGuiApplication::setDesktopFileName(QStringLiteral("korvane-scope"));
+    if (line.subscribe) {
+        // A board elsewhere: its analysis alone, no port and no scope window.
+        app::Watching watching(*line.subscribe);
+        watching.window().show();
+        return QCoreApplication::exec();
+    }
     boardlink::PortMap map = portMap(line);
     std::unique_ptr<QProcess> simulator;
     if (line.demo && !(simulator = app::StartDemoBoardAsCom4(map)))
         return 1;
-    QGuiApplication::setDesktopFileName(QStringLiteral("korvane-scope"));
     boardlink::SerialBoard board;
     board.setPortMap(map);
     board.setDeviceRoot(line.deviceRoot);
@@ -105,6 +114,8 @@ int runWindow(int argc, char* argv[], const app::CommandLine& line)
         window.setAnalysisSetup(*line.setup);
     if (line.record)
         window.startRecording(*line.record);
+    if (line.publish)
+        window.startPublishing(*line.publish);
     window.show();
     if (line.analysis)
         window.showAnalysis();

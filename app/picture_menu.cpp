@@ -7,6 +7,7 @@
 #include "app/dialogs.h"
 #include "app/recorder.h"
 #include "files/export.h"
+#include "files/settings.h"
 #include "plot/widget.h"
 
 #include <QAction>
@@ -45,6 +46,33 @@ void PictureMenu::makeEntries(Commands& commands)
     record_ = commands.add(tr("Record\u2026"), dialog, [this] { chooseRecording(); });
     stopRecording_ = commands.add(QString(), Commands::Held, [this] { recorder_.stop(); });
     openFolder_ = commands.add(tr("Open data folder"), dialog, [this] { openDataFolder(); });
+    publish_ = commands.add(tr("Publish to MQTT\u2026"), dialog, [this] { choosePublishing(); });
+    stopPublishing_ = commands.add(QString(), Commands::Held, [this] {
+        if (publishing_.stop)
+            publishing_.stop();
+    });
+}
+
+// The address asked for, checked, and kept (without its password) to be
+// offered the next time; publishing itself is never started by a setting.
+void PictureMenu::choosePublishing()
+{
+    QSettings settings = files::OpenSettings();
+    const QString last = settings.value(QStringLiteral("mqtt/publish")).toString();
+    const QString given =
+        dialogs_.askText(tr("Publish to MQTT"),
+                         tr("Publish every frame to (mqtt://[user[:password]@]host[:port]/BASE, or mqtts://)") +
+                             (last.isEmpty() ? QString() : QLatin1Char('\n') + tr("Last time: %1").arg(last)));
+    if (given.trimmed().isEmpty())
+        return;
+    const auto url = mqtt::ParseBrokerUrl(given.trimmed(), mqtt::Use::Publish);
+    if (const QString* wrong = std::get_if<QString>(&url)) {
+        dialogs_.message(*wrong, QString());
+        return;
+    }
+    settings.setValue(QStringLiteral("mqtt/publish"), mqtt::Shown(std::get<mqtt::BrokerUrl>(url)));
+    if (publishing_.start)
+        publishing_.start(std::get<mqtt::BrokerUrl>(url));
 }
 
 void PictureMenu::show(const QPoint& at)
@@ -59,6 +87,12 @@ void PictureMenu::show(const QPoint& at)
         menu.addAction(stopRecording_);
     } else {
         menu.addAction(record_);
+    }
+    if (publishing_.shown && !publishing_.shown().isEmpty()) {
+        stopPublishing_->setText(tr("Stop publishing to %1").arg(publishing_.shown()));
+        menu.addAction(stopPublishing_);
+    } else if (publishing_.start) {
+        menu.addAction(publish_);
     }
     menu.addSeparator();
     menu.addAction(openFolder_);

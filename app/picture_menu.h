@@ -4,6 +4,7 @@
 #pragma once
 
 #include "files/data_dir.h"
+#include "mqtt/url.h"
 #include "values/stores.h"
 
 #include <QObject>
@@ -42,6 +43,15 @@ public:
 
     void show(const QPoint& at);
 
+    // Publishing every frame to an MQTT broker: where to now (empty: not
+    // publishing), and starting and stopping it.
+    struct Publishing {
+        std::function<QString()> shown;
+        std::function<void(const mqtt::BrokerUrl&)> start;
+        std::function<void()> stop;
+    };
+    void setPublishing(Publishing publishing) { publishing_ = std::move(publishing); }
+
 private:
     void makeEntries(Commands& commands);
     void savePicture();
@@ -49,6 +59,7 @@ private:
     void exportData();
     void chooseRecording();
     void openDataFolder();
+    void choosePublishing();
 
     Plot plot_;
     const files::DataDir& dataDir_;
@@ -61,6 +72,9 @@ private:
     QAction* record_ = nullptr;
     QAction* stopRecording_ = nullptr;
     QAction* openFolder_ = nullptr;
+    QAction* publish_ = nullptr;
+    QAction* stopPublishing_ = nullptr;
+    Publishing publishing_;
 };
 
 } // namespace app

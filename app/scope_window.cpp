@@ -12,6 +12,7 @@
 #include "app/panel_controls.h"
 #include "app/picture_menu.h"
 #include "app/ports.h"
+#include "app/publishing.h"
 #include "app/readout.h"
 #include "app/recorder.h"
 #include "app/say.h"
@@ -171,6 +172,26 @@ void ScopeWindow::makeParts(std::unique_ptr<Ticker> ticker)
         std::make_unique<PictureMenu>(PictureMenu::Plot{picture_, &stores_, [this] { return spectrumShown_; }},
                                       dataDir_, *recorder_, *commands_, dialogs_, analysis);
     picture_->setReadout([this](double x, double y) { return ReadoutText(x, y, stores_, spectrumShown_); });
+    pictureMenu_->setPublishing({[this] { return publishing_ ? mqtt::Shown(publishing_->url()) : QString(); },
+                                 [this](const mqtt::BrokerUrl& url) { startPublishing(url); },
+                                 [this] { stopPublishing(); }});
+}
+
+void ScopeWindow::startPublishing(const mqtt::BrokerUrl& url)
+{
+    stopPublishing();
+    publishing_ = std::make_unique<FramePublishing>(url, [this](const QString& line) { dialogs_.log(line); });
+    connect(this, &ScopeWindow::frameAcquired, publishing_.get(), &FramePublishing::take);
+    // Only a connection in trouble (or frames dropped) is worth the note over the plot.
+    connect(publishing_.get(), &FramePublishing::statusChanged, this, [this](const QString& text) {
+        if (!text.isEmpty())
+            picture_->setNote(text);
+    });
+}
+
+void ScopeWindow::stopPublishing()
+{
+    publishing_.reset();
 }
 
 // The click table: each button's command. Those that may wait at a message
@@ -410,6 +431,7 @@ void ScopeWindow::unload()
         analysis_->close(); // the program ends with its window
     ports_->setReopen(false);
     boardlink::CloseAtUnload(board_);
+    stopPublishing(); // "offline" said, not left to the broker's will
 }
 
 } // namespace app

@@ -14,6 +14,7 @@
 #include "link/answer_watch.h"
 #include "link/board.h"
 #include "link/port_status.h"
+#include "mqtt/url.h"
 #include "panel/outcome.h"
 #include "values/stores.h"
 
@@ -35,6 +36,7 @@ class AnalysisWindow;
 
 namespace app {
 
+class FramePublishing;
 class PanelControls;
 class PictureMenu;
 class Recorder;
@@ -89,6 +91,13 @@ public:
     void stopRecording();
     bool recording() const;
     long recordedFrames() const;
+
+    // Publishes every frame acquired from now on to an MQTT broker (the
+    // connection and its retries on a thread of their own) until
+    // stopPublishing(); how it goes is shown over the plot and in the log.
+    void startPublishing(const mqtt::BrokerUrl& url);
+    void stopPublishing();
+    bool publishing() const { return publishing_ != nullptr; }
 
     // The analysis window (made the first time), shown and raised.
     analysis::AnalysisWindow* showAnalysis();
@@ -150,6 +159,7 @@ private:
     std::unique_ptr<PortBoxes> ports_;
     std::unique_ptr<Recorder> recorder_;
     std::unique_ptr<PictureMenu> pictureMenu_;
+    std::unique_ptr<FramePublishing> publishing_; // made only when asked for: no connection otherwise
 };
 
 } // namespace app

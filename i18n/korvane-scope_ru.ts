@@ -672,32 +672,6 @@ Right-click to choose the device.</source>
         <translation>Попробовать осциллограф без платы: запускает имитатор платы (board-sim) и направляет на него COM4 в этом запуске (и с --capture).</translation>
     </message>
     <message>
-        <source>Exit status:
-  0  done (--capture: every frame asked for, none of them missing samples)
-  %1  --capture: the file or standard output could not be written (the rows
-     before stay); the window: no display, or --demo&apos;s simulator did not start
-  %2  the command line is wrong
-  %3  --capture: no port opened (or --demo&apos;s simulator did not start)
-  %4  --capture: every frame written, and some of them not whole (samples
-     missing, or an answer out of step)
-SIGINT or SIGTERM ends --capture after the cycle under way (at once between
-cycles), the file whole, and then the program by that signal (a shell shows
-130 or 143).
-</source>
-        <translation>Коды выхода:
-  0  готово (--capture: все запрошенные кадры, ни в одном не пропущены отсчёты)
-  %1  --capture: не удалось записать файл или стандартный вывод (строки до
-     этого остаются); окно: нет дисплея, или не запустился имитатор --demo
-  %2  ошибка в командной строке
-  %3  --capture: ни один порт не открылся (или не запустился имитатор --demo)
-  %4  --capture: все кадры записаны, но некоторые неполные (не хватает
-     отсчётов или ответ рассинхронизирован)
-SIGINT или SIGTERM завершает --capture после текущего цикла (между циклами —
-сразу), файл остаётся целым, а затем и программу этим сигналом (оболочка
-покажет 130 или 143).
-</translation>
-    </message>
-    <message>
         <source>%1 and %2 do not go together</source>
         <translation>%1 и %2 нельзя использовать вместе</translation>
     </message>
@@ -740,6 +714,82 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>COM%1: answer out of step, frame not whole</source>
         <translation>COM%1: ответ рассинхронизирован, кадр неполный</translation>
+    </message>
+    <message>
+        <source>%1 messages on a frame topic were not frames, skipped</source>
+        <translation>%1 сообщений в теме кадров не были кадрами и пропущены</translation>
+    </message>
+    <message>
+        <source>URL is mqtt://[user[:password]@]host[:port]/BASE. Also publish every acquired frame (JSON, QoS 1) to BASE/frame on an MQTT broker, and the board&apos;s presence to BASE/status (retained: online, and offline as the broker&apos;s last will); mqtts:// checks the broker&apos;s certificate against the system&apos;s.</source>
+        <translation>URL имеет вид mqtt://[пользователь[:пароль]@]хост[:порт]/BASE. Также публиковать каждый полученный кадр (JSON, QoS 1) в BASE/frame на брокере MQTT, а присутствие платы — в BASE/status (сохраняемое: online, и offline как последняя воля у брокера); mqtts:// проверяет сертификат брокера по системным.</translation>
+    </message>
+    <message>
+        <source>Watch a board from elsewhere: the analysis window fed by the frames published under BASE (+ and # choose among several boards), no port opened; with --capture, its frames written as a capture writes them.</source>
+        <translation>Наблюдать за платой издалека: окно анализа получает кадры, опубликованные в BASE (+ и # — выбор среди нескольких плат), порт не открывается; с --capture её кадры записываются так же, как при записи с порта.</translation>
+    </message>
+    <message>
+        <source>Exit status:
+  0  done (--capture: every frame asked for, none of them missing samples)
+  %1  --capture: the file or standard output could not be written (the rows
+     before stay); the window: no display, or --demo&apos;s simulator did not start
+  %2  the command line is wrong
+  %3  --capture: no port opened (or --demo&apos;s simulator did not start), or
+     the MQTT broker refused the connection or could not be reached
+  %4  --capture: every frame written, and some of them not whole (samples
+     missing, or an answer out of step)
+SIGINT or SIGTERM ends --capture after the cycle under way (at once between
+cycles), the file whole, and then the program by that signal (a shell shows
+130 or 143).
+</source>
+        <translation>Коды выхода:
+  0  готово (--capture: все запрошенные кадры, ни в одном не пропущены отсчёты)
+  %1  --capture: не удалось записать файл или стандартный вывод (строки до
+     этого остаются); окно: нет дисплея, или не запустился имитатор --demo
+  %2  ошибка в командной строке
+  %3  --capture: ни один порт не открылся (или не запустился имитатор --demo),
+     или брокер MQTT отказал в соединении или недоступен
+  %4  --capture: все кадры записаны, но некоторые неполные (не хватает
+     отсчётов или ответ рассинхронизирован)
+SIGINT или SIGTERM завершает --capture после текущего цикла (между циклами —
+сразу), файл остаётся целым, а затем и программу этим сигналом (оболочка
+покажет 130 или 143).
+</translation>
+    </message>
+    <message>
+        <source>no answer in %1 s</source>
+        <translation>нет ответа за %1 с</translation>
+    </message>
+    <message>
+        <source>%1: connecting to the broker</source>
+        <translation>%1: соединение с брокером</translation>
+    </message>
+    <message>
+        <source>%1: the broker refused the connection: %2</source>
+        <translation>%1: брокер отказал в соединении: %2</translation>
+    </message>
+    <message>
+        <source>%1: cannot reach the broker: %2</source>
+        <translation>%1: брокер недоступен: %2</translation>
+    </message>
+    <message>
+        <source>the broker is away: %1 oldest frames dropped (%2 kept to send)</source>
+        <translation>брокер недоступен: отброшено самых старых кадров: %1 (к отправке хранится %2)</translation>
+    </message>
+    <message>
+        <source>%1 frames did not reach the broker</source>
+        <translation>до брокера не дошло кадров: %1</translation>
+    </message>
+    <message>
+        <source>publishing every frame to %1</source>
+        <translation>каждый кадр публикуется в %1</translation>
+    </message>
+    <message>
+        <source>publishing to %1 stopped</source>
+        <translation>публикация в %1 остановлена</translation>
+    </message>
+    <message>
+        <source>%1: connected</source>
+        <translation>%1: соединение установлено</translation>
     </message>
     <message>
         <source>With --capture: the CSV file to add the frames to (default: standard output), or with a name ending in .sr a sigrok session to write (replaced, written whole when the capture ends).</source>
@@ -855,6 +905,26 @@ SIGINT или SIGTERM завершает --capture после текущего �
         <source>Record every frame to</source>
         <translation>Записывать каждый кадр в</translation>
     </message>
+    <message>
+        <source>Publish to MQTT…</source>
+        <translation>Публиковать в MQTT…</translation>
+    </message>
+    <message>
+        <source>Publish to MQTT</source>
+        <translation>Публикация в MQTT</translation>
+    </message>
+    <message>
+        <source>Publish every frame to (mqtt://[user[:password]@]host[:port]/BASE, or mqtts://)</source>
+        <translation>Публиковать каждый кадр в (mqtt://[пользователь[:пароль]@]хост[:порт]/BASE или mqtts://)</translation>
+    </message>
+    <message>
+        <source>Last time: %1</source>
+        <translation>В прошлый раз: %1</translation>
+    </message>
+    <message>
+        <source>Stop publishing to %1</source>
+        <translation>Остановить публикацию в %1</translation>
+    </message>
 </context>
 <context>
     <name>app::PortBoxes</name>
@@ -911,6 +981,29 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>REC %1</source>
         <translation>ЗАП %1</translation>
+    </message>
+</context>
+<context>
+    <name>app::Watching</name>
+    <message>
+        <source>Board:</source>
+        <translation>Плата:</translation>
+    </message>
+    <message>
+        <source>waiting for a board under %1</source>
+        <translation>ожидание платы в %1</translation>
+    </message>
+    <message>
+        <source>no status yet</source>
+        <translation>состояние ещё неизвестно</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 messages that were not frames skipped</source>
+        <translation>пропущено сообщений, не являющихся кадрами: %1</translation>
     </message>
 </context>
 <context>
@@ -1257,6 +1350,49 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>it is not a zip archive</source>
         <translation>это не архив zip</translation>
+    </message>
+</context>
+<context>
+    <name>mqtt</name>
+    <message>
+        <source>the connection was lost</source>
+        <translation>соединение потеряно</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: a level of the topic is empty</source>
+        <translation>&apos;%1&apos;: уровень темы пуст</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: a board publishes under a topic without + or #</source>
+        <translation>&apos;%1&apos;: плата публикует в тему без + и #</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: + and # stand for whole levels of the topic, # only for the last</source>
+        <translation>&apos;%1&apos;: + и # заменяют целые уровни темы, # — только последний</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: topics starting with $ are the broker&apos;s own</source>
+        <translation>&apos;%1&apos;: темы, начинающиеся с $, принадлежат брокеру</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not an address of an MQTT broker: mqtt://[user[:password]@]host[:port]/TOPIC (or mqtts://)</source>
+        <translation>&apos;%1&apos; — не адрес брокера MQTT: mqtt://[пользователь[:пароль]@]хост[:порт]/ТЕМА (или mqtts://)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: the user name before @ is empty</source>
+        <translation>&apos;%1&apos;: имя пользователя перед @ пусто</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; names no host</source>
+        <translation>&apos;%1&apos;: не указан хост</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;: the port is a number from 1 to 65535</source>
+        <translation>&apos;%1&apos;: порт — число от 1 до 65535</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; names no topic after the host: mqtt://host/TOPIC</source>
+        <translation>&apos;%1&apos;: после хоста не указана тема: mqtt://хост/ТЕМА</translation>
     </message>
 </context>
 <context>

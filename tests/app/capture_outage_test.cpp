@@ -6,7 +6,7 @@
 // the simulator's own log of what came over the wire.
 
 #include "app/capture.h"
-#include "tests/app/capture_program.h"
+#include "tests/support/capture_program.h"
 
 #include <QTest>
 

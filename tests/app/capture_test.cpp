@@ -10,7 +10,7 @@
 #include "app/scope_window.h"
 #include "files/recording_reader.h"
 #include "link/serial_board.h"
-#include "tests/app/capture_program.h"
+#include "tests/support/capture_program.h"
 #include "tests/support/sigrok_cli.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 
 #include "app/capture.h"
 #include "app/command_line.h"
-#include "tests/app/capture_program.h"
+#include "tests/support/capture_program.h"
 
 #include <QTemporaryDir>
 

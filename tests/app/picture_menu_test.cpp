@@ -126,3 +126,54 @@ TEST_F(PictureMenuTest, APictureThatCannotBeWrittenSaysWhichAndWhy)
 }
 
 } // namespace
+
+namespace {
+
+// "Publish to MQTT…": the address asked for and checked, kept for next time
+// without its password, and "Stop publishing" while it runs.
+TEST_F(PictureMenuTest, PublishingIsAskedForCheckedAndKeptWithoutItsPassword)
+{
+    EXPECT_FALSE(pick(QString()).contains(QStringLiteral("Publish to MQTT\u2026"))) << "only where it is wired";
+    QString publishingTo;
+    std::vector<mqtt::BrokerUrl> started;
+    menu.setPublishing({[&] { return publishingTo; },
+                        [&](const mqtt::BrokerUrl& url) {
+                            started.push_back(url);
+                            publishingTo = mqtt::Shown(url);
+                        },
+                        [&] { publishingTo.clear(); }});
+    QStringList labels;
+    QString answer;
+    dialogs.askText = [&](const QString&, const QString& label) {
+        labels << label;
+        return answer;
+    };
+
+    answer = QStringLiteral("mqtt://h/lab/+");
+    pick(QStringLiteral("Publish to MQTT\u2026"));
+    EXPECT_TRUE(started.empty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QLatin1String("without + or #"))) << messages[0].toStdString();
+
+    answer = QStringLiteral(" mqtt://ann:pw@h:1884/lab/rig ");
+    pick(QStringLiteral("Publish to MQTT\u2026"));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].host, "h");
+    EXPECT_EQ(started[0].port, 1884);
+    EXPECT_EQ(started[0].base, "lab/rig");
+    EXPECT_EQ(started[0].password, "pw");
+
+    const QString stop = QStringLiteral("Stop publishing to mqtt://ann@h:1884/lab/rig");
+    EXPECT_TRUE(pick(stop).contains(stop));
+    EXPECT_TRUE(publishingTo.isEmpty());
+
+    answer.clear(); // cancelled
+    pick(QStringLiteral("Publish to MQTT\u2026"));
+    EXPECT_EQ(started.size(), 1u);
+    ASSERT_EQ(labels.size(), 3);
+    EXPECT_FALSE(labels[1].contains(QLatin1String("Last time")));
+    EXPECT_TRUE(labels[2].endsWith(QLatin1String("Last time: mqtt://ann@h:1884/lab/rig"))) << labels[2].toStdString();
+    EXPECT_FALSE(labels[2].contains(QLatin1String("pw")));
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "link/acquisition.h"
+#include "mqtt/publisher.h"
+#include "mqtt/subscriber.h"
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace app {
+
+// How long a run without a window waits for the broker's answer before it
+// gives up (exit status 3), and for the broker to have every frame at the end.
+inline constexpr std::chrono::seconds kBrokerAnswerLimit{10};
+inline constexpr std::chrono::seconds kDrainLimit{30};
+inline constexpr std::chrono::seconds kGoodbyeLimit{2};
+
+// What the person reads about a connection: "" while online.
+QString BrokerStateText(const mqtt::BrokerUrl& url, mqtt::State state, const QString& reason);
+// Standard error's line for frames dropped while the broker was away, at 1,
+// 10, 100... of them (not one a frame); empty otherwise.
+QString DroppedText(long dropped, bool always);
+
+// --capture --publish: the publisher once the broker has accepted it; none,
+// with the reason said, when it refused or could not be reached in time.
+std::unique_ptr<mqtt::Publisher> ConnectPublisher(const mqtt::BrokerUrl& url);
+// The end of a run: every frame to the broker (within kDrainLimit), "offline", goodbye.
+void ClosePublisher(mqtt::Publisher& publisher);
+// --subscribe: whether the broker accepted the watcher in time (the reason said when not).
+bool SubscriberConnected(mqtt::Subscriber& subscriber, const mqtt::BrokerUrl& url);
+
+// The window's frames to a broker while it runs. The publisher's reports come
+// on its network thread and are shown on the window's.
+class FramePublishing : public QObject {
+    Q_OBJECT
+public:
+    FramePublishing(const mqtt::BrokerUrl& url, std::function<void(const QString&)> log, QObject* parent = nullptr);
+    ~FramePublishing() override;
+
+    const mqtt::BrokerUrl& url() const { return url_; }
+    void take(const boardlink::Frame& frame) { publisher_->publish(frame); }
+    // "offline" said and the connection ended (the destructor does it too).
+    void close();
+
+signals:
+    // The connection's state as a person reads it; "" while online and nothing dropped.
+    void statusChanged(const QString& text);
+
+private:
+    void showState(mqtt::State state, const QString& reason);
+    void showDropped(long dropped);
+
+    mqtt::BrokerUrl url_;
+    std::function<void(const QString&)> log_;
+    QString state_;
+    long dropped_ = 0;
+    std::unique_ptr<mqtt::Publisher> publisher_;
+};
+
+} // namespace app

@@ -1,0 +1,25 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "link/acquisition.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace mqtt {
+
+// A frame on the wire: {"time": "2026-12-14T12:03:07.412", "frame": 17,
+// "missing": 0, "samples": [133, 139, ...]}, the time local with
+// milliseconds as a recording row has it, the 513 samples with -1 where none
+// came, and "suspect": n after them when the link saw the answer out of step.
+QByteArray FrameJson(const boardlink::Frame& frame);
+
+// A frame read back; nothing when the payload is not one (not JSON, a field
+// missing or of another kind, not 513 samples, a sample or a count out of
+// range): a watcher skips it and counts it.
+std::optional<boardlink::Frame> ReadFrameJson(const QByteArray& payload);
+
+} // namespace mqtt

@@ -1,0 +1,76 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "mqtt/subscriber.h"
+
+#include "mqtt/frame_json.h"
+
+namespace mqtt {
+
+Subscriber::Subscriber(const BrokerUrl& url, Events events)
+    : url_(url),
+      events_(std::move(events))
+{
+    Handlers handlers;
+    // Again after each reconnection: a session that is not kept forgets them.
+    handlers.connected = [this] {
+        for (const std::string& filter : Filters(url_.base))
+            connection_->subscribe(filter);
+    };
+    handlers.message = [this](const std::string& topic, const QByteArray& payload) { take(topic, payload); };
+    handlers.state = [this](State state, const QString& reason) {
+        {
+            const std::lock_guard lock(mutex_);
+            answered_ = answered_ || state != State::Connecting;
+        }
+        changed_.notify_all();
+        if (events_.state)
+            events_.state(state, reason);
+    };
+    connection_ = std::make_unique<Connection>(url, Session{}, std::move(handlers));
+    connection_->start();
+}
+
+Subscriber::~Subscriber()
+{
+    connection_.reset();
+}
+
+void Subscriber::take(const std::string& topic, const QByteArray& payload)
+{
+    const TopicOf of = ReadTopic(topic);
+    if (of.status) {
+        if (events_.presence)
+            events_.presence(of.board, QString::fromUtf8(payload));
+        return;
+    }
+    if (!of.frame)
+        return;
+    if (std::optional<boardlink::Frame> frame = ReadFrameJson(payload)) {
+        if (events_.frame)
+            events_.frame(of.board, *frame);
+        return;
+    }
+    long skipped = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        skipped = ++skipped_;
+    }
+    if (events_.skipped)
+        events_.skipped(skipped);
+}
+
+State Subscriber::waitForBroker(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, limit, [this] { return answered_; });
+    return connection_->state();
+}
+
+long Subscriber::skipped() const
+{
+    const std::lock_guard lock(mutex_);
+    return skipped_;
+}
+
+} // namespace mqtt

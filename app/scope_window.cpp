@@ -161,6 +161,12 @@ void ScopeWindow::makeParts(std::unique_ptr<Ticker> ticker)
             ports_->setLastMissing(std::nullopt);
     });
     recorder_ = std::make_unique<Recorder>(dialogs_);
+    recorder_->setBeside([this] {
+        const std::optional<analysis::Setup> inForce = analysis_ ? analysis_->setup() : analysisSetup_;
+        return inForce && inForce->calibration != analysis::Calibration{}
+            ? QByteArray::fromStdString(analysis::SetupText(*inForce))
+            : QByteArray();
+    });
     connect(this, &ScopeWindow::frameAcquired, recorder_.get(), &Recorder::take);
     connect(recorder_.get(), &Recorder::changed, this, [this] { showRecording(); });
     connect(recorder_.get(), &Recorder::failed, this, [this](const panel::Outcome& failure) {

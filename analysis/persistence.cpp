@@ -26,6 +26,8 @@ void Persistence::clear()
     weight_ = 1;
     full_ = 0;
     frames_ = 0;
+    lowest_ = kRows;
+    highest_ = -1;
 }
 
 void Persistence::rescale()
@@ -49,6 +51,8 @@ void Persistence::add(std::span<const std::int16_t> samples)
         if (v < 0 || v >= kRows)
             continue;
         hit(i, v);
+        lowest_ = std::min(lowest_, v);
+        highest_ = std::max(highest_, v);
         // The step to the next sample, drawn in this column: the rows between.
         const int next = i + 1 < n ? samples[static_cast<std::size_t>(i) + 1] : -1;
         if (next < 0 || next >= kRows)
@@ -75,6 +79,26 @@ std::vector<float> Persistence::image() const
             out[static_cast<std::size_t>(kRows - 1 - row) * kColumns + column] =
                 static_cast<float>(intensity(column, row));
     return out;
+}
+
+void Persistence::shades(std::span<std::uint8_t> out) const
+{
+    const double scale = full_ > 0 ? 255 / full_ : 0;
+    if (out.size() < cells_.size())
+        return;
+    for (int row = 0; row < kRows; ++row) {
+        if (row < lowest_ || row > highest_) {
+            std::fill_n(out.data() + static_cast<std::size_t>(kRows - 1 - row) * kColumns, kColumns, std::uint8_t{0});
+            continue;
+        }
+        const double* from = cells_.data() + static_cast<std::size_t>(row) * kColumns;
+        std::uint8_t* to = out.data() + static_cast<std::size_t>(kRows - 1 - row) * kColumns;
+        // Plain arithmetic the compiler can do several cells at a time: this runs over every cell each frame.
+        for (int column = 0; column < kColumns; ++column) {
+            const double v = from[column] * scale + 0.5;
+            to[column] = static_cast<std::uint8_t>(static_cast<int>(v < 255.0 ? v : 255.0));
+        }
+    }
 }
 
 } // namespace analysis

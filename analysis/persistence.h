@@ -31,6 +31,9 @@ public:
     // Every cell's intensity, row by row from level 255 down to 0 (an image's
     // top line first), kColumns a row.
     std::vector<float> image() const;
+    // The same as shades 0..255 (intensity * 255, rounded), into `out` of
+    // kColumns * kRows: a picture a frame without a float a cell between.
+    void shades(std::span<std::uint8_t> out) const;
 
 private:
     void hit(int column, int row) { cells_[static_cast<std::size_t>(row) * kColumns + column] += weight_; }
@@ -41,6 +44,9 @@ private:
     double weight_ = 1; // what a hit of this frame adds
     double full_ = 0; // what a cell hit by every frame holds, in the same scale
     long frames_ = 0;
+    // The levels hit since the last clear: the rows outside hold nothing, and
+    // a picture of them is blank without looking.
+    int lowest_ = kRows, highest_ = -1;
 };
 
 } // namespace analysis

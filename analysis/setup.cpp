@@ -3,6 +3,8 @@
 
 #include "analysis/setup.h"
 
+#include "analysis/averaging.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -154,6 +156,18 @@ Problem unit(std::string_view value, std::string& out, const Translator& tr)
     return std::nullopt;
 }
 
+// A file's name as the line gives it (empty: none), without a tab or another
+// control character: it must read back from the line it is written on.
+Problem referenceFile(std::string_view value, std::string& out, const Translator& tr)
+{
+    if (!value.empty() && !plainCharacters(value))
+        return Fill(tr.translate("analysis::Setup",
+                                 "reference takes a file's name, without a tab or another control character"),
+                    {});
+    out = value;
+    return std::nullopt;
+}
+
 // Each key the file may give: where it goes in the setup, what it takes, and
 // how it is written, in the order written.
 struct Key {
@@ -217,6 +231,14 @@ const Key kKeys[] = {
          return number("rate", v, 0, kMostSampleRateHz, s.rateHz, tr);
      },
      [](const Setup& s) { return shortest(s.rateHz); }},
+    {"display", "average",
+     [](std::string_view v, Setup& s, const Translator& tr) {
+         return whole("average", v, 0, Averager::kMost, s.average, tr);
+     },
+     [](const Setup& s) { return std::to_string(s.average); }},
+    {"display", "reference",
+     [](std::string_view v, Setup& s, const Translator& tr) { return referenceFile(v, s.reference, tr); },
+     [](const Setup& s) { return s.reference; }},
 };
 
 std::string_view trimmed(std::string_view text)

@@ -22,6 +22,8 @@ struct Setup {
     Calibration calibration;
     SpectrumSettings spectrum;
     double rateHz = 0; // 0: none, times in samples
+    int average = 0; // [display] average: the frames in the mean shown; 0 (or 1): off
+    std::string reference; // [display] reference: the file of the reference trace; empty: none
     bool operator==(const Setup&) const = default;
 };
 

@@ -4,6 +4,7 @@
 #include "analysis/viewer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace analysis {
@@ -31,6 +32,7 @@ Viewer::Taken Viewer::take(History::Time at, long number, std::span<const std::i
         shown_ = std::move(d.shown);
         triggered_ = d.triggered;
         haveFrame_ = true;
+        averageShown();
         shownNumber_ = number;
         shownAt_ = at;
         compute();
@@ -40,6 +42,37 @@ Viewer::Taken Viewer::take(History::Time at, long number, std::span<const std::i
         taken.changed = followDropped(before + 1 - history_.size());
     }
     return taken;
+}
+
+void Viewer::keep(History::Time at, long number, std::span<const std::int16_t> samples, int suspect)
+{
+    history_.push(at, number, samples, suspect);
+}
+
+void Viewer::clearHistory()
+{
+    history_.clear();
+    live_ = true;
+    picked_ = 0;
+}
+
+void Viewer::setAverage(int frames)
+{
+    if (frames != averager_.frames())
+        averager_.setFrames(frames);
+}
+
+// The frames are averaged as drawn, aligned on the trigger, so that a mean of
+// a repeating signal keeps its shape; the mean is then also what is measured.
+void Viewer::averageShown()
+{
+    averaged_ = averager_.on();
+    if (!averaged_)
+        return;
+    const std::vector<double>& mean = averager_.push(shown_);
+    for (std::size_t i = 0; i < mean.size() && i < shown_.size(); ++i)
+        shown_[i] = mean[i] < 0 ? std::int16_t{-1} : static_cast<std::int16_t>(std::lround(mean[i]));
+    raw_ = shown_;
 }
 
 bool Viewer::show(std::size_t i)
@@ -92,6 +125,8 @@ Viewer::Range Viewer::exported(bool all) const
 void Viewer::setTriggerSettings(const TriggerSettings& settings)
 {
     trigger_.setSettings(settings);
+    // Frames aligned another way would blur the mean.
+    averager_.clear();
     status_.setMode(settings.mode);
 }
 
@@ -126,6 +161,7 @@ void Viewer::load(std::size_t i)
     shown_ = std::move(aligned.shown);
     triggered_ = aligned.triggered;
     haveFrame_ = true;
+    averaged_ = false;
     shownNumber_ = history_.number(i);
     shownAt_ = history_.at(i);
     picked_ = i;

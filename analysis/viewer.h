@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "analysis/averaging.h"
 #include "analysis/calibration.h"
 #include "analysis/history.h"
 #include "analysis/measure.h"
@@ -43,6 +44,21 @@ public:
     // Frame i of the history (0 the oldest; past the newest, the newest), kept
     // shown while new frames come. False when there are no frames.
     bool show(std::size_t i);
+    // Frames read from a file, into the history as they are: nothing is shown
+    // or computed for them (show() picks one). `clearHistory` starts afresh.
+    void keep(History::Time at, long number, std::span<const std::int16_t> samples, int suspect);
+    void clearHistory();
+
+    // The mean of the last `frames` frames shown live (aligned as drawn) is
+    // what is shown, measured and transformed; 0 or 1: each frame itself. A
+    // frame picked from the history is shown as it is.
+    void setAverage(int frames);
+    const Averager& averager() const { return averager_; }
+    // The frame shown is a mean; `average()` is it as drawn (-1 missing), and
+    // `drawn()` and `measured()` are it rounded to counts.
+    bool averaged() const { return averaged_; }
+    const std::vector<double>& average() const { return averager_.mean(); }
+
     // The newest, and from now on each new frame the trigger lets through.
     bool showNewest();
     // One frame back from where the history is at, stopping at the oldest.
@@ -107,8 +123,11 @@ private:
     void load(std::size_t i);
     bool followDropped(std::size_t dropped);
     void compute();
+    void averageShown();
 
     Trigger trigger_;
+    Averager averager_;
+    bool averaged_ = false;
     TriggerStatus status_;
     SpectrumSettings spectrumSettings_;
     SpectrumAnalyser analyser_;

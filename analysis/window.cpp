@@ -7,10 +7,12 @@
 #include "analysis/chart_view.h"
 #include "analysis/polyline_item.h"
 #include "analysis/readout.h"
+#include "analysis/recording_loader.h"
 #include "analysis/steady_label.h"
 #include "analysis/trigger_markers.h"
 #include "files/export.h"
 #include "files/recording.h"
+#include "files/session.h"
 #include "files/settings.h"
 #include "values/record.h"
 
@@ -182,8 +184,8 @@ AnalysisWindow::AnalysisWindow(QWidget* parent)
     chooseFile_ = [this](const QString& title, const QString& suggested, const QString& filters) {
         return QFileDialog::getSaveFileName(this, title, suggested, filters);
     };
-    chooseOpen_ = [this](const QString& title, const QString& start, const QString& filters) {
-        return QFileDialog::getOpenFileName(this, title, start, filters);
+    chooseOpen_ = [this](const QString& title, const QString& suggested, const QString& filters) {
+        return QFileDialog::getOpenFileName(this, title, suggested, filters);
     };
     message_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
     buildControls();
@@ -202,6 +204,7 @@ void AnalysisWindow::buildControls()
 {
     auto* root = new QVBoxLayout(this);
     root->addLayout(buildTriggerRow());
+    root->addLayout(buildViewsRow());
     // The status line shares its row with the setup's buttons: the trigger's row is full.
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(steady(status_, "TriggerStatus"), 1);
@@ -214,7 +217,7 @@ void AnalysisWindow::buildControls()
     connect(statusClock_, &QTimer::timeout, this, [this] { showTriggerState(); });
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(buildTracePart());
-    split->addWidget(buildSpectrumPart());
+    split->addWidget(spectrumOrWaterfall(buildSpectrumPart()));
     root->addWidget(split, 1);
     root->addLayout(buildHistoryRow());
 }
@@ -321,7 +324,11 @@ QWidget* AnalysisWindow::buildTracePart()
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     table_->setColumnWidth(0, table_->fontMetrics().horizontalAdvance(QStringLiteral("000000.000")) + 12);
     table_->setToolTip(copyHintText());
-    topRow->addWidget(table_);
+    auto* tableColumn = new QVBoxLayout;
+    tableColumn->addWidget(table_, 1);
+    tableColumn->addWidget(steady(differenceText_, "ReferenceDifference", 300));
+    topRow->addLayout(tableColumn);
+    buildOverlayItems();
     connect(trace_, &TraceView::cursorsMoved, this, [this] { updateCursorText(); });
     return top;
 }
@@ -449,6 +456,7 @@ void AnalysisWindow::loadSettings()
     viewer_.setSampleRate(rateBox_->value());
     viewer_.setCapacity(static_cast<std::size_t>(historySize_->value()));
     triggerChanged();
+    loadViewSettings();
 }
 
 void AnalysisWindow::saveSettings() const
@@ -466,6 +474,8 @@ void AnalysisWindow::saveSettings() const
     s.setValue(QStringLiteral("decibels"), scale_->currentIndex() == 0);
     s.setValue(QStringLiteral("removeDc"), removeDc_->isChecked());
     s.setValue(QStringLiteral("history"), historySize_->value());
+    s.endGroup();
+    saveViewSettings();
 }
 
 void AnalysisWindow::placeBeside(const Rect& scope, std::span<const Rect> screens)
@@ -587,7 +597,7 @@ void AnalysisWindow::triggerChanged()
 void AnalysisWindow::showTriggerState()
 {
     const QString state = text(viewer_.triggerStatus().text(std::chrono::system_clock::now(), WindowTranslator()));
-    say(status_, recordingNote_.isEmpty() ? state : tr("%1   %2").arg(state, recordingNote_));
+    say(status_, withAverage(recordingNote_.isEmpty() ? state : tr("%1   %2").arg(state, recordingNote_)));
     const bool waiting = viewer_.triggerStatus().state() == TriggerState::Waiting;
     if (waiting != statusClock_->isActive())
         waiting ? statusClock_->start() : statusClock_->stop();
@@ -596,6 +606,7 @@ void AnalysisWindow::showTriggerState()
 void AnalysisWindow::spectrumChanged()
 {
     viewer_.setSpectrumSettings(chosenSpectrum(windowFn_, scale_, removeDc_));
+    refillWaterfall();
     redraw();
 }
 
@@ -610,6 +621,7 @@ void AnalysisWindow::takeFrame(std::chrono::system_clock::time_point at, long nu
                                std::span<const std::int16_t> samples, int suspect)
 {
     const Viewer::Taken taken = viewer_.take(at, number, samples, suspect);
+    viewsTook(samples, taken);
     showTriggerState();
     if (taken.changed)
         redraw();
@@ -644,14 +656,19 @@ void AnalysisWindow::redraw()
     fillTable();
     drawSpectrum();
     updateCursorText();
+    drawViews();
 }
 
 void AnalysisWindow::drawTrace()
 {
     const std::vector<std::int16_t>& drawn = viewer_.drawn();
     std::vector<QPointF> points(drawn.size());
-    for (std::size_t i = 0; i < drawn.size(); ++i)
-        points[i] = QPointF(static_cast<double>(i), drawn[i] >= 0 ? drawn[i] : std::nan(""));
+    // A mean is drawn as it is, between the counts.
+    const std::vector<double>* mean = viewer_.averaged() ? &viewer_.average() : nullptr;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const double y = mean && i < mean->size() ? (*mean)[i] : drawn[i];
+        points[i] = QPointF(static_cast<double>(i), y >= 0 ? y : std::nan(""));
+    }
     trace_->trace()->setPoints(std::move(points));
 }
 
@@ -802,10 +819,14 @@ void AnalysisWindow::exportFrames(bool all)
         return;
     const QString path = chooseFile_(all ? tr("Export history") : tr("Export frame"),
                                      startingAt(all ? QStringLiteral("history.csv") : QStringLiteral("frame.csv")),
-                                     tr("CSV table (*.csv)"));
+                                     tr("CSV table (*.csv)") + QStringLiteral(";;") + tr("sigrok session (*.sr)"));
     if (path.isEmpty())
         return;
     chosen(path);
+    if (files::FormatOfName(path) == files::FrameFormat::Session) {
+        exportSession(path, viewer_.exported(all));
+        return;
+    }
     QByteArray csv = files::RecordingHeader();
     const Viewer::Range range = viewer_.exported(all);
     for (std::size_t i = range.from; i < range.to; ++i)

@@ -3,14 +3,17 @@
 
 #pragma once
 
+#include "analysis/overlays.h"
 #include "analysis/placement.h"
 #include "analysis/setup.h"
 #include "analysis/viewer.h"
+#include "files/recording.h"
 
 #include <QWidget>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -21,6 +24,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLayout;
+class QProgressBar;
 class QScatterSeries;
 class QSlider;
 class QSpinBox;
@@ -31,9 +35,12 @@ class QChartView;
 
 namespace analysis {
 
+class DensityItem;
 class PolylineItem;
+class RecordingLoader;
 class TraceView;
 class TriggerMarkers;
+class WaterfallView;
 
 // "Korvane Scope – Analysis": the frames of the acquisition with a trigger,
 // measurements, cursors, zoom, a spectrum and a way back through the last
@@ -76,10 +83,30 @@ public:
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     // Asks which file to open (title, folder or file to start at, name filters); empty: cancelled.
     void setOpenFileChooser(FileChooser chooser) { chooseOpen_ = std::move(chooser); }
-    // Where the choosers start the first time: the data folder.
-    void setDataFolder(const QString& folder) { dataFolder_ = folder; }
     // What the status line says beside the trigger's state while the scope records ("REC 12"); empty: nothing.
     void setRecordingNote(const QString& note);
+    // Where the choosers of references and recordings start.
+    void setDataFolder(const QString& folder) { dataFolder_ = folder; }
+
+    // The bench views: the mean of the last `frames` frames shown (0: off),
+    // the persistence under the trace, a reference kept, the waterfall.
+    void setAverage(int frames);
+    void setPersistence(bool on);
+    void setWaterfallShown(bool on);
+    void keepReference();
+    const Overlays& overlays() const { return overlays_; }
+    PolylineItem* referenceLine() const { return referenceLine_; }
+    DensityItem* densityItem() const { return density_; }
+    WaterfallView* waterfallView() const { return waterfall_; }
+    QString statusText() const;
+    QString differenceText() const;
+
+    // Reads a recording (CSV) or session (.sr) into the history on a thread of
+    // its own: the first frame is shown as soon as it is read, what was
+    // skipped is said once at the end. recordingOpened() follows.
+    void openRecording(const QString& path);
+    bool loading() const;
+
     // A warning with an OK button; returns once it is dismissed.
     using MessageSink = std::function<void(const QString& text)>;
     void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
@@ -91,6 +118,8 @@ signals:
     // Single armed while "Auto" is not running, and Single has its frame.
     void startAutoRequested();
     void stopAutoRequested();
+    // A recording opened by openRecording() is in the history (or could not be read).
+    void recordingOpened(bool read);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -123,10 +152,26 @@ private:
     void saveSetupFile();
     void loadSetupFile();
 
+    // The bench views (window_views.cpp).
+    QLayout* buildViewsRow();
+    QWidget* spectrumOrWaterfall(QWidget* spectrum);
+    void buildOverlayItems();
+    void viewsTook(std::span<const std::int16_t> samples, const Viewer::Taken& taken);
+    void drawViews();
+    void refillWaterfall();
+    QString withAverage(const QString& status) const;
+    void saveReference();
+    void loadReference();
+    void chooseRecording();
+    void framesRead(std::vector<files::RecordedFrame> frames);
+    void loadFinished(bool opened, const QStringList& notes);
+    bool exportSession(const QString& path, const Viewer::Range& range);
+    void loadViewSettings();
+    void saveViewSettings() const;
+
     Viewer viewer_;
     FileChooser chooseFile_;
     FileChooser chooseOpen_;
-    QString dataFolder_;
     QString lastFolder_; // where the last file chosen is
     QString recordingNote_;
     std::optional<Rect> remembered_; // its frame when it was last closed
@@ -156,6 +201,23 @@ private:
     QSlider* slider_ = nullptr;
     QLabel* historyText_ = nullptr;
     QSpinBox* historySize_ = nullptr;
+
+    QString dataFolder_;
+    Overlays overlays_;
+    std::optional<files::RecordedFrame> referenceFrame_;
+    QSpinBox* average_ = nullptr;
+    QCheckBox* persistenceBox_ = nullptr;
+    QCheckBox* waterfallBox_ = nullptr;
+    QLabel* differenceText_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    PolylineItem* referenceLine_ = nullptr;
+    DensityItem* density_ = nullptr;
+    WaterfallView* waterfall_ = nullptr;
+    std::unique_ptr<RecordingLoader> loader_;
+    bool firstRead_ = false;
 };
+
+// What the choosers of recordings and references offer.
+QString RecordingFilters();
 
 } // namespace analysis

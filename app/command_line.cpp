@@ -11,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -23,19 +24,21 @@ namespace {
 // refused, not quietly ignored.
 struct OptionModes {
     const char* name;
-    bool window, capture, listPorts;
+    bool window, capture, listPorts, view;
 };
 constexpr OptionModes kOptionModes[] = {
-    {"data-dir", true, false, false}, {"port", true, true, true},     {"device-root", true, true, true},
-    {"reopen", true, true, false},    {"record", true, false, false}, {"interval", false, true, false},
-    {"output", false, true, false},   {"demo", true, true, false},    {"analysis", true, false, false},
-    {"format", false, true, false},   {"setup", true, false, false},  {"publish", true, true, false},
-    {"subscribe", true, true, false},
+    {"data-dir", true, false, false, true},   {"port", true, true, true, false},
+    {"device-root", true, true, true, false}, {"reopen", true, true, false, false},
+    {"record", true, false, false, false},    {"interval", false, true, false, false},
+    {"output", false, true, false, false},    {"demo", true, true, false, false},
+    {"analysis", true, false, false, false},  {"format", false, true, false, false},
+    {"setup", true, false, false, false},     {"publish", true, true, false, false},
+    {"subscribe", true, true, false, false},
 };
 // What a watcher of a remote board has no use for: it opens no port.
 constexpr const char* kNotWithSubscribe[] = {"port", "reopen", "demo", "interval", "record", "publish", "analysis"};
 // The options that choose the mode; at most one.
-constexpr const char* kModeOptions[] = {"capture", "list-ports", "dump-controls"};
+constexpr const char* kModeOptions[] = {"capture", "list-ports", "dump-controls", "view"};
 
 QString dashed(const char* name)
 {
@@ -125,6 +128,11 @@ QList<QCommandLineOption> captureOptions()
          QCoreApplication::translate("app",
                                      "Open the analysis window (trigger, measurements, cursors, "
                                      "spectrum, history) beside the scope; F7 in the window.")},
+        {QStringLiteral("view"),
+         QCoreApplication::translate("app",
+                                     "Show the frames of a recording (CSV) or a sigrok session (.sr) in the analysis "
+                                     "window alone: no port is opened and the scope's window is not shown."),
+         QStringLiteral("FILE")},
         {QStringLiteral("publish"),
          QCoreApplication::translate("app",
                                      "URL is mqtt://[user[:password]@]host[:port]/BASE. Also publish every "
@@ -153,7 +161,7 @@ QString exitStatusText()
                                     "  0  done (--capture: every frame asked for, none of them missing samples)\n"
                                     "  %1  --capture: the file or standard output could not be written (the rows\n"
                                     "     before stay); the window: no display, or --demo's simulator did not start\n"
-                                    "  %2  the command line is wrong\n"
+                                    "  %2  the command line is wrong (--view: the file cannot be read)\n"
                                     "  %3  --capture: no port opened (or --demo's simulator did not start), or\n"
                                     "     the MQTT broker refused the connection or could not be reached\n"
                                     "  %4  --capture: every frame written, and some of them not whole (samples\n"
@@ -171,7 +179,10 @@ namespace {
 
 const char* modeOption(Mode mode)
 {
-    return mode == Mode::Capture ? "capture" : mode == Mode::ListPorts ? "list-ports" : "dump-controls";
+    return mode == Mode::Capture  ? "capture"
+        : mode == Mode::ListPorts ? "list-ports"
+        : mode == Mode::View      ? "view"
+                                  : "dump-controls";
 }
 
 // The mode the options choose, or what is wrong.
@@ -184,7 +195,7 @@ std::variant<Mode, Answer> modeOf(const QCommandLineParser& parser)
     if (given.size() > 1)
         return refuse(
             QCoreApplication::translate("app", "%1 and %2 do not go together").arg(dashed(given[0]), dashed(given[1])));
-    for (Mode mode : {Mode::Capture, Mode::ListPorts, Mode::DumpControls})
+    for (Mode mode : {Mode::Capture, Mode::ListPorts, Mode::DumpControls, Mode::View})
         if (!given.empty() && std::string(given[0]) == modeOption(mode))
             return mode;
     return Mode::Window;
@@ -197,6 +208,7 @@ std::optional<Answer> refuseUnused(const QCommandLineParser& parser, Mode mode)
         const bool works = mode == Mode::Window ? row.window
             : mode == Mode::Capture             ? row.capture
             : mode == Mode::ListPorts           ? row.listPorts
+            : mode == Mode::View                ? row.view
                                                 : false;
         if (works || !parser.isSet(QLatin1String(row.name)))
             continue;
@@ -321,6 +333,13 @@ std::variant<CommandLine, Answer> checked(const QCommandLineParser& parser)
     if (line.mode == Mode::Capture)
         if (std::optional<Answer> wrong = readCapture(parser, line))
             return *wrong;
+    if (line.mode == Mode::View) {
+        // Said before any window opens: a name typed wrong is a wrong command line.
+        line.view = parser.value(QStringLiteral("view"));
+        const QFileInfo file(line.view);
+        if (!file.isFile() || !file.isReadable())
+            return refuse(QCoreApplication::translate("app", "--view: cannot read '%1'").arg(line.view));
+    }
     return line;
 }
 

@@ -22,8 +22,9 @@ namespace app {
 inline constexpr int kUsageError = 2;
 
 // What a run of korvane-scope does: show the window, capture frames without
-// one, list the serial ports, or print the window's controls.
-enum class Mode { Window, Capture, ListPorts, DumpControls };
+// one, list the serial ports, print the window's controls, or show a
+// recording in the analysis window alone.
+enum class Mode { Window, Capture, ListPorts, DumpControls, View };
 
 // The command line, read and checked: every option given does something in
 // its mode.
@@ -43,6 +44,7 @@ struct CommandLine {
     std::optional<mqtt::BrokerUrl> publish; // --publish: every frame to this broker too
     std::optional<mqtt::BrokerUrl> subscribe; // --subscribe: frames from this broker instead of a port
     files::FrameFormat format = files::FrameFormat::Csv; // --format, else by --output's name
+    QString view; // --view FILE
 };
 
 // What the program answers at once instead of running: its help, its

@@ -11,6 +11,7 @@
 #include "app/say.h"
 #include "app/scope_window.h"
 #include "app/translation.h"
+#include "app/view.h"
 #include "app/watching.h"
 #include "link/serial_board.h"
 
@@ -122,6 +123,16 @@ int runWindow(int argc, char* argv[], const app::CommandLine& line)
     return QCoreApplication::exec();
 }
 
+// --view FILE: the analysis window alone, no port opened.
+int runView(int argc, char* argv[], const app::CommandLine& line)
+{
+    QApplication application(argc, argv);
+    app::InstallTranslation();
+    QGuiApplication::setDesktopFileName(QStringLiteral("korvane-scope"));
+    const std::unique_ptr<analysis::AnalysisWindow> window = app::ViewRecording(line.view, dataDirectory(line));
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -151,7 +162,8 @@ int main(int argc, char* argv[])
     case app::Mode::DumpControls: std::fputs(app::ControlsJson().constData(), stdout); return 0;
     case app::Mode::ListPorts: return listPorts(line);
     case app::Mode::Capture: return capture(line);
-    case app::Mode::Window: break;
+    case app::Mode::Window:
+    case app::Mode::View: break;
     }
     // Without a display Qt would abort; say what is wrong instead.
     if (!haveDisplay()) {
@@ -163,5 +175,5 @@ int main(int argc, char* argv[])
         return 1;
     }
     core.reset();
-    return runWindow(argc, argv, line);
+    return line.mode == app::Mode::View ? runView(argc, argv, line) : runWindow(argc, argv, line);
 }

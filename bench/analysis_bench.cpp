@@ -15,16 +15,15 @@
 #include <cstdio>
 #include <random>
 
-int main(int argc, char** argv)
-{
-    bench::useOffscreenPlatformUnlessSet();
-    QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("korvane-bench"));
-    analysis::AnalysisWindow window;
-    window.setTriggerSettings({analysis::TriggerMode::Auto, analysis::Edge::Rising, values::kMidscale, 3, 128});
-    window.show();
-    QApplication::processEvents();
+namespace {
 
+struct Cost {
+    double cpu = 0, taking = 0;
+};
+
+// The median CPU of a frame in `window`, taken and then laid out and repainted.
+Cost frameCost(analysis::AnalysisWindow& window)
+{
     std::mt19937 random(5);
     std::uniform_real_distribution<double> noise(-2, 2);
     std::vector<double> cpu, compute;
@@ -41,11 +40,45 @@ int main(int argc, char** argv)
         cpu.push_back(bench::cpuMs() - start);
         compute.push_back(computed - start);
     }
+    return {bench::median(cpu), bench::median(compute)};
+}
+
+void prepare(analysis::AnalysisWindow& window)
+{
+    window.setTriggerSettings({analysis::TriggerMode::Auto, analysis::Edge::Rising, values::kMidscale, 3, 128});
+    window.show();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::useOffscreenPlatformUnlessSet();
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-bench"));
+    analysis::AnalysisWindow window;
+    prepare(window);
+    window.setAverage(0);
+    window.setPersistence(false);
+    const Cost plain = frameCost(window);
     std::printf("one frame in the analysis window: median %.3f ms CPU (%.3f ms taking it: trigger, measurements, "
                 "spectrum, lines; the rest repaint)\n",
-                bench::median(cpu), bench::median(compute));
+                plain.cpu, plain.taking);
     std::printf("history: %zu frames in %.1f KB (%.0f bytes a frame)\n", window.history().size(),
                 window.history().bytes() / 1024.0,
                 static_cast<double>(window.history().bytes()) / static_cast<double>(window.history().size()));
+
+    analysis::AnalysisWindow benchViews;
+    prepare(benchViews);
+    benchViews.setAverage(64);
+    benchViews.setPersistence(true);
+    benchViews.takeFrame(std::chrono::system_clock::now(), 0, std::vector<std::int16_t>(513, values::kMidscale), 0);
+    benchViews.keepReference();
+    benchViews.setWaterfallShown(true);
+    const Cost all = frameCost(benchViews);
+    std::printf("averaging 64 + persistence + reference + waterfall all on: median %.3f ms CPU a frame (%.3f ms "
+                "taking it; target 1.5 ms)\n",
+                all.cpu, all.taking);
     return 0;
 }

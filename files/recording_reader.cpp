@@ -176,6 +176,17 @@ QString RecordingReader::skippedText() const
     return QCoreApplication::translate("files", "%1 rows skipped: %2").arg(QString::number(skipped_), named);
 }
 
+QString LimitText(const QString& path, std::size_t limit)
+{
+    return QCoreApplication::translate("files", "%1 holds more than %2 frames: only the first %2 were opened.")
+        .arg(path, QString::number(limit));
+}
+
+QString StoppedText(const QString& path, const QString& error)
+{
+    return QCoreApplication::translate("files", "Reading %1 stopped: %2.").arg(path, error);
+}
+
 panel::Outcome ReadRecording(const QString& path, std::size_t limit, std::vector<RecordedFrame>& frames,
                              QStringList& notes, const ReadProgress& progress)
 {
@@ -186,9 +197,7 @@ panel::Outcome ReadRecording(const QString& path, std::size_t limit, std::vector
     bool more = true;
     while (more && (more = reader.next(frame))) {
         if (frames.size() == limit) {
-            notes << QCoreApplication::translate("files",
-                                                 "%1 holds more than %2 frames: only the first %2 were opened.")
-                         .arg(path, QString::number(limit));
+            notes << LimitText(path, limit);
             break;
         }
         frames.push_back(std::move(frame));
@@ -196,7 +205,7 @@ panel::Outcome ReadRecording(const QString& path, std::size_t limit, std::vector
             break;
     }
     if (!reader.error().isEmpty())
-        notes << QCoreApplication::translate("files", "Reading %1 stopped: %2.").arg(path, reader.error());
+        notes << StoppedText(path, reader.error());
     if (const QString skipped = reader.skippedText(); !skipped.isEmpty())
         notes << skipped;
     return panel::Outcome::Done();

@@ -61,6 +61,10 @@ private:
 // returns false. The outcome fails when the file cannot be read at all; else
 // `notes` says what was skipped and whether the limit cut the file short.
 using ReadProgress = std::function<bool(qint64 done, qint64 total)>;
+// What is said when a file holds more frames than are kept.
+QString LimitText(const QString& path, std::size_t limit);
+// What is said when reading stopped part way, and why.
+QString StoppedText(const QString& path, const QString& error);
 panel::Outcome ReadRecording(const QString& path, std::size_t limit, std::vector<RecordedFrame>& frames,
                              QStringList& notes, const ReadProgress& progress = {});
 

@@ -262,6 +262,106 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>частота</translation>
     </message>
     <message>
+        <source>sigrok session (*.sr)</source>
+        <translation>сеанс sigrok (*.sr)</translation>
+    </message>
+    <message>
+        <source>Open recording</source>
+        <translation>Открыть запись</translation>
+    </message>
+    <message>
+        <source>Opening %1…</source>
+        <translation>Открывается %1…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n frames opened</source>
+        <translation>
+            <numerusform>%n кадр открыт</numerusform>
+            <numerusform>%n кадра открыто</numerusform>
+            <numerusform>%n кадров открыто</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Recordings (*.csv *.sr);;CSV table (*.csv);;sigrok session (*.sr)</source>
+        <translation>Записи (*.csv *.sr);;Таблица CSV (*.csv);;сеанс sigrok (*.sr)</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>выкл.</translation>
+    </message>
+    <message>
+        <source>The mean of the last N frames shown: measured, transformed and drawn</source>
+        <translation>Среднее последних N показанных кадров: оно измеряется, преобразуется и рисуется</translation>
+    </message>
+    <message>
+        <source>Persistence</source>
+        <translation>Послесвечение</translation>
+    </message>
+    <message>
+        <source>Where the last frames went, under the trace: older and rarer paths fainter</source>
+        <translation>Где проходили последние кадры, под линией: старые и редкие пути бледнее</translation>
+    </message>
+    <message>
+        <source>Clear persistence</source>
+        <translation>Сбросить послесвечение</translation>
+    </message>
+    <message>
+        <source>Keep as reference</source>
+        <translation>Оставить как опорный</translation>
+    </message>
+    <message>
+        <source>The frame shown becomes the reference, drawn under the live trace</source>
+        <translation>Показанный кадр становится опорным и рисуется под текущей линией</translation>
+    </message>
+    <message>
+        <source>Save reference…</source>
+        <translation>Сохранить опорный…</translation>
+    </message>
+    <message>
+        <source>Load reference…</source>
+        <translation>Загрузить опорный…</translation>
+    </message>
+    <message>
+        <source>Waterfall</source>
+        <translation>Водопад</translation>
+    </message>
+    <message>
+        <source>Open recording…</source>
+        <translation>Открыть запись…</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>Усреднение</translation>
+    </message>
+    <message>
+        <source>The spectra of the last frames, the newest at the top: click a row to show its frame</source>
+        <translation>Спектры последних кадров, новейший сверху: щелчок по строке показывает её кадр</translation>
+    </message>
+    <message>
+        <source>average of %1</source>
+        <translation>среднее из %1</translation>
+    </message>
+    <message>
+        <source>Reference: nothing to compare</source>
+        <translation>Опорный: сравнивать нечего</translation>
+    </message>
+    <message>
+        <source>Reference: max |Δ| %1 counts, RMS Δ %2 counts</source>
+        <translation>Опорный: макс. |Δ| %1 отсчётов, СКЗ Δ %2 отсчётов</translation>
+    </message>
+    <message>
+        <source>No reference is kept: &quot;Keep as reference&quot; keeps the frame shown.</source>
+        <translation>Опорный кадр не задан: «Оставить как опорный» запоминает показанный кадр.</translation>
+    </message>
+    <message>
+        <source>Save reference</source>
+        <translation>Сохранить опорный</translation>
+    </message>
+    <message>
+        <source>Load reference</source>
+        <translation>Загрузить опорный</translation>
+    </message>
+    <message>
         <source>%1   %2</source>
         <translation>%1   %2</translation>
     </message>
@@ -410,6 +510,10 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>%1: longer than a setup can be (%2 bytes at most)</source>
         <translation>%1: длиннее, чем может быть файл настройки (не более %2 байт)</translation>
+    </message>
+    <message>
+        <source>reference takes a file&apos;s name, without a tab or another control character</source>
+        <translation>reference принимает имя файла без табуляции и других управляющих символов</translation>
     </message>
 </context>
 <context>
@@ -728,34 +832,6 @@ Right-click to choose the device.</source>
         <translation>Наблюдать за платой издалека: окно анализа получает кадры, опубликованные в BASE (+ и # — выбор среди нескольких плат), порт не открывается; с --capture её кадры записываются так же, как при записи с порта.</translation>
     </message>
     <message>
-        <source>Exit status:
-  0  done (--capture: every frame asked for, none of them missing samples)
-  %1  --capture: the file or standard output could not be written (the rows
-     before stay); the window: no display, or --demo&apos;s simulator did not start
-  %2  the command line is wrong
-  %3  --capture: no port opened (or --demo&apos;s simulator did not start), or
-     the MQTT broker refused the connection or could not be reached
-  %4  --capture: every frame written, and some of them not whole (samples
-     missing, or an answer out of step)
-SIGINT or SIGTERM ends --capture after the cycle under way (at once between
-cycles), the file whole, and then the program by that signal (a shell shows
-130 or 143).
-</source>
-        <translation>Коды выхода:
-  0  готово (--capture: все запрошенные кадры, ни в одном не пропущены отсчёты)
-  %1  --capture: не удалось записать файл или стандартный вывод (строки до
-     этого остаются); окно: нет дисплея, или не запустился имитатор --demo
-  %2  ошибка в командной строке
-  %3  --capture: ни один порт не открылся (или не запустился имитатор --demo),
-     или брокер MQTT отказал в соединении или недоступен
-  %4  --capture: все кадры записаны, но некоторые неполные (не хватает
-     отсчётов или ответ рассинхронизирован)
-SIGINT или SIGTERM завершает --capture после текущего цикла (между циклами —
-сразу), файл остаётся целым, а затем и программу этим сигналом (оболочка
-покажет 130 или 143).
-</translation>
-    </message>
-    <message>
         <source>no answer in %1 s</source>
         <translation>нет ответа за %1 с</translation>
     </message>
@@ -810,6 +886,42 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>The analysis window&apos;s trigger, calibration, spectrum and sample rate from FILE, an INI file with the sections [trigger], [calibration], [spectrum] and [display] (the README lists their keys). An unknown key or a wrong value is refused with its line.</source>
         <translation>Запуск, калибровка, спектр и частота дискретизации окна анализа из FILE, файла INI с разделами [trigger], [calibration], [spectrum] и [display] (их ключи перечислены в README). Неизвестный ключ или неверное значение отвергается с номером строки.</translation>
+    </message>
+    <message>
+        <source>Show the frames of a recording (CSV) or a sigrok session (.sr) in the analysis window alone: no port is opened and the scope&apos;s window is not shown.</source>
+        <translation>Показать кадры записи (CSV) или сеанса sigrok (.sr) только в окне анализа: порт не открывается, окно осциллографа не показывается.</translation>
+    </message>
+    <message>
+        <source>--view: cannot read &apos;%1&apos;</source>
+        <translation>--view: не удаётся прочитать «%1»</translation>
+    </message>
+    <message>
+        <source>Exit status:
+  0  done (--capture: every frame asked for, none of them missing samples)
+  %1  --capture: the file or standard output could not be written (the rows
+     before stay); the window: no display, or --demo&apos;s simulator did not start
+  %2  the command line is wrong (--view: the file cannot be read)
+  %3  --capture: no port opened (or --demo&apos;s simulator did not start), or
+     the MQTT broker refused the connection or could not be reached
+  %4  --capture: every frame written, and some of them not whole (samples
+     missing, or an answer out of step)
+SIGINT or SIGTERM ends --capture after the cycle under way (at once between
+cycles), the file whole, and then the program by that signal (a shell shows
+130 or 143).
+</source>
+        <translation>Коды выхода:
+  0  готово (--capture: все запрошенные кадры, ни в одном не пропущены отсчёты)
+  %1  --capture: не удалось записать файл или стандартный вывод (строки до
+     этого остаются); окно: нет дисплея, или не запустился имитатор --demo
+  %2  ошибка в командной строке (--view: файл не удаётся прочитать)
+  %3  --capture: ни один порт не открылся (или не запустился имитатор --demo),
+     или брокер MQTT отказал в соединении или недоступен
+  %4  --capture: все кадры записаны, но некоторые неполные (не хватает
+     отсчётов или ответ рассинхронизирован)
+SIGINT или SIGTERM завершает --capture после текущего цикла (между циклами —
+сразу), файл остаётся целым, а затем и программу этим сигналом (оболочка
+покажет 130 или 143).
+</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -89,6 +90,34 @@ TEST(Persistence, ClearForgetsAndTheImageIsTopLineFirst)
     image = p.image();
     EXPECT_EQ(image[255u * 513u + 512u], 1.0f) << "level 0 on the bottom line";
     EXPECT_EQ(image[512], 0.0f);
+}
+
+// The shades a picture is painted from are the image's intensities, rounded,
+// for frames of every kind (a fixed seed, printed when they differ).
+TEST(Persistence, ShadesAreTheImageRoundedToBytes)
+{
+    const unsigned seed = 29;
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> level(-1, 255);
+    analysis::Persistence p;
+    p.setDecay(0.7);
+    std::vector<std::uint8_t> shades(static_cast<std::size_t>(analysis::Persistence::kColumns) *
+                                     analysis::Persistence::kRows);
+    // Narrow frames first, then some over every level, then narrow ones after a clear:
+    // the rows left blank without looking must be the ones nothing reached.
+    for (int frame = 0; frame < 40; ++frame) {
+        if (frame == 30)
+            p.clear();
+        std::vector<std::int16_t> samples(513);
+        for (auto& s : samples)
+            s = static_cast<std::int16_t>(frame % 3 == 0 && frame > 6 && frame < 30 ? level(random) : 100 + frame % 7);
+        p.add(samples);
+        p.shades(shades);
+        const std::vector<float> image = p.image();
+        for (std::size_t i = 0; i < image.size(); ++i)
+            ASSERT_EQ(shades[i], std::lround(image[i] * 255))
+                << "frame " << frame << ", cell " << i << ", seed " << seed;
+    }
 }
 
 } // namespace

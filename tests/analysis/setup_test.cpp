@@ -46,12 +46,16 @@ TEST(SetupFile, EveryKeyIsRead)
                              "scale=linear\n"
                              "dc=kept\n"
                              "[display]\n"
-                             "rate=48e3";
+                             "rate=48e3\n"
+                             "average=64\n"
+                             "reference=/bench/ref 1.csv";
     analysis::Setup expected;
     expected.trigger = {TriggerMode::Single, Edge::Falling, 40, expected.trigger.hysteresis, 500};
     expected.calibration = {-0.0195, 2.5, "deg C"};
     expected.spectrum = {WindowFunction::BlackmanHarris, false, false};
     expected.rateHz = 48000;
+    expected.average = 64;
+    expected.reference = "/bench/ref 1.csv";
     EXPECT_EQ(parsed(text), expected);
 }
 
@@ -79,7 +83,13 @@ TEST(SetupFile, AWrongLineIsNamedAndNothingIsTaken)
         const char* says;
     } rows[] = {
         {"an unknown section", "[trigger]\nmode=auto\n[sound]\n", "setup.ini:3: unknown section [sound]"},
-        {"a key for later", "[display]\nrate=100\naverage=4\n", "setup.ini:3: unknown key 'average' in [display]"},
+        {"a key for later", "[display]\nrate=100\nzoom=4\n", "setup.ini:3: unknown key 'zoom' in [display]"},
+        {"averaging past the most", "[display]\naverage=257\n", "setup.ini:2: average must be from 0 to 256, not 257"},
+        {"a negative average", "[display]\naverage=-2\n", "setup.ini:2: average must be from 0 to 256, not -2"},
+        {"an average between frames", "[display]\naverage=2.5\n",
+         "setup.ini:2: average takes a whole number, not '2.5'"},
+        {"a tab in the reference's name", "[display]\nreference=a\tb.csv\n",
+         "setup.ini:2: reference takes a file's name, without a tab or another control character"},
         {"a key of another section", "[trigger]\nrate=100\n", "setup.ini:2: unknown key 'rate' in [trigger]"},
         {"a key before any section", "mode=auto\n", "setup.ini:1: mode comes before any [section]"},
         {"no equals sign", "[trigger]\nmode auto\n", "setup.ini:2: expected [section] or key=value, not 'mode auto'"},
@@ -137,9 +147,9 @@ TEST(SetupFile, AWrongLineIsNamedAndNothingIsTaken)
 TEST(SetupFile, ErrorsAreTranslatedWhole)
 {
     const Translator brackets([](const char*, const char* text) { return "[" + std::string(text) + "]"; });
-    const auto read = ParseSetup("[display]\naverage=4\n", "a.ini", brackets);
+    const auto read = ParseSetup("[display]\nzoom=4\n", "a.ini", brackets);
     ASSERT_TRUE(std::holds_alternative<SetupError>(read));
-    EXPECT_EQ(std::get<SetupError>(read).text, "a.ini:2: [unknown key 'average' in [display]]");
+    EXPECT_EQ(std::get<SetupError>(read).text, "a.ini:2: [unknown key 'zoom' in [display]]");
     EXPECT_EQ(std::get<SetupError>(read).line, 2);
 }
 
@@ -150,12 +160,14 @@ TEST(SetupFile, WrittenWithEveryKeyInTheOrderReadBack)
     s.calibration = {0.0195, -2.5, "V"};
     s.spectrum = {WindowFunction::Hamming, false, true};
     s.rateHz = 44100;
+    s.average = 16;
+    s.reference = "/data/ref.csv";
     EXPECT_EQ(SetupText(s),
               "# The analysis window's setup: korvane-scope --setup FILE\n"
               "\n[trigger]\nmode=normal\nedge=falling\nlevel=100\nposition=256\n"
               "\n[calibration]\ngain=0.0195\noffset=-2.5\nunit=V\n"
               "\n[spectrum]\nwindow=hamming\nscale=linear\ndc=removed\n"
-              "\n[display]\nrate=44100\n");
+              "\n[display]\nrate=44100\naverage=16\nreference=/data/ref.csv\n");
 }
 
 // Any setup the window can hold reads back the same, the numbers to their last bit.
@@ -176,6 +188,8 @@ TEST(SetupFile, WrittenSetupsReadBackTheSame)
                          units[run % std::size(units)]};
         s.spectrum = {static_cast<WindowFunction>(choice(random)), coin(random) == 1, coin(random) == 1};
         s.rateHz = run % 3 ? rate(random) : run % 2 * 0.1;
+        s.average = run % 4 == 0 ? 0 : level(random) % 257;
+        s.reference = run % 5 == 0 ? std::string() : std::string("/data/") + units[run % std::size(units)] + ".csv";
         const std::string text = SetupText(s);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run) + ":\n" + text);
         EXPECT_EQ(text.find(','), std::string::npos);

@@ -313,7 +313,8 @@ TEST_F(AnalysisWindowTest, ExportWritesTheFramesAskedForWhereTheChooserSays)
             QTest::keyClick(&exporting, Qt::Key_Home);
         exporting.findChild<QPushButton*>(QLatin1String(row.button))->click();
 
-        EXPECT_EQ(asked, QStringList({row.title, row.suggested, QStringLiteral("CSV table (*.csv)")}));
+        EXPECT_EQ(asked,
+                  QStringList({row.title, row.suggested, QStringLiteral("CSV table (*.csv);;sigrok session (*.sr)")}));
         EXPECT_EQ(warnings.size(), row.warned ? 1 : 0);
         if (row.warned) {
             EXPECT_TRUE(warnings.value(0).startsWith(QStringLiteral("Could not write %1: ").arg(nowhere)))
@@ -685,9 +686,13 @@ TEST(AnalysisTriggerMarkers, TheLevelIsDraggedAndThePositionMarked)
         send(port, QEvent::MouseButtonPress, onScreen(view, {200, row.grabAt}), Qt::LeftButton);
         send(port, QEvent::MouseMove, onScreen(view, {220, row.dropAt}), Qt::LeftButton);
         send(port, QEvent::MouseButtonRelease, onScreen(view, {220, row.dropAt}), Qt::NoButton);
-        EXPECT_EQ(window.findChild<QSpinBox*>(QStringLiteral("TriggerLevel"))->value(), row.level);
-        EXPECT_EQ(window.viewer().triggerSettings().level, row.level);
-        EXPECT_EQ(level->at(0).y(), row.level) << "the line follows";
+        // The pointer lands on a whole pixel: the level is the count there, within a pixel's worth.
+        const double pixel = (view->yAxis()->max() - view->yAxis()->min()) / view->chart()->plotArea().height();
+        const int set = window.findChild<QSpinBox*>(QStringLiteral("TriggerLevel"))->value();
+        EXPECT_GE(set, 0);
+        EXPECT_NEAR(set, row.level, std::max(1.0, pixel));
+        EXPECT_EQ(window.viewer().triggerSettings().level, set);
+        EXPECT_EQ(level->at(0).y(), set) << "the line follows";
     }
     window.setTriggerSettings({TriggerMode::Off});
     EXPECT_FALSE(level->isVisible() || position->isVisible());

@@ -57,6 +57,12 @@ TEST(CommandLine, OptionsThatCannotWorkAreRefusedWithTheReason)
         {"--format without --capture", {"--format", "sr"}, "--format goes with --capture"},
         {"a format there is not", {"--capture", "1", "--format", "vcd"}, "--format takes csv or sr, not 'vcd'"},
         {"a session to standard output", {"--capture", "1", "--format", "sr"}, "--format sr needs --output FILE"},
+        {"--view of a file that is not there",
+         {"--view", "/nonexistent/frames.csv"},
+         "--view: cannot read '/nonexistent/frames.csv'"},
+        {"--view of a folder", {"--view", "/"}, "--view: cannot read '/'"},
+        {"--view with a port", {"--view", "/", "--port", "COM4=/dev/a"}, "--port does nothing with --view"},
+        {"--view with --capture", {"--capture", "1", "--view", "/"}, "--capture and --view do not go"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -188,8 +194,10 @@ TEST(CommandLine, ASetupIsTakenWholeOrRefusedWithItsLine)
         std::string says; // empty: taken
     } rows[] = {
         {"a good one", file("good.ini", "[trigger]\nmode=normal\n[display]\nrate=1000\n"), ""},
-        {"a key for later", file("later.ini", "[display]\nrate=1000\naverage=4\n"),
-         "/later.ini:3: unknown key 'average' in [display]"},
+        {"a key there is not", file("later.ini", "[display]\nrate=1000\nzoom=4\n"),
+         "/later.ini:3: unknown key 'zoom' in [display]"},
+        {"an average past the most", file("average.ini", "[display]\naverage=300\n"),
+         "/average.ini:2: average must be from 0 to 256, not 300"},
         {"a value that is no number", file("nan.ini", "[calibration]\ngain=nan\n"),
          "/nan.ini:2: gain takes a number, not 'nan'"},
         {"no such file", base + "/none.ini", "/none.ini: could not read it: No such file or directory"},
@@ -219,7 +227,7 @@ TEST(CommandLine, ASetupIsTakenWholeOrRefusedWithItsLine)
     const std::string errors = base + "/errors.txt";
     Program scope({"--setup", rows[1].path}, errors);
     EXPECT_EQ(scope.exitCode(), app::kUsageError);
-    EXPECT_EQ(textOf(errors), "korvane-scope: " + rows[1].path + ":3: unknown key 'average' in [display]\n");
+    EXPECT_EQ(textOf(errors), "korvane-scope: " + rows[1].path + ":3: unknown key 'zoom' in [display]\n");
 }
 
 } // namespace

@@ -1,0 +1,108 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "analysis/recording_loader.h"
+
+#include "files/recording_reader.h"
+
+#include <chrono>
+
+namespace analysis {
+namespace {
+
+// A batch goes to the window at least this often while frames come, and at
+// most this large: the window stays responsive and the progress bar moves.
+constexpr auto kBatchEvery = std::chrono::milliseconds(50);
+constexpr std::size_t kLargestBatch = 2048;
+
+} // namespace
+
+RecordingLoader::RecordingLoader(Calls calls, QObject* parent)
+    : QObject(parent),
+      calls_(std::move(calls))
+{
+}
+
+RecordingLoader::~RecordingLoader()
+{
+    stop();
+}
+
+void RecordingLoader::start(const QString& path, std::size_t limit)
+{
+    stop();
+    stopping_ = false;
+    running_ = true;
+    const unsigned run = ++run_;
+    thread_ = std::thread([this, path, limit, run] { read(path, limit, run); });
+}
+
+void RecordingLoader::stop()
+{
+    stopping_ = true;
+    if (thread_.joinable())
+        thread_.join();
+    // What the stopped load posted and was not yet run is dropped by its run number.
+    ++run_;
+    running_ = false;
+}
+
+void RecordingLoader::post(unsigned run, std::function<void()> call)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, run, call = std::move(call)] {
+            if (run == run_)
+                call();
+        },
+        Qt::QueuedConnection);
+}
+
+void RecordingLoader::read(QString path, std::size_t limit, unsigned run)
+{
+    files::RecordingReader reader;
+    QStringList notes;
+    if (const panel::Outcome opened = reader.open(path); !opened.ok()) {
+        post(run, [this, notes = QStringList{opened.message()}] {
+            running_ = false;
+            calls_.finished(false, notes);
+        });
+        return;
+    }
+    std::vector<files::RecordedFrame> batch;
+    std::size_t count = 0;
+    auto sent = std::chrono::steady_clock::now();
+    auto send = [&] {
+        post(run, [this, frames = std::move(batch), done = reader.bytesRead(), total = reader.totalBytes()]() mutable {
+            calls_.frames(std::move(frames));
+            calls_.progress(done, total);
+        });
+        batch.clear();
+        sent = std::chrono::steady_clock::now();
+    };
+    files::RecordedFrame frame;
+    while (!stopping_ && reader.next(frame)) {
+        if (count == limit) {
+            notes << files::LimitText(path, limit);
+            break;
+        }
+        batch.push_back(std::move(frame));
+        ++count;
+        if (count == 1 || batch.size() >= kLargestBatch || std::chrono::steady_clock::now() - sent >= kBatchEvery)
+            send();
+    }
+    if (!batch.empty())
+        send();
+    if (!reader.error().isEmpty())
+        notes << files::StoppedText(path, reader.error());
+    if (const QString skipped = reader.skippedText(); !skipped.isEmpty())
+        notes << skipped;
+    post(run, [this, notes] {
+        running_ = false;
+        calls_.finished(true, notes);
+    });
+}
+
+} // namespace analysis
+
+#include "moc_recording_loader.cpp"

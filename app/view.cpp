@@ -1,0 +1,21 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/view.h"
+
+namespace app {
+
+std::unique_ptr<analysis::AnalysisWindow> ViewRecording(const QString& path, const QString& dataDir,
+                                                        analysis::AnalysisWindow::MessageSink tell)
+{
+    auto window = std::make_unique<analysis::AnalysisWindow>();
+    window->setDataFolder(dataDir);
+    if (tell)
+        window->setMessageSink(std::move(tell));
+    window->show();
+    // Frames come on the window's thread once the event loop runs: the window is there first.
+    window->openRecording(path);
+    return window;
+}
+
+} // namespace app

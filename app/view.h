@@ -1,0 +1,20 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "analysis/window.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace app {
+
+// korvane-scope --view FILE: the analysis window alone, shown, reading the
+// recording or session into its history (no port, no scope window). What the
+// file held of no frame is said through `tell` once it is read.
+std::unique_ptr<analysis::AnalysisWindow> ViewRecording(const QString& path, const QString& dataDir,
+                                                        analysis::AnalysisWindow::MessageSink tell = {});
+
+} // namespace app

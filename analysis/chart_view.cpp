@@ -3,6 +3,8 @@
 
 #include "analysis/chart_view.h"
 
+#include <QCategoryAxis>
+
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -12,12 +14,14 @@ namespace analysis {
 
 TraceView::TraceView(QWidget* parent)
     : QChartView(new QChart, parent),
-      x_(new QValueAxis),
+      x_(new QCategoryAxis),
       y_(new QValueAxis)
 {
     QChart* c = chart();
     c->legend()->hide();
     c->setMargins(QMargins(4, 4, 4, 4));
+    // Drawn in samples, labelled in what the window says (times once a rate is set).
+    static_cast<QCategoryAxis*>(x_)->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     c->addAxis(x_, Qt::AlignBottom);
     c->addAxis(y_, Qt::AlignLeft);
     const QColor colours[] = {QColor(0xC0, 0x30, 0x30), QColor(0x30, 0x60, 0xC0)};

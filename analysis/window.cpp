@@ -3,11 +3,13 @@
 
 #include "analysis/window.h"
 
+#include "analysis/axes.h"
 #include "analysis/chart_view.h"
 #include "analysis/polyline_item.h"
 #include "analysis/readout.h"
 #include "analysis/recording_loader.h"
 #include "analysis/steady_label.h"
+#include "analysis/trigger_markers.h"
 #include "files/export.h"
 #include "files/recording.h"
 #include "files/session.h"
@@ -15,27 +17,34 @@
 #include "values/record.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGraphicsLineItem>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScatterSeries>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -78,15 +87,31 @@ SpectrumSettings chosenSpectrum(const QComboBox* windowFn, const QComboBox* scal
     return {static_cast<WindowFunction>(windowFn->currentIndex()), scale->currentIndex() == 0, removeDc->isChecked()};
 }
 
-// Texts said from more than one place.
-QString triggerOffText()
-{
-    return AnalysisWindow::tr("Trigger off: every frame as it came");
-}
-
 QString copyHintText()
 {
     return AnalysisWindow::tr("Ctrl+C copies the measurements: name, value and unit a line");
+}
+
+// Where in the history the window is: "frame 12 (3 of 40), 12:03:07.412, newest".
+QString historyLineText(long number, std::size_t at, std::size_t of, qint64 ms, bool newest, bool suspect)
+{
+    return AnalysisWindow::tr("frame %1 (%2 of %3), %4%5")
+        .arg(number)
+        .arg(at)
+        .arg(of)
+        .arg(QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm:ss.zzz")))
+        .arg((newest ? AnalysisWindow::tr(", newest") : QString()) +
+             (suspect ? AnalysisWindow::tr(", answer out of step: not whole") : QString()));
+}
+
+// The widest that line gets with `most` frames kept: ten digits of frame
+// number, every note, the widest digits.
+int longestHistoryLine(int most)
+{
+    const QFontMetrics metrics(QApplication::font("QLabel"));
+    const QString most8 = QString::number(most).fill(QLatin1Char('8'));
+    QString line = historyLineText(8888888888L, most8.toULongLong(), most8.toULongLong(), 0, true, true);
+    return metrics.horizontalAdvance(line.replace(QRegularExpression(QStringLiteral("\\d")), QStringLiteral("8"))) + 4;
 }
 
 // A label repaints only when what it says changes.
@@ -180,7 +205,16 @@ void AnalysisWindow::buildControls()
     auto* root = new QVBoxLayout(this);
     root->addLayout(buildTriggerRow());
     root->addLayout(buildViewsRow());
-    root->addWidget(steady(status_, "TriggerStatus"));
+    // The status line shares its row with the setup's buttons: the trigger's row is full.
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(steady(status_, "TriggerStatus"), 1);
+    for (QWidget* button : setupButtons_)
+        statusRow->addWidget(button);
+    root->addLayout(statusRow);
+    // "Waiting for trigger (12 s)" counts on while no frame comes.
+    statusClock_ = new QTimer(this);
+    statusClock_->setInterval(1000);
+    connect(statusClock_, &QTimer::timeout, this, [this] { showTriggerState(); });
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(buildTracePart());
     split->addWidget(spectrumOrWaterfall(buildSpectrumPart()));
@@ -228,6 +262,16 @@ QLayout* AnalysisWindow::buildTriggerRow()
         triggerRow->addWidget(widget);
     }
     triggerRow->addStretch();
+    auto* saveSetup = new QPushButton(tr("Save setup\u2026"));
+    saveSetup->setObjectName(QStringLiteral("SaveSetup"));
+    saveSetup->setToolTip(tr("Writes the trigger, calibration, spectrum and sample rate to an INI file"));
+    auto* loadSetup = new QPushButton(tr("Load setup\u2026"));
+    loadSetup->setObjectName(QStringLiteral("LoadSetup"));
+    loadSetup->setToolTip(tr("Sets the trigger, calibration, spectrum and sample rate from an INI file, whole or not "
+                             "at all"));
+    setupButtons_ = {saveSetup, loadSetup};
+    connect(saveSetup, &QPushButton::clicked, this, [this] { saveSetupFile(); });
+    connect(loadSetup, &QPushButton::clicked, this, [this] { loadSetupFile(); });
 
     auto changed = [this] { triggerChanged(); };
     connect(mode_, &QComboBox::currentIndexChanged, this, changed);
@@ -237,7 +281,7 @@ QLayout* AnalysisWindow::buildTriggerRow()
     connect(arm, &QPushButton::clicked, this, [this] {
         mode_->setCurrentIndex(static_cast<int>(TriggerMode::Single));
         viewer_.armSingle();
-        status_->setText(tr("Single: armed, waiting for a crossing"));
+        showTriggerState();
         emit startAutoRequested();
     });
     connect(rateBox_, &QDoubleSpinBox::valueChanged, this, [this](double hz) { setSampleRate(hz); });
@@ -259,6 +303,13 @@ QWidget* AnalysisWindow::buildTracePart()
     trace_->setToolTip(tr("Wheel: zoom. Drag: zoom into a rectangle. Right drag: pan. Double-click: all.\n"
                           "Drag a cursor to move it; Ctrl+click and Shift+click bring one here."));
     keepRepaintsCheap(trace_);
+    markers_ = new TriggerMarkers(trace_);
+    connect(markers_, &TriggerMarkers::levelDragged, level_, &QSpinBox::setValue);
+    // The ticks follow the zoom and the room the plot has.
+    connect(trace_->xAxis(), &QValueAxis::rangeChanged, this, [this] { labelTraceAxes(); });
+    connect(trace_->yAxis(), &QValueAxis::rangeChanged, this, [this] { labelTraceAxes(); });
+    connect(
+        trace_->chart(), &QChart::plotAreaChanged, this, [this] { labelTraceAxes(); }, Qt::QueuedConnection);
     traceColumn->addWidget(trace_);
     traceColumn->addWidget(steady(cursorText_, "CursorText"));
     topRow->addLayout(traceColumn, 1);
@@ -309,7 +360,8 @@ QWidget* AnalysisWindow::buildSpectrumPart()
     peakSeries_->setMarkerSize(8);
     peakSeries_->setColor(QColor(0xC0, 0x30, 0x30));
     // The peaks' numbers are in the line above the chart, rounded as a person reads them.
-    binAxis_ = new QValueAxis;
+    binAxis_ = new QCategoryAxis;
+    binAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     levelAxis_ = new QValueAxis;
     chart->addAxis(binAxis_, Qt::AlignBottom);
     chart->addAxis(levelAxis_, Qt::AlignLeft);
@@ -347,9 +399,12 @@ QLayout* AnalysisWindow::buildHistoryRow()
     // The line's width is held in the row: a box that asks the layout for none
     // is given none beside the stretching slider, and its line lay under the
     // controls after it (and a new text repainted them too).
-    SteadyLabel* historyLine = steady(historyText_, "HistoryText", 340);
+    // As wide as the longest it says, in the language it speaks: a line cut
+    // short would hide whether the frame is whole.
+    const int longest = longestHistoryLine(historySize_->maximum());
+    SteadyLabel* historyLine = steady(historyText_, "HistoryText", longest);
     historyLine->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    historyLine->setFixedWidth(340);
+    historyLine->setFixedWidth(longest);
     historyRow->addWidget(slider_, 1);
     historyRow->addWidget(historyLine);
     historyRow->addWidget(historySize_);
@@ -369,6 +424,13 @@ void AnalysisWindow::loadSettings()
     // past a box's entries would leave it on none.
     QSettings s = files::OpenSettings();
     s.beginGroup(QStringLiteral("analysis"));
+    // Where the person left it; placeBeside keeps it within reach of the screens.
+    // No larger than any screen there is: a file that says otherwise is not the window's.
+    constexpr int kLargest = 20000;
+    if (const QRect frame = s.value(QStringLiteral("frame")).toRect();
+        frame.isValid() && frame.width() <= kLargest && frame.height() <= kLargest) {
+        remembered_ = Rect{frame.x(), frame.y(), frame.width(), frame.height()};
+    }
     if (!restoreGeometry(s.value(QStringLiteral("geometry")).toByteArray()))
         resize(900, 640);
     auto index = [&s](const char* key, const QComboBox* box, int fallback) {
@@ -402,6 +464,7 @@ void AnalysisWindow::saveSettings() const
     QSettings s = files::OpenSettings();
     s.beginGroup(QStringLiteral("analysis"));
     s.setValue(QStringLiteral("geometry"), saveGeometry());
+    s.setValue(QStringLiteral("frame"), frameGeometry());
     s.setValue(QStringLiteral("trigger"), mode_->currentIndex());
     s.setValue(QStringLiteral("edge"), edge_->currentIndex());
     s.setValue(QStringLiteral("level"), level_->value());
@@ -413,6 +476,18 @@ void AnalysisWindow::saveSettings() const
     s.setValue(QStringLiteral("history"), historySize_->value());
     s.endGroup();
     saveViewSettings();
+}
+
+void AnalysisWindow::placeBeside(const Rect& scope, std::span<const Rect> screens)
+{
+    if (screens.empty())
+        return;
+    // The rectangles are frames; the window's size is without its frame.
+    const int frameWidth = frameGeometry().width() - width(), frameHeight = frameGeometry().height() - height();
+    const Rect place = remembered_ ? KeptPlace(*remembered_, screens)
+                                   : FirstPlace(scope, width() + frameWidth, height() + frameHeight, screens);
+    resize(place.width - frameWidth, place.height - frameHeight);
+    move(place.x, place.y);
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* event)
@@ -428,6 +503,7 @@ void AnalysisWindow::setTriggerSettings(const TriggerSettings& t)
     level_->setValue(static_cast<int>(t.level));
     position_->setValue(t.position);
     viewer_.setTriggerSettings(t);
+    markers_->setTrigger(t);
 }
 
 void AnalysisWindow::setSpectrumSettings(const SpectrumSettings& s)
@@ -444,9 +520,66 @@ void AnalysisWindow::setSampleRate(double hz)
     viewer_.setSampleRate(hz);
     if (rateBox_->value() != hz)
         rateBox_->setValue(hz);
-    trace_->xAxis()->setTitleText(hz > 0 ? tr("sample (%1 Hz: %2 ms a sample)").arg(hz).arg(1000.0 / hz)
-                                         : tr("sample"));
+    labelTraceAxes();
     redraw();
+}
+
+void AnalysisWindow::setRecordingNote(const QString& note)
+{
+    recordingNote_ = note;
+    showTriggerState();
+}
+
+Setup AnalysisWindow::setup() const
+{
+    return {viewer_.triggerSettings(), viewer_.calibration(), viewer_.spectrumSettings(), viewer_.sampleRate()};
+}
+
+void AnalysisWindow::applySetup(const Setup& setup)
+{
+    setTriggerSettings(setup.trigger);
+    viewer_.setCalibration(setup.calibration);
+    setSampleRate(setup.rateHz);
+    setSpectrumSettings(setup.spectrum);
+}
+
+void AnalysisWindow::saveSetupFile()
+{
+    const QString path = chooseFile_(tr("Save setup"), startingAt(QStringLiteral("setup.ini")), tr("Setup (*.ini)"));
+    if (path.isEmpty())
+        return;
+    chosen(path);
+    if (const panel::Outcome written = files::WriteExport(path, QByteArray::fromStdString(SetupText(setup())));
+        !written.ok())
+        message_(written.message());
+}
+
+// A file with a wrong line changes nothing: the box names the line.
+void AnalysisWindow::loadSetupFile()
+{
+    const QString path = chooseOpen_(tr("Load setup"), startingAt(QString()), tr("Setup (*.ini)"));
+    if (path.isEmpty())
+        return;
+    chosen(path);
+    const auto read = ReadSetupFile(QFile::encodeName(path).toStdString(), WindowTranslator());
+    if (const auto* wrong = std::get_if<SetupError>(&read)) {
+        message_(text(wrong->text));
+        return;
+    }
+    applySetup(std::get<Setup>(read));
+}
+
+// Time in s, ms or µs once the rate is known, else samples; levels on 1-2-5 steps.
+void AnalysisWindow::labelTraceAxes()
+{
+    auto* x = static_cast<QCategoryAxis*>(trace_->xAxis());
+    const QRectF area = trace_->chart()->plotArea();
+    const Axis axis = TimeAxis(x->min(), x->max(), viewer_.sampleRate(), TickTarget(area.width()));
+    LabelAxis(x, axis, QLocale().decimalPoint());
+    const QString title = viewer_.sampleRate() > 0 ? AxisTitle(tr("time"), axis.unit) : tr("sample");
+    if (x->titleText() != title)
+        x->setTitleText(title);
+    TickValues(trace_->yAxis(), TickTarget(area.height()));
 }
 
 void AnalysisWindow::triggerChanged()
@@ -457,7 +590,17 @@ void AnalysisWindow::triggerChanged()
     t.level = level_->value();
     t.position = position_->value();
     viewer_.setTriggerSettings(t);
-    status_->setText(t.mode == TriggerMode::Off ? triggerOffText() : QString());
+    markers_->setTrigger(t);
+    showTriggerState();
+}
+
+void AnalysisWindow::showTriggerState()
+{
+    const QString state = text(viewer_.triggerStatus().text(std::chrono::system_clock::now(), WindowTranslator()));
+    say(status_, withAverage(recordingNote_.isEmpty() ? state : tr("%1   %2").arg(state, recordingNote_)));
+    const bool waiting = viewer_.triggerStatus().state() == TriggerState::Waiting;
+    if (waiting != statusClock_->isActive())
+        waiting ? statusClock_->start() : statusClock_->stop();
 }
 
 void AnalysisWindow::spectrumChanged()
@@ -479,18 +622,12 @@ void AnalysisWindow::takeFrame(std::chrono::system_clock::time_point at, long nu
 {
     const Viewer::Taken taken = viewer_.take(at, number, samples, suspect);
     viewsTook(samples, taken);
-    if (taken.shown)
-        say(status_,
-            withAverage(viewer_.triggerSettings().mode == TriggerMode::Off ? triggerOffText()
-                            : taken.triggered                              ? tr("Triggered")
-                                              : tr("Not triggered: the frame as it came")));
+    showTriggerState();
     if (taken.changed)
         redraw();
     historyMoved();
-    if (taken.singleDone) {
-        status_->setText(tr("Single: triggered; \"Auto\" stopped"));
+    if (taken.singleDone)
         emit stopAutoRequested();
-    }
 }
 
 void AnalysisWindow::showHistoryFrame(int index)
@@ -538,7 +675,8 @@ void AnalysisWindow::drawTrace()
 void AnalysisWindow::fillTable()
 {
     const Measurements& measured = viewer_.measurements();
-    const std::vector<Reading> readings = viewer_.readings();
+    // The locale's decimal mark on screen; what is copied keeps ".".
+    const std::vector<Reading> readings = viewer_.readings({QLocale().decimalPoint().toStdString(), true});
     // The items stay; only what changed is set (each new item would lay the table out again).
     for (int r = 0; r < static_cast<int>(readings.size()) && r < table_->rowCount(); ++r) {
         const Reading& reading = readings[static_cast<std::size_t>(r)];
@@ -572,15 +710,15 @@ void AnalysisWindow::drawSpectrum()
     const FrameSpectrum& spectrum = viewer_.spectrum();
     const double rate = viewer_.sampleRate();
     const int points = viewer_.spectrumPoints();
-    const double unit = rate > 0 ? rate / points : 1.0; // Hz a bin, or bins
+    // Drawn in bins; the axis says them in Hz or kHz once the rate is known.
     std::vector<QPointF> line(spectrum.level.size());
     for (std::size_t k = 0; k < line.size(); ++k)
-        line[k] = QPointF(static_cast<double>(k) * unit, spectrum.level[k]);
+        line[k] = QPointF(static_cast<double>(k), spectrum.level[k]);
     spectrumLine_->setPoints(std::move(line));
     QList<QPointF> peaks;
     QStringList words;
     for (const Peak& p : spectrum.peaks) {
-        peaks.append(QPointF(p.bin * unit, p.level));
+        peaks.append(QPointF(p.bin, p.level));
         words << tr("%1: %2 %3")
                      .arg(text(BinText(p.bin, points, rate, shownWords())))
                      .arg(p.level, 0, 'f', 1)
@@ -590,22 +728,26 @@ void AnalysisWindow::drawSpectrum()
     const QString peaksLine = words.isEmpty() ? QString() : tr("Peaks: %1").arg(words.join(QStringLiteral(", ")));
     if (peaksText_->text() != peaksLine)
         peaksText_->setText(peaksLine);
-    drawSpectrumAxes(points, unit);
+    drawSpectrumAxes(points, rate > 0 ? rate / points : 0.0);
 }
 
 // Axes only when they change: each change lays the chart out again.
-void AnalysisWindow::drawSpectrumAxes(int points, double unit)
+void AnalysisWindow::drawSpectrumAxes(int points, double hzPerBin)
 {
-    const double top = (points / 2) * unit;
+    const double top = points / 2;
     if (binAxis_->max() != top || binAxis_->min() != 0)
         binAxis_->setRange(0, top);
-    const QString binTitle = viewer_.sampleRate() > 0 ? tr("frequency (Hz)") : tr("bin");
+    const QRectF area = spectrumView_->chart()->plotArea();
+    const Axis axis = FrequencyAxis(0, top, hzPerBin, TickTarget(area.width()));
+    LabelAxis(binAxis_, axis, QLocale().decimalPoint());
+    const QString binTitle = hzPerBin > 0 ? AxisTitle(tr("frequency"), axis.unit) : tr("bin");
     if (binAxis_->titleText() != binTitle)
         binAxis_->setTitleText(binTitle);
     const bool decibels = viewer_.spectrumSettings().decibels;
     const auto [low, high] = decibels ? std::pair{-100.0, 10.0} : std::pair{0.0, 130.0};
     if (levelAxis_->min() != low || levelAxis_->max() != high)
         levelAxis_->setRange(low, high);
+    TickValues(levelAxis_, TickTarget(area.height()));
     const QString levelTitle = decibels ? tr("level (dB)") : tr("amplitude (counts)");
     if (levelAxis_->titleText() != levelTitle)
         levelAxis_->setTitleText(levelTitle);
@@ -628,18 +770,12 @@ void AnalysisWindow::updateHistoryText()
     const std::size_t i = *at;
     const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(history.at(i).time_since_epoch()).count();
     say(historyText_,
-        tr("frame %1 (%2 of %3), %4%5")
-            .arg(history.number(i))
-            .arg(i + 1)
-            .arg(history.size())
-            .arg(QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm:ss.zzz")))
-            .arg((viewer_.live() ? tr(", newest") : QString()) +
-                 (history.suspect(i) > 0 ? tr(", answer out of step: not whole") : QString())));
+        historyLineText(history.number(i), i + 1, history.size(), ms, viewer_.live(), history.suspect(i) > 0));
 }
 
 QString AnalysisWindow::measurementsText() const
 {
-    return text(ReadingsText(viewer_.readings()));
+    return text(viewer_.copiedText(std::chrono::system_clock::now()));
 }
 
 void AnalysisWindow::keyPressEvent(QKeyEvent* event)
@@ -664,16 +800,29 @@ void AnalysisWindow::keyPressEvent(QKeyEvent* event)
     }
 }
 
+// A chooser starts in the folder last chosen in it, else in the data folder.
+QString AnalysisWindow::startingAt(const QString& name) const
+{
+    const QString folder = lastFolder_.isEmpty() ? dataFolder_ : lastFolder_;
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
+void AnalysisWindow::chosen(const QString& path)
+{
+    lastFolder_ = QFileInfo(path).absolutePath();
+}
+
 void AnalysisWindow::exportFrames(bool all)
 {
     const History& history = viewer_.history();
     if (history.size() == 0)
         return;
     const QString path = chooseFile_(all ? tr("Export history") : tr("Export frame"),
-                                     all ? QStringLiteral("history.csv") : QStringLiteral("frame.csv"),
+                                     startingAt(all ? QStringLiteral("history.csv") : QStringLiteral("frame.csv")),
                                      tr("CSV table (*.csv)") + QStringLiteral(";;") + tr("sigrok session (*.sr)"));
     if (path.isEmpty())
         return;
+    chosen(path);
     if (files::FormatOfName(path) == files::FrameFormat::Session) {
         exportSession(path, viewer_.exported(all));
         return;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "analysis/overlays.h"
+#include "analysis/placement.h"
+#include "analysis/setup.h"
 #include "analysis/viewer.h"
 #include "files/recording.h"
 
@@ -12,9 +14,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
+class QCategoryAxis;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -25,6 +29,7 @@ class QScatterSeries;
 class QSlider;
 class QSpinBox;
 class QTableWidget;
+class QTimer;
 class QValueAxis;
 class QChartView;
 
@@ -34,6 +39,7 @@ class DensityItem;
 class PolylineItem;
 class RecordingLoader;
 class TraceView;
+class TriggerMarkers;
 class WaterfallView;
 
 // "Korvane Scope – Analysis": the frames of the acquisition with a trigger,
@@ -49,7 +55,8 @@ public:
     void takeFrame(std::chrono::system_clock::time_point at, long number, std::span<const std::int16_t> samples,
                    int suspect);
 
-    // What Ctrl+C copies: one measurement a line.
+    // What Ctrl+C copies: the frame, its time and the trigger's state, then one
+    // measurement a line, in English with "." whatever the window shows.
     QString measurementsText() const;
     // What the window shows; it draws what this says.
     const Viewer& viewer() const { return viewer_; }
@@ -60,7 +67,14 @@ public:
     void setTriggerSettings(const TriggerSettings& settings);
     void setSpectrumSettings(const SpectrumSettings& settings);
     void setSampleRate(double hz);
+    // The trigger, calibration, spectrum and rate in force, as a setup file
+    // holds them; and a setup put in force whole.
+    Setup setup() const;
+    void applySetup(const Setup& setup);
     TraceView* traceView() const { return trace_; }
+    // Beside the scope's frame the first time, else where it was left (kept
+    // within reach of the screens there are now).
+    void placeBeside(const Rect& scopeFrame, std::span<const Rect> screens);
     // Shows frame i of the history (0 the oldest), or the newest with -1.
     void showHistoryFrame(int index);
 
@@ -69,6 +83,8 @@ public:
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     // Asks which file to open (title, folder or file to start at, name filters); empty: cancelled.
     void setOpenFileChooser(FileChooser chooser) { chooseOpen_ = std::move(chooser); }
+    // What the status line says beside the trigger's state while the scope records ("REC 12"); empty: nothing.
+    void setRecordingNote(const QString& note);
     // Where the choosers of references and recordings start.
     void setDataFolder(const QString& folder) { dataFolder_ = folder; }
 
@@ -118,6 +134,7 @@ private:
     void loadSettings();
     void saveSettings() const;
     void triggerChanged();
+    void showTriggerState();
     void spectrumChanged();
     void historySizeChanged(int frames);
     void historyMoved();
@@ -125,10 +142,15 @@ private:
     void drawTrace();
     void fillTable();
     void drawSpectrum();
-    void drawSpectrumAxes(int points, double unit);
+    void drawSpectrumAxes(int points, double hzPerBin);
+    void labelTraceAxes();
     void updateCursorText();
     void updateHistoryText();
     void exportFrames(bool all);
+    QString startingAt(const QString& name) const;
+    void chosen(const QString& path);
+    void saveSetupFile();
+    void loadSetupFile();
 
     // The bench views (window_views.cpp).
     QLayout* buildViewsRow();
@@ -149,16 +171,23 @@ private:
 
     Viewer viewer_;
     FileChooser chooseFile_;
+    FileChooser chooseOpen_;
+    QString lastFolder_; // where the last file chosen is
+    QString recordingNote_;
+    std::optional<Rect> remembered_; // its frame when it was last closed
     MessageSink message_;
 
     TraceView* trace_ = nullptr;
+    TriggerMarkers* markers_ = nullptr;
+    std::vector<QWidget*> setupButtons_; // made with the trigger's row, shown on the status line's
     QLabel* status_ = nullptr;
+    QTimer* statusClock_ = nullptr;
     QLabel* cursorText_ = nullptr;
     QTableWidget* table_ = nullptr;
     QChartView* spectrumView_ = nullptr;
     PolylineItem* spectrumLine_ = nullptr;
     QScatterSeries* peakSeries_ = nullptr;
-    QValueAxis* binAxis_ = nullptr;
+    QCategoryAxis* binAxis_ = nullptr;
     QValueAxis* levelAxis_ = nullptr;
     QLabel* peaksText_ = nullptr;
     QComboBox* mode_ = nullptr;
@@ -173,7 +202,6 @@ private:
     QLabel* historyText_ = nullptr;
     QSpinBox* historySize_ = nullptr;
 
-    FileChooser chooseOpen_;
     QString dataFolder_;
     Overlays overlays_;
     std::optional<files::RecordedFrame> referenceFrame_;

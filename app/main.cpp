@@ -111,6 +111,8 @@ int runWindow(int argc, char* argv[], const app::CommandLine& line)
                            }});
     window.setReopen(line.reopen || app::StoredReopen());
     window.load();
+    if (line.setup)
+        window.setAnalysisSetup(*line.setup);
     if (line.record)
         window.startRecording(*line.record);
     if (line.publish)

@@ -4,6 +4,7 @@
 #include "app/recorder.h"
 
 #include "app/dialogs.h"
+#include "files/export.h"
 
 namespace app {
 
@@ -23,6 +24,9 @@ panel::Outcome Recorder::start(const QString& path)
         return opened;
     recording_ = std::move(recording);
     dialogs_.log(tr("recording every frame to %1").arg(path));
+    // The recording's own bytes stay counts; the unit goes in a file of its own.
+    if (const QByteArray text = beside_ ? beside_() : QByteArray(); !text.isEmpty())
+        dialogs_.report(files::WriteExport(path + QStringLiteral(".setup.ini"), text));
     emit changed();
     return opened;
 }

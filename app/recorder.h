@@ -9,6 +9,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace app {
@@ -22,6 +23,11 @@ class Recorder : public QObject {
 public:
     explicit Recorder(const Dialogs& dialogs, QObject* parent = nullptr);
     ~Recorder() override;
+
+    // What goes beside a recording as FILE.setup.ini when it starts (the
+    // setup in force, so that its counts can be read in a unit later); empty:
+    // nothing beside it.
+    void setBeside(std::function<QByteArray()> beside) { beside_ = std::move(beside); }
 
     // Appends every frame from now on to the file; its failure, when it cannot.
     panel::Outcome start(const QString& path);
@@ -41,6 +47,7 @@ signals:
     void changed();
 
 private:
+    std::function<QByteArray()> beside_;
     const Dialogs& dialogs_;
     std::unique_ptr<files::Recording> recording_;
 };

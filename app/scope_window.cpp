@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
@@ -33,6 +34,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 
 #include <algorithm>
@@ -159,9 +161,14 @@ void ScopeWindow::makeParts(std::unique_ptr<Ticker> ticker)
             ports_->setLastMissing(std::nullopt);
     });
     recorder_ = std::make_unique<Recorder>(dialogs_);
+    recorder_->setBeside([this] {
+        const std::optional<analysis::Setup> inForce = analysis_ ? analysis_->setup() : analysisSetup_;
+        return inForce && inForce->calibration != analysis::Calibration{}
+            ? QByteArray::fromStdString(analysis::SetupText(*inForce))
+            : QByteArray();
+    });
     connect(this, &ScopeWindow::frameAcquired, recorder_.get(), &Recorder::take);
-    connect(recorder_.get(), &Recorder::changed, this,
-            [this] { picture_->setBadge(recorder_->recording() ? tr("REC %1").arg(recorder_->rows()) : QString()); });
+    connect(recorder_.get(), &Recorder::changed, this, [this] { showRecording(); });
     connect(recorder_.get(), &Recorder::failed, this, [this](const panel::Outcome& failure) {
         commands_->run(Commands::Held | Commands::Dialog, [this, failure] { dialogs_.report(failure); });
     });
@@ -324,13 +331,47 @@ analysis::AnalysisWindow* ScopeWindow::showAnalysis()
 {
     if (!analysis_) {
         analysis_ = std::make_unique<analysis::AnalysisWindow>();
+        // The scope's chooser, whichever is put in later: one way of asking for a file.
+        analysis_->setFileChooser([this](const QString& title, const QString& suggested, const QString& filters) {
+            return dialogs_.chooseFile(title, suggested, filters);
+        });
         analysis_->setDataFolder(dataDir_.path());
         connectAnalysis();
+        showRecording();
+        if (analysisSetup_)
+            analysis_->applySetup(*analysisSetup_);
+        placeAnalysis();
     }
     analysis_->show();
     analysis_->raise();
     analysis_->activateWindow();
     return analysis_.get();
+}
+
+// "REC n" over the plot, and on the analysis window's status line.
+void ScopeWindow::showRecording()
+{
+    const QString note = recorder_->recording() ? tr("REC %1").arg(recorder_->rows()) : QString();
+    picture_->setBadge(note);
+    if (analysis_)
+        analysis_->setRecordingNote(note);
+}
+
+// Beside the scope, on the screens there are now.
+void ScopeWindow::placeAnalysis()
+{
+    const auto rect = [](const QRect& r) { return analysis::Rect{r.x(), r.y(), r.width(), r.height()}; };
+    std::vector<analysis::Rect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.push_back(rect(screen->availableGeometry()));
+    analysis_->placeBeside(rect(frameGeometry()), screens);
+}
+
+void ScopeWindow::setAnalysisSetup(const analysis::Setup& setup)
+{
+    analysisSetup_ = setup;
+    if (analysis_)
+        analysis_->applySetup(setup);
 }
 
 void ScopeWindow::connectAnalysis()

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "analysis/setup.h"
 #include "app/commands.h"
 #include "app/cycle.h"
 #include "app/dialogs.h"
@@ -21,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLineEdit;
@@ -99,6 +101,9 @@ public:
 
     // The analysis window (made the first time), shown and raised.
     analysis::AnalysisWindow* showAnalysis();
+    // A setup for the analysis window (--setup FILE): put in force over its
+    // stored settings when it is made, or at once when it is already there.
+    void setAnalysisSetup(const analysis::Setup& setup);
 
 signals:
     // A cycle has drawn its samples and sent the board its bytes: the frame as
@@ -117,6 +122,8 @@ private:
     void addButton(const char* name, Commands::Flags flags, std::function<void()> handler);
     void addKeyCommands();
     void connectAnalysis();
+    void placeAnalysis();
+    void showRecording();
 
     void draw(const boardlink::Samples& samples, const std::function<void()>& afterSegment);
     void noteFrame(const boardlink::Frame& frame);
@@ -137,6 +144,7 @@ private:
     boardlink::AnswerWatch answers_;
     // A window of its own, not a child: its input never waits for a cycle.
     std::unique_ptr<analysis::AnalysisWindow> analysis_;
+    std::optional<analysis::Setup> analysisSetup_;
 
     plot::PlotWidget* picture_ = nullptr;
     ValueCheckBox* com4Box_ = nullptr;

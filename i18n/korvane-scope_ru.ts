@@ -150,32 +150,8 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>Экспорт истории…</translation>
     </message>
     <message>
-        <source>Single: armed, waiting for a crossing</source>
-        <translation>Однократный: взведён, ждёт пересечения</translation>
-    </message>
-    <message>
-        <source>sample (%1 Hz: %2 ms a sample)</source>
-        <translation>отсчёт (%1 Гц: %2 мс на отсчёт)</translation>
-    </message>
-    <message>
         <source>sample</source>
         <translation>отсчёт</translation>
-    </message>
-    <message>
-        <source>Trigger off: every frame as it came</source>
-        <translation>Запуск выключен: каждый кадр как пришёл</translation>
-    </message>
-    <message>
-        <source>Triggered</source>
-        <translation>Запущен</translation>
-    </message>
-    <message>
-        <source>Not triggered: the frame as it came</source>
-        <translation>Не запущен: кадр как пришёл</translation>
-    </message>
-    <message>
-        <source>Single: triggered; &quot;Auto&quot; stopped</source>
-        <translation>Однократный: запущен; &quot;Auto&quot; остановлен</translation>
     </message>
     <message>
         <source>%1 samples of this frame are missing: its measurements are not valid</source>
@@ -196,10 +172,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>Peaks: %1</source>
         <translation>Пики: %1</translation>
-    </message>
-    <message>
-        <source>frequency (Hz)</source>
-        <translation>частота (Гц)</translation>
     </message>
     <message>
         <source>bin</source>
@@ -248,6 +220,46 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>, answer out of step: not whole</source>
         <translation>, ответ рассинхронизирован: кадр неполный</translation>
+    </message>
+    <message>
+        <source>Save setup…</source>
+        <translation>Сохранить настройку…</translation>
+    </message>
+    <message>
+        <source>Writes the trigger, calibration, spectrum and sample rate to an INI file</source>
+        <translation>Записывает запуск, калибровку, спектр и частоту отсчётов в INI-файл</translation>
+    </message>
+    <message>
+        <source>Load setup…</source>
+        <translation>Загрузить настройку…</translation>
+    </message>
+    <message>
+        <source>Sets the trigger, calibration, spectrum and sample rate from an INI file, whole or not at all</source>
+        <translation>Берёт запуск, калибровку, спектр и частоту отсчётов из INI-файла целиком или не берёт ничего</translation>
+    </message>
+    <message>
+        <source>Save setup</source>
+        <translation>Сохранить настройку</translation>
+    </message>
+    <message>
+        <source>Setup (*.ini)</source>
+        <translation>Настройка (*.ini)</translation>
+    </message>
+    <message>
+        <source>Load setup</source>
+        <translation>Загрузить настройку</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>время</translation>
+    </message>
+    <message>
+        <source>frequency</source>
+        <translation>частота</translation>
     </message>
     <message>
         <source>sigrok session (*.sr)</source>
@@ -348,6 +360,10 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>Load reference</source>
         <translation>Загрузить опорный</translation>
+    </message>
+    <message>
+        <source>%1   %2</source>
+        <translation>%1   %2</translation>
     </message>
 </context>
 <context>

@@ -5,16 +5,23 @@
 
 #include "analysis/chart_view.h"
 #include "analysis/window.h"
+#include "files/settings.h"
 #include "tests/analysis/frames.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QLineSeries>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
@@ -53,9 +60,13 @@ TEST_F(AnalysisWindowTest, CopiesTheMeasurementsOfTheShownFrame)
     QApplication::clipboard()->clear();
     QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
     const QString copied = QApplication::clipboard()->text();
-    EXPECT_TRUE(copied.startsWith(QLatin1String("min\t50\tcounts\n"))) << copied.toStdString();
+    const QStringList lines = copied.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 14) << "three head lines, ten readings, then the last line's end: " << copied.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("frame\t%1").arg(number)) << "the frame shown";
+    EXPECT_TRUE(lines[1].startsWith(QLatin1String("time\t20"))) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QLatin1String("trigger\tTrigger off"));
+    EXPECT_EQ(lines[3], QLatin1String("min\t50\tcounts"));
     EXPECT_TRUE(copied.contains(QLatin1String("\nperiod\t64.0"))) << copied.toStdString();
-    EXPECT_EQ(copied.count(QLatin1Char('\n')), 10);
     EXPECT_EQ(window.spectrum().peaks.at(0).bin, 8) << "513 / 64 periods: bin 8";
 }
 
@@ -132,6 +143,7 @@ TEST_F(AnalysisWindowTest, TheHistoryLineStandsClearOfTheControlsBesideIt)
         const char* name;
         int width;
     } sizes[] = {{"the first size", 900}, {"as narrow as it goes", window.minimumSizeHint().width()}};
+    int keptWidth = 0;
     for (const auto& size : sizes) {
         SCOPED_TRACE(size.name);
         window.resize(size.width, 640);
@@ -140,7 +152,11 @@ TEST_F(AnalysisWindowTest, TheHistoryLineStandsClearOfTheControlsBesideIt)
         QApplication::processEvents();
         QApplication::processEvents();
         const QRect line = placeOf("HistoryText");
-        EXPECT_EQ(line.width(), 340);
+        const QLabel* said = window.findChild<QLabel*>(QStringLiteral("HistoryText"));
+        EXPECT_GE(line.width(), said->fontMetrics().horizontalAdvance(said->text())) << "the line whole";
+        if (keptWidth == 0)
+            keptWidth = line.width();
+        EXPECT_EQ(line.width(), keptWidth) << "the same width at every size";
         for (const char* name : beside)
             EXPECT_FALSE(line.intersects(placeOf(name))) << name;
 
@@ -357,3 +373,431 @@ TEST_F(AnalysisWindowTest, KeepingFewerFramesLeavesTheSliderOnTheFrameShown)
 }
 
 } // namespace
+
+namespace setups {
+
+using namespace analysis;
+
+// A window's setup written by "Save setup…" and read by "Load setup…" into
+// another: the same trigger, calibration, spectrum and rate, on its controls too.
+TEST(AnalysisSetups, SavedSetupLoadsIntoAnotherWindow)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bench.ini"));
+    const analysis::Setup chosen{{TriggerMode::Normal, Edge::Falling, 90, 3, 300},
+                                 {0.02, -2.5, "V"},
+                                 {WindowFunction::BlackmanHarris, false, false},
+                                 2000};
+    AnalysisWindow saving;
+    saving.applySetup(chosen);
+    QStringList asked;
+    saving.setFileChooser([&](const QString& title, const QString& suggested, const QString& filters) {
+        asked << title << suggested << filters;
+        return file;
+    });
+    saving.findChild<QPushButton*>(QStringLiteral("SaveSetup"))->click();
+    EXPECT_EQ(asked, QStringList({"Save setup", "setup.ini", "Setup (*.ini)"}));
+
+    AnalysisWindow loading;
+    QStringList warnings;
+    loading.setMessageSink([&](const QString& text) { warnings << text; });
+    loading.setOpenFileChooser([&](const QString&, const QString&, const QString&) { return file; });
+    loading.findChild<QPushButton*>(QStringLiteral("LoadSetup"))->click();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    EXPECT_EQ(loading.setup(), chosen);
+    EXPECT_EQ(loading.findChild<QComboBox*>(QStringLiteral("TriggerMode"))->currentIndex(), 2);
+    EXPECT_EQ(loading.findChild<QComboBox*>(QStringLiteral("TriggerEdge"))->currentIndex(), 1);
+    EXPECT_EQ(loading.findChild<QSpinBox*>(QStringLiteral("TriggerLevel"))->value(), 90);
+    EXPECT_EQ(loading.findChild<QSpinBox*>(QStringLiteral("TriggerPosition"))->value(), 300);
+    EXPECT_EQ(loading.findChild<QDoubleSpinBox*>(QStringLiteral("SampleRate"))->value(), 2000);
+    loading.takeFrame(std::chrono::system_clock::now(), 1, sineFrame(128, 100, 64), 0);
+    EXPECT_NE(loading.measurementsText().indexOf(QLatin1String("\nmin\t-1.94\tV\n")), -1)
+        << "28 counts at 0.02 V from -2.5 V: " << loading.measurementsText().toStdString();
+}
+
+// A file with a wrong line is refused whole: the box names the file and the
+// line, and the window keeps what it had, even the keys read before the line.
+TEST(AnalysisSetups, WrongFileChangesNothingAndNamesItsLine)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("wrong.ini"));
+    const struct {
+        const char* name;
+        const char* text;
+        int line;
+    } rows[] = {
+        {"a level past the board's", "[trigger]\nmode=normal\nlevel=300\n", 3},
+        {"an unknown key after good ones", "[trigger]\nmode=single\n[display]\nrate=1000\nspeed=2\n", 5},
+        {"a gain with a comma", "# bench\n[calibration]\nunit=V\ngain=1,5\n", 4},
+    };
+    const analysis::Setup before{{TriggerMode::Auto, Edge::Rising, 140, 3, 100}, {}, {}, 500};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        written.write(row.text);
+        written.close();
+        AnalysisWindow window;
+        window.applySetup(before);
+        QStringList warnings;
+        window.setMessageSink([&](const QString& text) { warnings << text; });
+        window.setOpenFileChooser([&](const QString&, const QString&, const QString&) { return file; });
+        window.findChild<QPushButton*>(QStringLiteral("LoadSetup"))->click();
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("%1:%2: ").arg(file).arg(row.line)))
+            << warnings[0].toStdString();
+        EXPECT_EQ(window.setup(), before);
+        EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("TriggerMode"))->currentIndex(), 1);
+        EXPECT_EQ(window.findChild<QDoubleSpinBox*>(QStringLiteral("SampleRate"))->value(), 500);
+    }
+}
+
+} // namespace setups
+
+namespace trigger_states {
+
+using namespace analysis;
+using Clock = std::chrono::system_clock;
+
+// The line over the trace says what the trigger is doing after each step a
+// person takes or a frame makes.
+TEST(AnalysisTriggerState, TheStatusLineFollowsTheTrigger)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    const auto crossing = sineFrame(128, 100, 64);
+    const auto flat = std::vector<std::int16_t>(513, 90);
+    enum Step { SetMode, Arm, Frame };
+    const struct {
+        const char* name;
+        TriggerMode mode;
+        std::vector<std::pair<Step, const std::vector<std::int16_t>*>> steps;
+        const char* shown;
+    } rows[] = {
+        {"off", TriggerMode::Off, {{SetMode, nullptr}, {Frame, &crossing}}, "Trigger off"},
+        {"normal before a frame", TriggerMode::Normal, {{SetMode, nullptr}}, "Armed"},
+        {"normal, no crossing yet", TriggerMode::Normal, {{SetMode, nullptr}, {Frame, &flat}}, "Waiting for trigger"},
+        {"normal, crossed", TriggerMode::Normal, {{SetMode, nullptr}, {Frame, &crossing}}, "Triggered"},
+        {"auto without a crossing", TriggerMode::Auto, {{SetMode, nullptr}, {Frame, &flat}}, "Not triggered"},
+        {"single chosen without Arm",
+         TriggerMode::Single,
+         {{SetMode, nullptr}, {Frame, &crossing}},
+         "Stopped: press Arm"},
+        {"single armed", TriggerMode::Single, {{SetMode, nullptr}, {Arm, nullptr}}, "Armed"},
+        {"single armed, crossed",
+         TriggerMode::Single,
+         {{SetMode, nullptr}, {Arm, nullptr}, {Frame, &crossing}},
+         "Stopped"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        AnalysisWindow window;
+        window.setTriggerSettings({TriggerMode::Off});
+        long number = 0;
+        for (const auto& [step, frame] : row.steps) {
+            if (step == SetMode)
+                window.setTriggerSettings({row.mode, Edge::Rising, 128, 3, 200});
+            else if (step == Arm)
+                window.findChild<QPushButton*>(QStringLiteral("ArmSingle"))->click();
+            else
+                window.takeFrame(Clock::now(), ++number, *frame, 0);
+        }
+        EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("TriggerStatus"))->text(), QLatin1String(row.shown));
+    }
+}
+
+// While Normal waits, the line counts the time since the last crossing.
+TEST(AnalysisTriggerState, WaitingCountsTheTimeSinceTheLastCrossing)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    AnalysisWindow window;
+    window.setTriggerSettings({TriggerMode::Normal, Edge::Rising, 128, 3, 200});
+    window.takeFrame(Clock::now() - std::chrono::seconds(12), 1, sineFrame(128, 100, 64), 0);
+    window.takeFrame(Clock::now(), 2, std::vector<std::int16_t>(513, 90), 0);
+    const QString said = window.findChild<QLabel*>(QStringLiteral("TriggerStatus"))->text();
+    const QRegularExpressionMatch seconds =
+        QRegularExpression(QStringLiteral("^Waiting for trigger \\((\\d+) s\\)$")).match(said);
+    ASSERT_TRUE(seconds.hasMatch()) << said.toStdString();
+    EXPECT_GE(seconds.captured(1).toInt(), 12);
+    EXPECT_LE(seconds.captured(1).toInt(), 20);
+}
+
+// Single kept from the last run opens waiting for "Arm", not for a crossing.
+TEST(AnalysisTriggerState, SingleKeptFromTheLastRunOpensStopped)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    {
+        AnalysisWindow last;
+        last.setTriggerSettings({TriggerMode::Single, Edge::Rising, 128, 3, 200});
+        last.close();
+    }
+    AnalysisWindow window;
+    EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("TriggerMode"))->currentIndex(), 3);
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("TriggerStatus"))->text(), QLatin1String("Stopped: press Arm"));
+    window.setTriggerSettings({TriggerMode::Off});
+    window.close();
+}
+
+} // namespace trigger_states
+
+namespace axes {
+
+using namespace analysis;
+
+// The time axis's labels, as drawn: steps of 1, 2 or 5, in the unit its
+// title names, each at the sample whose time it says.
+TEST(AnalysisAxes, TimeTicksSayTheTimeOfTheirSample)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    const struct {
+        const char* name;
+        double rate, low, high;
+        const char* title;
+        double unit; // seconds in one of the title's unit
+    } rows[] = {
+        {"no rate: samples", 0, 0, 512, "sample", 0},
+        {"10 kHz, the whole frame: ms", 1e4, 0, 512, "time (ms)", 1e-3},
+        {"10 kHz, zoomed to the first 6 samples: µs", 1e4, 0, 6, "time (\u00b5s)", 1e-6},
+        {"10 kHz, zoomed to 6 samples 10 ms in: ms", 1e4, 100, 106, "time (ms)", 1e-3},
+        {"1 Hz, the whole frame: s", 1, 0, 512, "time (s)", 1},
+        {"50 Hz, panned 6 s in: s", 50, 300.5, 310.25, "time (s)", 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        AnalysisWindow window;
+        window.resize(900, 640);
+        window.show();
+        window.setSampleRate(row.rate);
+        window.traceView()->xAxis()->setRange(row.low, row.high);
+        QApplication::processEvents();
+        QApplication::processEvents(); // laid out, then labelled for the room it has
+        auto* x = qobject_cast<QCategoryAxis*>(window.traceView()->xAxis());
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->titleText(), QString::fromUtf8(row.title));
+        const QStringList labels = x->categoriesLabels();
+        ASSERT_GE(labels.size(), 2);
+        std::vector<double> said;
+        for (const QString& label : labels) {
+            bool ok = false;
+            said.push_back(label.toDouble(&ok));
+            ASSERT_TRUE(ok) << label.toStdString();
+            const double sample = x->endValue(label);
+            EXPECT_GE(sample, row.low);
+            EXPECT_LE(sample, row.high);
+            const double expected = row.rate > 0 ? sample / row.rate / row.unit : sample;
+            EXPECT_NEAR(said.back(), expected, 1e-9 * std::max(1.0, std::abs(expected))) << label.toStdString();
+        }
+        const double step = said[1] - said[0];
+        const double mantissa = step / std::pow(10, std::floor(std::log10(step) + 1e-9));
+        EXPECT_TRUE(std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6 || std::abs(mantissa - 5) < 1e-6)
+            << step;
+        for (std::size_t i = 1; i < said.size(); ++i)
+            EXPECT_NEAR(said[i] - said[i - 1], step, 1e-9 * step);
+    }
+}
+
+// On screen the locale's decimal mark; what Ctrl+C copies keeps ".".
+TEST(AnalysisAxes, TheLocalesDecimalMarkOnScreenAndADotCopied)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    struct Back {
+        ~Back() { QLocale::setDefault(QLocale::c()); }
+    } back;
+    AnalysisWindow window;
+    window.setTriggerSettings({TriggerMode::Off});
+    window.resize(900, 640);
+    window.show();
+    window.setSampleRate(1e3);
+    window.traceView()->xAxis()->setRange(0, 1);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    window.takeFrame(std::chrono::system_clock::now(), 1, sineFrame(100, 50, 64), 0);
+    auto* table = window.findChild<QTableWidget*>(QStringLiteral("Measurements"));
+    const QString mean = table->item(2, 0)->text();
+    EXPECT_TRUE(mean.contains(QLatin1Char(',')) && !mean.contains(QLatin1Char('.'))) << mean.toStdString();
+    const QString copied = window.measurementsText();
+    EXPECT_NE(copied.indexOf(QStringLiteral("\nmean\t%1\t").arg(QString(mean).replace(',', '.'))), -1)
+        << copied.toStdString();
+    const QStringList labels = qobject_cast<QCategoryAxis*>(window.traceView()->xAxis())->categoriesLabels();
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QString& l) { return l.contains(','); }))
+        << labels.join(' ').toStdString() << ": 1 ms in steps below 1";
+}
+
+} // namespace axes
+
+namespace markers {
+
+using namespace analysis;
+
+// Where a value of the trace lies in the view's viewport.
+QPoint onScreen(TraceView* view, QPointF value)
+{
+    return view->mapFromScene(view->chart()->mapToScene(view->chart()->mapToPosition(value)));
+}
+
+void send(QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, to->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(to, &event);
+}
+
+// The level is drawn where it is and dragged to where the person lets it go;
+// the position is marked on the time axis; neither is there with the trigger off.
+TEST(AnalysisTriggerMarkers, TheLevelIsDraggedAndThePositionMarked)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    AnalysisWindow window;
+    window.resize(900, 640);
+    window.show();
+    window.setTriggerSettings({TriggerMode::Normal, Edge::Rising, 100, 3, 300});
+    QApplication::processEvents();
+    TraceView* view = window.traceView();
+    QLineSeries* level = nullptr;
+    QLineSeries* position = nullptr;
+    for (QAbstractSeries* s : view->chart()->series()) {
+        auto* line = qobject_cast<QLineSeries*>(s);
+        if (line && line->count() == 2 && line->at(0).y() == 100 && line->at(1).y() == 100)
+            level = line;
+        if (line && line->count() == 2 && line->at(0).x() == 300 && line->at(1).x() == 300)
+            position = line;
+    }
+    ASSERT_NE(level, nullptr) << "a line across the trace at the level";
+    ASSERT_NE(position, nullptr) << "a mark at the position";
+    EXPECT_TRUE(level->isVisible() && position->isVisible());
+    EXPECT_EQ(position->at(0).y(), view->yAxis()->min()) << "standing on the time axis";
+
+    const struct {
+        const char* name;
+        double grabAt; // counts, at sample 200
+        double dropAt;
+        int level; // after the drag
+    } rows[] = {
+        {"up to 180", 100, 180, 180},
+        {"down past the bottom: 0", 180, -40, 0},
+        {"a press off the line moves nothing", 60, 200, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget* port = view->viewport();
+        send(port, QEvent::MouseButtonPress, onScreen(view, {200, row.grabAt}), Qt::LeftButton);
+        send(port, QEvent::MouseMove, onScreen(view, {220, row.dropAt}), Qt::LeftButton);
+        send(port, QEvent::MouseButtonRelease, onScreen(view, {220, row.dropAt}), Qt::NoButton);
+        // The pointer lands on a whole pixel: the level is the count there, within a pixel's worth.
+        const double pixel = (view->yAxis()->max() - view->yAxis()->min()) / view->chart()->plotArea().height();
+        const int set = window.findChild<QSpinBox*>(QStringLiteral("TriggerLevel"))->value();
+        EXPECT_GE(set, 0);
+        EXPECT_NEAR(set, row.level, std::max(1.0, pixel));
+        EXPECT_EQ(window.viewer().triggerSettings().level, set);
+        EXPECT_EQ(level->at(0).y(), set) << "the line follows";
+    }
+    window.setTriggerSettings({TriggerMode::Off});
+    EXPECT_FALSE(level->isVisible() || position->isVisible());
+}
+
+} // namespace markers
+
+namespace placing {
+
+using namespace analysis;
+
+// Beside the scope the first time; where it was left after that, kept within
+// reach when that place is off every screen now.
+TEST(AnalysisPlacement, BesideTheScopeFirstThenWhereItWasLeft)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    const std::vector<Rect> screens = {{0, 0, 1920, 1080}};
+    const Rect scope{100, 100, 700, 500};
+    const struct {
+        const char* name;
+        std::optional<QRect> left; // where the window was closed; none: never opened
+        QRect placed; // its frame
+    } rows[] = {
+        {"first time: right of the scope, level with its top", std::nullopt, {800, 100, 900, 640}},
+        {"left on the screen: there", QRect(40, 300, 600, 400), {40, 300, 600, 400}},
+        {"left past the right edge: its title bar back on the screen",
+         QRect(3000, 200, 600, 400),
+         {1920 - kTitleBarGrip, 200, 600, 400}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            QSettings s = files::OpenSettings();
+            s.remove(QStringLiteral("analysis"));
+        }
+        if (row.left) {
+            AnalysisWindow earlier;
+            earlier.setGeometry(*row.left);
+            earlier.close();
+        }
+        AnalysisWindow window;
+        window.placeBeside(scope, screens);
+        EXPECT_EQ(window.frameGeometry(), row.placed);
+    }
+    QSettings s = files::OpenSettings();
+    s.remove(QStringLiteral("analysis"));
+}
+
+} // namespace placing
+
+namespace folders {
+
+using namespace analysis;
+
+// The choosers start in the data folder, then where the last file was chosen.
+TEST(AnalysisFolders, ChoosersStartInTheDataFolderThenTheLastOneUsed)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    QTemporaryDir data, elsewhere;
+    AnalysisWindow window;
+    window.setDataFolder(data.path());
+    window.takeFrame(std::chrono::system_clock::now(), 1, sineFrame(100, 50, 64), 0);
+    QStringList suggested;
+    QString answer;
+    window.setFileChooser([&](const QString&, const QString& start, const QString&) {
+        suggested << start;
+        return answer;
+    });
+    window.setOpenFileChooser([&](const QString&, const QString& start, const QString&) {
+        suggested << start;
+        return QString();
+    });
+    const struct {
+        const char* name;
+        const char* button;
+        QString answer; // what the person chooses; empty: cancelled
+        QString start;
+    } rows[] = {
+        {"the first export: the data folder", "ExportFrame", QString(), data.filePath("frame.csv")},
+        {"cancelled: still the data folder", "ExportHistory", elsewhere.filePath("all.csv"),
+         data.filePath("history.csv")},
+        {"then where the last file went", "ExportFrame", QString(), elsewhere.filePath("frame.csv")},
+        {"a setup too", "SaveSetup", QString(), elsewhere.filePath("setup.ini")},
+        {"and a setup to load: the folder", "LoadSetup", QString(), elsewhere.filePath(QString())},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        suggested.clear();
+        answer = row.answer;
+        window.findChild<QPushButton*>(QLatin1String(row.button))->click();
+        EXPECT_EQ(suggested, QStringList{row.start});
+    }
+}
+
+// While the scope records, the status line says so beside the trigger's state.
+TEST(AnalysisFolders, TheStatusLineSaysARecordingRuns)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    AnalysisWindow window;
+    window.setTriggerSettings({TriggerMode::Off});
+    auto* status = window.findChild<QLabel*>(QStringLiteral("TriggerStatus"));
+    window.setRecordingNote(QStringLiteral("REC 12"));
+    EXPECT_EQ(status->text(), QLatin1String("Trigger off   REC 12"));
+    window.setRecordingNote(QString());
+    EXPECT_EQ(status->text(), QLatin1String("Trigger off"));
+}
+
+} // namespace folders

@@ -982,6 +982,59 @@ TEST_F(ScopeWindowExtras, SingleInTheAnalysisWindowStopsAuto)
     EXPECT_EQ(board.count("TIMEINIT"), 3);
 }
 
+// The setup of --setup is in force in the analysis window over what it kept
+// from the last run, whether the window is made after it or was there before.
+TEST_F(ScopeWindowExtras, TheCommandLinesSetupGoesToTheAnalysisWindow)
+{
+    startWindow();
+    const analysis::Setup first{{analysis::TriggerMode::Normal, analysis::Edge::Falling, 70, 3, 40},
+                                {0.5, 1, "mV"},
+                                {analysis::WindowFunction::Hamming, false, true},
+                                48000};
+    window->setAnalysisSetup(first);
+    auto* analysis = window->showAnalysis();
+    EXPECT_EQ(analysis->setup(), first) << "made after it";
+    const analysis::Setup second{{analysis::TriggerMode::Auto}, {}, {}, 0};
+    window->setAnalysisSetup(second);
+    EXPECT_EQ(analysis->setup(), second) << "there before it";
+}
+
+// A recording started while a calibration is in force has the setup beside
+// it, read back the same, so that its counts can be read in the unit later;
+// without one, nothing beside it. The recording itself stays in counts.
+TEST_F(ScopeWindowExtras, ARecordingWithACalibrationHasItsSetupBesideIt)
+{
+    startWindow();
+    const analysis::Setup volts{{analysis::TriggerMode::Auto}, {0.02, -2.5, "V"}, {}, 1000};
+    const struct {
+        const char* name;
+        std::optional<analysis::Setup> setup;
+        bool analysisOpen;
+        bool beside;
+    } rows[] = {
+        {"no calibration", std::nullopt, false, false},
+        {"a calibration from --setup", volts, false, true},
+        {"a calibration in the open analysis window", volts, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.setup)
+            window->setAnalysisSetup(*row.setup);
+        if (row.analysisOpen)
+            window->showAnalysis();
+        const QString path = dir.filePath(QStringLiteral("rec %1.csv").arg(row.name));
+        ASSERT_TRUE(window->startRecording(path));
+        window->stopRecording();
+        EXPECT_TRUE(read(path).startsWith("time,frame,missing,s0,")) << "the recording as ever";
+        EXPECT_EQ(QFile::exists(path + QStringLiteral(".setup.ini")), row.beside);
+        if (row.beside) {
+            const auto parsed = analysis::ParseSetup(read(path + QStringLiteral(".setup.ini")).toStdString(), "x");
+            ASSERT_TRUE(std::holds_alternative<analysis::Setup>(parsed));
+            EXPECT_EQ(std::get<analysis::Setup>(parsed), volts);
+        }
+    }
+}
+
 // A recording ends by the menu, or by itself when its file goes: then at the
 // next frame, with the same words in the log and in a box, and the menu offers
 // "Record…" again. The paths hold "%1" and "%2", which every text shows as

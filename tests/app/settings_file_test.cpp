@@ -102,7 +102,10 @@ Seen startAsTheProgramDoes(const std::vector<std::int16_t>& frame)
     seen.com4 = map.resolve(4).device;
     seen.shown = analysis->shownFrame();
     seen.spectrum = analysis->spectrum().level;
-    seen.measurements = analysis->measurementsText();
+    // All of the copied text but the time the frame came, which differs from run to run.
+    QStringList copied = analysis->measurementsText().split(QLatin1Char('\n'));
+    copied.removeIf([](const QString& line) { return line.startsWith(QLatin1String("time\t")); });
+    seen.measurements = copied.join(QLatin1Char('\n'));
     return seen;
 }
 

@@ -372,6 +372,7 @@ class ScopeEndToEnd(unittest.TestCase):
         copied = self.display.run("xclip", "-o", "-selection", "clipboard", check=False)
         readings = {line.split("\t")[0]: line.split("\t")[1:] for line in copied.splitlines()}
         v = self.samples
+        self.assertIn("frame", readings, "the copied text names the frame it was measured on")
         self.assertEqual(readings.get("min"), [str(min(v)), "counts"], copied)
         self.assertEqual(readings.get("max"), [str(max(v)), "counts"])
         self.assertAlmostEqual(float(readings["mean"][0]), sum(v) / len(v), delta=0.05,

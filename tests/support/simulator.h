@@ -99,13 +99,25 @@ public:
     {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
-            kill(pid_, SIGCONT); // a paused one must wake to end
+            // A paused one must wake to end. Only then: a SIGCONT that lands
+            // while LeakSanitizer's exit check holds the simulator stopped can
+            // leave that check spinning, and the simulator never ends.
+            if (paused_)
+                kill(pid_, SIGCONT);
             waitpid(pid_, nullptr, 0);
             pid_ = -1;
         }
     }
-    void pause() { kill(pid_, SIGSTOP); }
-    void resume() { kill(pid_, SIGCONT); }
+    void pause()
+    {
+        paused_ = true;
+        kill(pid_, SIGSTOP);
+    }
+    void resume()
+    {
+        kill(pid_, SIGCONT);
+        paused_ = false;
+    }
     bool exited()
     {
         if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_)
@@ -115,5 +127,6 @@ public:
 
 private:
     pid_t pid_ = -1;
+    bool paused_ = false; // stopped by pause() and not resumed
     std::string path_;
 };

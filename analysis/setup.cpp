@@ -353,7 +353,14 @@ std::variant<Setup, SetupError> ReadSetupFile(const std::string& path, const Tra
     if (text.size() > kMostSetupBytes)
         return SetupError{Fill(tr.translate("analysis::Setup", "%1: longer than a setup can be (%2 bytes at most)"),
                                {path, std::to_string(kMostSetupBytes)})};
-    return ParseSetup(text, path, tr);
+    auto parsed = ParseSetup(text, path, tr);
+    // A reference named without a folder is beside the setup, wherever the program was started.
+    if (auto* setup = std::get_if<Setup>(&parsed); setup && !setup->reference.empty()) {
+        const std::filesystem::path reference(setup->reference);
+        if (reference.is_relative())
+            setup->reference = (std::filesystem::path(path).parent_path() / reference).lexically_normal().string();
+    }
+    return parsed;
 }
 
 std::string SetupText(const Setup& s)

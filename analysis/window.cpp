@@ -47,6 +47,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace analysis {
@@ -532,7 +533,8 @@ void AnalysisWindow::setRecordingNote(const QString& note)
 
 Setup AnalysisWindow::setup() const
 {
-    return {viewer_.triggerSettings(), viewer_.calibration(), viewer_.spectrumSettings(), viewer_.sampleRate()};
+    return {viewer_.triggerSettings(), viewer_.calibration(),       viewer_.spectrumSettings(),
+            viewer_.sampleRate(),      viewer_.averager().frames(), referencePath_.toStdString()};
 }
 
 void AnalysisWindow::applySetup(const Setup& setup)
@@ -541,6 +543,11 @@ void AnalysisWindow::applySetup(const Setup& setup)
     viewer_.setCalibration(setup.calibration);
     setSampleRate(setup.rateHz);
     setSpectrumSettings(setup.spectrum);
+    setAverage(std::max(setup.average, Averager::kFewest - 1));
+    if (setup.reference.empty())
+        clearReference();
+    else
+        loadReferenceFrom(QString::fromStdString(setup.reference));
 }
 
 void AnalysisWindow::saveSetupFile()

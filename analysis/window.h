@@ -162,6 +162,9 @@ private:
     QString withAverage(const QString& status) const;
     void saveReference();
     void loadReference();
+    void loadReferenceFrom(const QString& path);
+    void showReference(files::RecordedFrame frame, const QString& path);
+    void clearReference();
     void chooseRecording();
     void framesRead(std::vector<files::RecordedFrame> frames);
     void loadFinished(bool opened, const QStringList& notes);
@@ -205,6 +208,7 @@ private:
     QString dataFolder_;
     Overlays overlays_;
     std::optional<files::RecordedFrame> referenceFrame_;
+    QString referencePath_;
     QSpinBox* average_ = nullptr;
     QCheckBox* persistenceBox_ = nullptr;
     QCheckBox* waterfallBox_ = nullptr;

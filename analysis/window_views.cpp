@@ -226,9 +226,25 @@ void AnalysisWindow::keepReference()
     frame.number = at ? viewer_.history().number(*at) : 0;
     frame.samples = viewer_.drawn();
     frame.missing = static_cast<int>(std::count(frame.samples.begin(), frame.samples.end(), std::int16_t{-1}));
+    showReference(std::move(frame), QString());
+}
+
+// `path`: the file it was read from or saved to, for a setup to name; empty: kept from the window.
+void AnalysisWindow::showReference(files::RecordedFrame frame, const QString& path)
+{
     referenceFrame_ = std::move(frame);
+    referencePath_ = path;
     overlays_.keepReference(referenceFrame_->samples);
     referenceLine_->setPoints(linePoints(referenceFrame_->samples));
+    drawViews();
+}
+
+void AnalysisWindow::clearReference()
+{
+    referenceFrame_.reset();
+    referencePath_.clear();
+    overlays_.dropReference();
+    referenceLine_->setPoints({});
     drawViews();
 }
 
@@ -244,22 +260,26 @@ void AnalysisWindow::saveReference()
         return;
     if (const panel::Outcome written = files::WriteReference(path, *referenceFrame_); !written.ok())
         message_(written.message());
+    else
+        referencePath_ = path;
 }
 
 void AnalysisWindow::loadReference()
 {
     const QString path = chooseOpen_(tr("Load reference"), dataFolder_, RecordingFilters());
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        loadReferenceFrom(path);
+}
+
+// A file that cannot be read leaves the reference there was.
+void AnalysisWindow::loadReferenceFrom(const QString& path)
+{
     files::RecordedFrame frame;
     if (const panel::Outcome read = files::ReadReference(path, frame); !read.ok()) {
         message_(read.message());
         return;
     }
-    referenceFrame_ = std::move(frame);
-    overlays_.keepReference(referenceFrame_->samples);
-    referenceLine_->setPoints(linePoints(referenceFrame_->samples));
-    drawViews();
+    showReference(std::move(frame), path);
 }
 
 } // namespace analysis

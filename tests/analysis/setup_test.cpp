@@ -206,9 +206,12 @@ TEST(SetupFile, ReadFromAFile)
         std::ofstream(base + "/" + name, std::ios::binary) << text;
         return base + "/" + name;
     };
-    const auto good = ReadSetupFile(write("good.ini", "[display]\nrate=250\n"));
+    const auto good = ReadSetupFile(write("good.ini", "[display]\nrate=250\nreference=refs/../ref 1.csv\n"));
     ASSERT_TRUE(std::holds_alternative<analysis::Setup>(good));
     EXPECT_EQ(std::get<analysis::Setup>(good).rateHz, 250);
+    EXPECT_EQ(std::get<analysis::Setup>(good).reference, base + "/ref 1.csv") << "beside the setup, not the program";
+    const auto absolute = ReadSetupFile(write("absolute.ini", "[display]\nreference=/data/ref.csv\n"));
+    EXPECT_EQ(std::get<analysis::Setup>(absolute).reference, "/data/ref.csv");
 
     const std::string bad = write("bad.ini", "[display]\nrate=fast\n");
     EXPECT_EQ(std::get<SetupError>(ReadSetupFile(bad)).text, bad + ":2: rate takes a number, not 'fast'");

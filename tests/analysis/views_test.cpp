@@ -199,8 +199,9 @@ TEST_F(ViewsTest, TheWaterfallTakesARowAFrameAndAClickShowsThatRowsFrame)
         const QByteArray row(reinterpret_cast<const char*>(image.constScanLine(0)), image.bytesPerLine());
         const QByteArray second(reinterpret_cast<const char*>(image.constScanLine(1)), image.bytesPerLine());
         EXPECT_NE(row, top) << "frame " << n << ": a new top row";
-        if (n > 0)
+        if (n > 0) {
             EXPECT_EQ(second, top) << "the row before moved down by one";
+        }
         const std::vector<std::uint8_t> colours = window.overlays().waterfall().colours(0, WaterfallRange{-100, 10});
         const QList<QRgb> palette = WaterfallPalette(256);
         ASSERT_EQ(static_cast<int>(colours.size()), image.width());

@@ -5,6 +5,7 @@
 
 #include "analysis/chart_view.h"
 #include "analysis/window.h"
+#include "files/reference.h"
 #include "files/settings.h"
 #include "tests/analysis/frames.h"
 
@@ -379,16 +380,23 @@ namespace setups {
 using namespace analysis;
 
 // A window's setup written by "Save setup…" and read by "Load setup…" into
-// another: the same trigger, calibration, spectrum and rate, on its controls too.
+// another: the same trigger, calibration, spectrum, rate, averaging and
+// reference, on its controls and under its trace too.
 TEST(AnalysisSetups, SavedSetupLoadsIntoAnotherWindow)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.ini"));
+    const QString referenceFile = dir.filePath(QStringLiteral("reference.csv"));
+    files::RecordedFrame reference;
+    reference.samples = sineFrame(90, 40, 32);
+    ASSERT_TRUE(files::WriteReference(referenceFile, reference).ok());
     const analysis::Setup chosen{{TriggerMode::Normal, Edge::Falling, 90, 3, 300},
                                  {0.02, -2.5, "V"},
                                  {WindowFunction::BlackmanHarris, false, false},
-                                 2000};
+                                 2000,
+                                 16,
+                                 referenceFile.toStdString()};
     AnalysisWindow saving;
     saving.applySetup(chosen);
     QStringList asked;
@@ -411,6 +419,9 @@ TEST(AnalysisSetups, SavedSetupLoadsIntoAnotherWindow)
     EXPECT_EQ(loading.findChild<QSpinBox*>(QStringLiteral("TriggerLevel"))->value(), 90);
     EXPECT_EQ(loading.findChild<QSpinBox*>(QStringLiteral("TriggerPosition"))->value(), 300);
     EXPECT_EQ(loading.findChild<QDoubleSpinBox*>(QStringLiteral("SampleRate"))->value(), 2000);
+    EXPECT_EQ(loading.findChild<QSpinBox*>(QStringLiteral("Average"))->value(), 16);
+    ASSERT_TRUE(loading.overlays().reference().has_value());
+    EXPECT_EQ(*loading.overlays().reference(), reference.samples);
     loading.takeFrame(std::chrono::system_clock::now(), 1, sineFrame(128, 100, 64), 0);
     EXPECT_NE(loading.measurementsText().indexOf(QLatin1String("\nmin\t-1.94\tV\n")), -1)
         << "28 counts at 0.02 V from -2.5 V: " << loading.measurementsText().toStdString();
@@ -432,7 +443,7 @@ TEST(AnalysisSetups, WrongFileChangesNothingAndNamesItsLine)
         {"an unknown key after good ones", "[trigger]\nmode=single\n[display]\nrate=1000\nspeed=2\n", 5},
         {"a gain with a comma", "# bench\n[calibration]\nunit=V\ngain=1,5\n", 4},
     };
-    const analysis::Setup before{{TriggerMode::Auto, Edge::Rising, 140, 3, 100}, {}, {}, 500};
+    const analysis::Setup before{{TriggerMode::Auto, Edge::Rising, 140, 3, 100}, {}, {}, 500, 0, {}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         QFile written(file);

@@ -990,11 +990,13 @@ TEST_F(ScopeWindowExtras, TheCommandLinesSetupGoesToTheAnalysisWindow)
     const analysis::Setup first{{analysis::TriggerMode::Normal, analysis::Edge::Falling, 70, 3, 40},
                                 {0.5, 1, "mV"},
                                 {analysis::WindowFunction::Hamming, false, true},
-                                48000};
+                                48000,
+                                8,
+                                {}};
     window->setAnalysisSetup(first);
     auto* analysis = window->showAnalysis();
     EXPECT_EQ(analysis->setup(), first) << "made after it";
-    const analysis::Setup second{{analysis::TriggerMode::Auto}, {}, {}, 0};
+    const analysis::Setup second{{analysis::TriggerMode::Auto}, {}, {}, 0, 0, {}};
     window->setAnalysisSetup(second);
     EXPECT_EQ(analysis->setup(), second) << "there before it";
 }
@@ -1005,7 +1007,7 @@ TEST_F(ScopeWindowExtras, TheCommandLinesSetupGoesToTheAnalysisWindow)
 TEST_F(ScopeWindowExtras, ARecordingWithACalibrationHasItsSetupBesideIt)
 {
     startWindow();
-    const analysis::Setup volts{{analysis::TriggerMode::Auto}, {0.02, -2.5, "V"}, {}, 1000};
+    const analysis::Setup volts{{analysis::TriggerMode::Auto}, {0.02, -2.5, "V"}, {}, 1000, 0, {}};
     const struct {
         const char* name;
         std::optional<analysis::Setup> setup;

@@ -29,6 +29,8 @@ public:
     bool persistenceOn() const { return persistenceOn_; }
     const Persistence& persistence() const { return persistence_; }
     void clearPersistence() { persistence_.clear(); }
+    // A frame into the persistence without showing it: one of the history's, when it is filled afresh.
+    void addToPersistence(std::span<const std::int16_t> drawn) { persistence_.add(drawn); }
 
     void keepReference(std::span<const std::int16_t> frame);
     void dropReference();

@@ -4,6 +4,7 @@
 #include "analysis/persistence.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace analysis {
 
@@ -18,6 +19,14 @@ constexpr double kLargestWeight = 1e120;
 void Persistence::setDecay(double decay)
 {
     decay_ = std::clamp(decay, 1e-3, 1.0);
+}
+
+int Persistence::framesThatShow() const
+{
+    if (decay_ >= 1)
+        return kMostFramesThatShow;
+    const double frames = std::ceil(std::log(1.0 / 510) / std::log(decay_));
+    return static_cast<int>(std::min(frames, double{kMostFramesThatShow}));
 }
 
 void Persistence::clear()

@@ -25,6 +25,11 @@ public:
     void add(std::span<const std::int16_t> samples);
     void clear();
     long frames() const { return frames_; }
+    // How many of the newest frames still leave a shade: an older one, even
+    // on a path every frame took, adds less than one step of 255. Filling the
+    // grid afresh from a history takes no more than these.
+    int framesThatShow() const;
+    static constexpr int kMostFramesThatShow = 1000;
 
     // 0..1: 1 for a cell hit by every frame, less the older and rarer its hits.
     double intensity(int column, int row) const;

@@ -398,25 +398,30 @@ QLayout* AnalysisWindow::buildHistoryRow()
     auto* exportAll = new QPushButton(tr("Export history\u2026"));
     exportAll->setObjectName(QStringLiteral("ExportHistory"));
     // The line's width is held in the row: a box that asks the layout for none
-    // is given none beside the stretching slider, and its line lay under the
-    // controls after it (and a new text repainted them too).
+    // is given none beside a stretch, and its line lay under the controls
+    // after it (and a new text repainted them too).
     // As wide as the longest it says, in the language it speaks: a line cut
     // short would hide whether the frame is whole.
     const int longest = longestHistoryLine(historySize_->maximum());
     SteadyLabel* historyLine = steady(historyText_, "HistoryText", longest);
     historyLine->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     historyLine->setFixedWidth(longest);
-    historyRow->addWidget(slider_, 1);
+    // The slider has a row of its own: beside the line and the buttons, a
+    // narrow window left it too short to pick a frame with.
     historyRow->addWidget(historyLine);
+    historyRow->addStretch();
     historyRow->addWidget(historySize_);
     historyRow->addWidget(exportShown);
     historyRow->addWidget(exportAll);
+    auto* history = new QVBoxLayout;
+    history->addWidget(slider_);
+    history->addLayout(historyRow);
     connect(slider_, &QSlider::valueChanged, this,
             [this](int v) { showHistoryFrame(v == slider_->maximum() ? -1 : v); });
     connect(historySize_, &QSpinBox::valueChanged, this, [this](int n) { historySizeChanged(n); });
     connect(exportShown, &QPushButton::clicked, this, [this] { exportFrames(false); });
     connect(exportAll, &QPushButton::clicked, this, [this] { exportFrames(true); });
-    return historyRow;
+    return history;
 }
 
 void AnalysisWindow::loadSettings()

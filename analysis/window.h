@@ -165,6 +165,7 @@ private:
     void loadReferenceFrom(const QString& path);
     void showReference(files::RecordedFrame frame, const QString& path);
     void clearReference();
+    void refillPersistence();
     void chooseRecording();
     void framesRead(std::vector<files::RecordedFrame> frames);
     void loadFinished(bool opened, const QStringList& notes);

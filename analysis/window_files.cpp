@@ -70,6 +70,8 @@ void AnalysisWindow::loadFinished(bool read, const QStringList& notes)
     progress_->hide();
     if (read) {
         refillWaterfall();
+        refillPersistence();
+        drawViews();
         // A file without a frame leaves the history as it was.
         const int opened = firstRead_ ? 0 : static_cast<int>(viewer_.history().size());
         status_->setText(tr("%n frames opened", nullptr, opened));

@@ -62,6 +62,9 @@ QString RecordingFilters()
     return AnalysisWindow::tr("Recordings (*.csv *.sr);;CSV table (*.csv);;sigrok session (*.sr)");
 }
 
+// Narrower, the waterfall's bins merge into a smear.
+constexpr int kLeastWaterfallWidth = 256;
+
 QLayout* AnalysisWindow::buildViewsRow()
 {
     auto* row = new QHBoxLayout;
@@ -113,9 +116,19 @@ QWidget* AnalysisWindow::spectrumOrWaterfall(QWidget* spectrum)
     waterfall_->setObjectName(QStringLiteral("Waterfall"));
     waterfall_->setToolTip(tr("The spectra of the last frames, the newest at the top: click a row to show its frame"));
     waterfall_->setMinimumHeight(Overlays::kWaterfallRows + 20);
+    waterfall_->setMinimumWidth(kLeastWaterfallWidth);
     waterfall_->setVisible(false);
     split->addWidget(waterfall_);
-    connect(waterfallBox_, &QCheckBox::toggled, waterfall_, &QWidget::setVisible);
+    split->setChildrenCollapsible(false);
+    // Shown for the first time, a hidden pane would get what the splitter
+    // had left for it: nothing. It takes half then, as it does when dragged there.
+    connect(waterfallBox_, &QCheckBox::toggled, split, [this, split](bool on) {
+        waterfall_->setVisible(on);
+        if (on && split->sizes().value(1) < kLeastWaterfallWidth) {
+            const int half = split->width() / 2;
+            split->setSizes({split->width() - half, half});
+        }
+    });
     connect(waterfall_, &WaterfallView::rowClicked, this, [this](int row) {
         const auto frames = static_cast<int>(viewer_.history().size());
         if (row < frames)
@@ -150,7 +163,22 @@ void AnalysisWindow::setPersistence(bool on)
         return;
     }
     overlays_.setPersistence(on);
+    if (on)
+        refillPersistence();
     drawViews();
+}
+
+// Switched on, or a recording opened: the persistence starts from the newest
+// frames of the history (aligned as a live frame is drawn), not blank.
+void AnalysisWindow::refillPersistence()
+{
+    if (!overlays_.persistenceOn())
+        return;
+    overlays_.clearPersistence();
+    const History& history = viewer_.history();
+    const auto frames = std::min(history.size(), static_cast<std::size_t>(overlays_.persistence().framesThatShow()));
+    for (std::size_t i = history.size() - frames; i < history.size(); ++i)
+        overlays_.addToPersistence(AlignOnTrigger(history.samples(i), viewer_.triggerSettings()).shown);
 }
 
 void AnalysisWindow::setWaterfallShown(bool on)

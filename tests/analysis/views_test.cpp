@@ -14,6 +14,7 @@
 #include "files/recording_reader.h"
 #include "tests/analysis/frames.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -139,6 +140,35 @@ TEST_F(ViewsTest, ThePersistenceHasInkWhereTheFramesWentAndOlderPathsFainter)
     EXPECT_GT(ink(256, 120), 0);
     child<QCheckBox>("Persistence")->setChecked(false);
     EXPECT_TRUE(window.densityItem()->image().isNull()) << "off: nothing under the trace";
+    feed(flat(30));
+    child<QCheckBox>("Persistence")->setChecked(true);
+    ASSERT_FALSE(window.densityItem()->image().isNull());
+    for (int level : {50, 200, 120, 30})
+        EXPECT_GT(ink(256, level), 0) << "on again, from the frames the history holds: " << level;
+    EXPECT_EQ(ink(256, 90), 0);
+}
+
+// Ticked before the window is shown or after, the waterfall gets a good part
+// of the row beside the spectrum, not what the splitter had left for it.
+TEST(ViewsLayout, TheWaterfallTakesItsPartOfTheRowWhenShown)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "ticked before shown" : "ticked after");
+        AnalysisWindow window;
+        auto* box = window.findChild<QCheckBox*>(QStringLiteral("WaterfallShown"));
+        box->setChecked(false);
+        box->setChecked(before);
+        window.resize(1000, 700);
+        window.show();
+        QApplication::processEvents();
+        box->setChecked(true);
+        QApplication::processEvents();
+        const QWidget* view = window.waterfallView();
+        EXPECT_GE(view->width(), 256);
+        EXPECT_GE(view->width(), window.width() / 3);
+        EXPECT_TRUE(window.rect().contains(QRect(view->mapTo(&window, QPoint(0, 0)), view->size())));
+    }
 }
 
 TEST_F(ViewsTest, TheReferenceLineIsTheFrameKeptAndTheDifferenceIsMeasuredAgainstIt)
@@ -238,13 +268,18 @@ TEST_F(ViewsTest, ARecordingLongerThanTheHistoryFillsItAndSaysSo)
     const QString path = writeFrames(folder, 5);
     ASSERT_FALSE(path.isEmpty());
     child<QSpinBox>("HistorySize")->setValue(3);
+    child<QCheckBox>("Persistence")->setChecked(true);
     feed(flat(250));
     QSignalSpy opened(&window, &AnalysisWindow::recordingOpened);
     window.openRecording(path);
     ASSERT_TRUE(opened.wait(20000));
     ASSERT_EQ(window.history().size(), 3u) << "the frames before went; as many as it keeps";
-    for (std::size_t n = 0; n < 3; ++n)
+    const QImage& image = window.densityItem()->image();
+    for (std::size_t n = 0; n < 3; ++n) {
         EXPECT_EQ(window.history().samples(n), flat(static_cast<int>(n + 1) * 10));
+        EXPECT_GT(qAlpha(image.pixel(256, 255 - static_cast<int>(n + 1) * 10)), 0) << "the persistence of the file";
+    }
+    EXPECT_EQ(qAlpha(image.pixel(256, 255 - 250)), 0) << "not of the frame before it";
     EXPECT_EQ(said,
               QStringList{QStringLiteral("%1 holds more than 3 frames: only the first 3 were opened.").arg(path)});
 }

@@ -58,6 +58,7 @@ TEST(AnalysisLayout, TheHistoryRowFitsAtEveryWidthInEveryLanguage)
                     EXPECT_FALSE(place(row[a]).intersects(place(row[b])))
                         << row[a]->objectName().toStdString() << " and " << row[b]->objectName().toStdString();
             }
+            EXPECT_GE(row[0]->width(), window.width() / 2) << "a slider long enough to pick a frame with";
             const auto* line = window.findChild<QLabel*>(QStringLiteral("HistoryText"));
             EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width())
                 << line->text().toStdString();

@@ -218,7 +218,7 @@ void AnalysisWindow::buildControls()
     connect(statusClock_, &QTimer::timeout, this, [this] { showTriggerState(); });
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(buildTracePart());
-    split->addWidget(spectrumOrWaterfall(buildSpectrumPart()));
+    split->addWidget(buildSpectrumPart());
     root->addWidget(split, 1);
     root->addLayout(buildHistoryRow());
 }
@@ -374,7 +374,8 @@ QWidget* AnalysisWindow::buildSpectrumPart()
     spectrumView_->setObjectName(QStringLiteral("Spectrum"));
     spectrumView_->setMinimumHeight(180);
     keepRepaintsCheap(spectrumView_);
-    bottomColumn->addWidget(spectrumView_);
+    // The waterfall beside the chart only: the line of peaks above keeps the row's width.
+    bottomColumn->addWidget(spectrumOrWaterfall(spectrumView_));
     connect(windowFn_, &QComboBox::currentIndexChanged, this, [this] { spectrumChanged(); });
     connect(scale_, &QComboBox::currentIndexChanged, this, [this] { spectrumChanged(); });
     connect(removeDc_, &QCheckBox::toggled, this, [this] { spectrumChanged(); });

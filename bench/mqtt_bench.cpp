@@ -10,6 +10,7 @@
 #include "mqtt/frame_json.h"
 #include "mqtt/publisher.h"
 #include "mqtt/subscriber.h"
+#include "tests/support/loopback.h"
 
 #include <QCoreApplication>
 
@@ -25,14 +26,11 @@
 #include <thread>
 #include <vector>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,19 +57,6 @@ double cpuSeconds(pid_t pid)
     long utime = 0, stime = 0;
     in >> utime >> stime;
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-int freePort()
-{
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t size = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
-    close(s);
-    return ntohs(a.sin_port);
 }
 
 mqtt::BrokerUrl urlOf(int port, const std::string& base, mqtt::Use use)
@@ -134,7 +119,7 @@ double percentile(std::vector<double> v, double p)
 int main(int argc, char* argv[])
 {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 300;
-    const int port = freePort();
+    const int port = FreePort();
     char dir[] = "/tmp/bench-mqtt-XXXXXX";
     mkdtemp(dir);
     const std::string conf = std::string(dir) + "/mosquitto.conf";
@@ -149,7 +134,8 @@ int main(int argc, char* argv[])
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn(&brokerPid, broker.c_str(), &quiet, nullptr, brokerArgs, environ);
     posix_spawn_file_actions_destroy(&quiet);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (int i = 0; i < 500 && !Listening(port); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
     auto* shared =
         static_cast<Shared*>(mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));

@@ -1471,6 +1471,10 @@ SIGINT или SIGTERM завершает --capture после текущего �
         <translation>соединение потеряно</translation>
     </message>
     <message>
+        <source>the TLS handshake failed: the broker&apos;s certificate is not signed by an authority this system trusts or does not name the host, or the broker does not speak TLS on that port</source>
+        <translation>согласование TLS не удалось: сертификат брокера не подписан центром, которому доверяет эта система, или не называет этот узел, либо брокер не говорит по TLS на этом порту</translation>
+    </message>
+    <message>
         <source>&apos;%1&apos;: a level of the topic is empty</source>
         <translation>&apos;%1&apos;: уровень темы пуст</translation>
     </message>

@@ -5,6 +5,7 @@
 // opened into the history, sessions exported, the bench views' settings.
 
 #include "analysis/recording_loader.h"
+#include "analysis/session_options.h"
 #include "analysis/waterfall_view.h"
 #include "analysis/window.h"
 #include "files/session.h"
@@ -87,9 +88,7 @@ void AnalysisWindow::loadFinished(bool read, const QStringList& notes)
 bool AnalysisWindow::exportSession(const QString& path, const Viewer::Range& range)
 {
     files::SessionWriter writer;
-    files::SessionOptions options;
-    options.samplerateHz = static_cast<std::uint64_t>(viewer_.sampleRate() + 0.5);
-    panel::Outcome done = writer.open(path, options);
+    panel::Outcome done = writer.open(path, SessionOptionsFor(viewer_.calibration(), viewer_.sampleRate()));
     const History& history = viewer_.history();
     for (std::size_t i = range.from; done.ok() && i < range.to; ++i)
         done = writer.append(history.samples(i));

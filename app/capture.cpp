@@ -94,12 +94,13 @@ class Rows {
 public:
     // The file opened (with its header when new), or the header on standard
     // output; false, with the reason said, when that failed.
-    bool open(const QString& path, files::FrameFormat format)
+    bool open(const CaptureRequest& request)
     {
+        const QString& path = request.output;
         path_ = path;
-        session_ = format == files::FrameFormat::Session;
+        session_ = request.format == files::FrameFormat::Session;
         if (session_)
-            return said(sessionFile_.open(path, files::SessionOptions{}));
+            return said(sessionFile_.open(path, request.session));
         if (path.isEmpty())
             return toStdout(files::RecordingHeader());
         return said(file_.open(path));
@@ -192,8 +193,7 @@ int capture(const CaptureRequest& request, const boardlink::CaptureStop& stop)
         return kCaptureNoPort;
     }
     Rows rows;
-    int status = rows.open(request.output, request.format) ? captureInto(board, rows, request, stop, publisher.get())
-                                                           : kCaptureWritingFailed;
+    int status = rows.open(request) ? captureInto(board, rows, request, stop, publisher.get()) : kCaptureWritingFailed;
     board.CLOSECOM();
     if (!rows.close())
         status = kCaptureWritingFailed;
@@ -225,7 +225,7 @@ int captureSubscribed(const CaptureRequest& request, const boardlink::CaptureSto
     if (!SubscriberConnected(subscriber, *request.subscribe))
         return kCaptureNoPort;
     Rows rows;
-    if (!rows.open(request.output, request.format))
+    if (!rows.open(request))
         return kCaptureWritingFailed;
     long taken = 0, missed = 0, outOfStep = 0;
     bool failed = false;

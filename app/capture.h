@@ -32,6 +32,7 @@ struct CaptureRequest {
     std::optional<mqtt::BrokerUrl> publish; // every frame to this broker too
     std::optional<mqtt::BrokerUrl> subscribe; // the frames of a board published there, instead of a port
     files::FrameFormat format = files::FrameFormat::Csv; // a session needs a file
+    files::SessionOptions session; // a session's rate and calibration (a --setup's)
 };
 
 // How a capture ended: its exit status, and the signal that stopped it (0: none).

@@ -32,7 +32,7 @@ constexpr OptionModes kOptionModes[] = {
     {"record", true, false, false, false},    {"interval", false, true, false, false},
     {"output", false, true, false, false},    {"demo", true, true, false, false},
     {"analysis", true, false, false, false},  {"format", false, true, false, false},
-    {"setup", true, false, false, false},     {"publish", true, true, false, false},
+    {"setup", true, true, false, true},       {"publish", true, true, false, false},
     {"subscribe", true, true, false, false},
 };
 // What a watcher of a remote board has no use for: it opens no port.
@@ -89,7 +89,8 @@ QList<QCommandLineOption> windowOptions()
                                      "The analysis window's trigger, calibration, spectrum and sample rate "
                                      "from FILE, an INI file with the sections [trigger], [calibration], "
                                      "[spectrum] and [display] (the README lists their keys). An unknown key or "
-                                     "a wrong value is refused with its line."),
+                                     "a wrong value is refused with its line. With --capture to a sigrok "
+                                     "session: its rate and calibration."),
          QStringLiteral("FILE")},
     };
 }
@@ -117,8 +118,8 @@ QList<QCommandLineOption> captureOptions()
         {QStringLiteral("format"),
          QCoreApplication::translate("app",
                                      "With --capture: csv (a row a frame) or sr (a sigrok session: one "
-                                     "analog channel in counts, the frames one after another, NaN where a "
-                                     "sample is missing); default: by --output's name."),
+                                     "analog channel in counts, or in --setup's calibration, the frames one "
+                                     "after another, NaN where a sample is missing); default: by --output's name."),
          QStringLiteral("FORMAT")},
         {QStringLiteral("demo"),
          QCoreApplication::translate("app",

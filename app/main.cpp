@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "analysis/session_options.h"
 #include "analysis/window.h"
 #include "app/build_config.h"
 #include "app/capture.h"
@@ -49,10 +50,19 @@ int listPorts(const app::CommandLine& line)
 
 int capture(const app::CommandLine& line)
 {
-    const app::CaptureRequest request{portMap(line),   line.deviceRoot, line.count,
-                                      line.intervalMs, line.output,     line.reopen || app::StoredReopen(),
-                                      line.demo,       line.publish,    line.subscribe,
-                                      line.format};
+    app::CaptureRequest request{portMap(line),
+                                line.deviceRoot,
+                                line.count,
+                                line.intervalMs,
+                                line.output,
+                                line.reopen || app::StoredReopen(),
+                                line.demo,
+                                line.publish,
+                                line.subscribe,
+                                line.format,
+                                {}};
+    if (line.setup)
+        request.session = analysis::SessionOptionsFor(line.setup->calibration, line.setup->rateHz);
     return app::ExitAfterCapture(app::RunCapture(request));
 }
 
@@ -130,6 +140,8 @@ int runView(int argc, char* argv[], const app::CommandLine& line)
     app::InstallTranslation();
     QGuiApplication::setDesktopFileName(QStringLiteral("korvane-scope"));
     const std::unique_ptr<analysis::AnalysisWindow> window = app::ViewRecording(line.view, dataDirectory(line));
+    if (line.setup)
+        window->applySetup(*line.setup);
     return QCoreApplication::exec();
 }
 

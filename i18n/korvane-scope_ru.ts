@@ -954,8 +954,8 @@ Right-click to choose the device.</source>
         <translation>С --capture: файл CSV, в который дописываются кадры (по умолчанию стандартный вывод), или, если имя оканчивается на .sr, сеанс sigrok (заменяется и записывается целиком по окончании записи).</translation>
     </message>
     <message>
-        <source>With --capture: csv (a row a frame) or sr (a sigrok session: one analog channel in counts, the frames one after another, NaN where a sample is missing); default: by --output&apos;s name.</source>
-        <translation>С --capture: csv (строка на кадр) или sr (сеанс sigrok: один аналоговый канал в единицах АЦП, кадры один за другим, NaN на месте пропущенного отсчёта); по умолчанию — по имени --output.</translation>
+        <source>With --capture: csv (a row a frame) or sr (a sigrok session: one analog channel in counts, or in --setup&apos;s calibration, the frames one after another, NaN where a sample is missing); default: by --output&apos;s name.</source>
+        <translation>С --capture: csv (строка на кадр) или sr (сеанс sigrok: один аналоговый канал в единицах АЦП или в калибровке из --setup, кадры один за другим, NaN на месте пропущенного отсчёта); по умолчанию — по имени --output.</translation>
     </message>
     <message>
         <source>--format takes csv or sr, not &apos;%1&apos;</source>
@@ -966,8 +966,8 @@ Right-click to choose the device.</source>
         <translation>--format sr требует --output FILE: сеанс — это архив, он записывается целиком в конце</translation>
     </message>
     <message>
-        <source>The analysis window&apos;s trigger, calibration, spectrum and sample rate from FILE, an INI file with the sections [trigger], [calibration], [spectrum] and [display] (the README lists their keys). An unknown key or a wrong value is refused with its line.</source>
-        <translation>Запуск, калибровка, спектр и частота дискретизации окна анализа из FILE, файла INI с разделами [trigger], [calibration], [spectrum] и [display] (их ключи перечислены в README). Неизвестный ключ или неверное значение отвергается с номером строки.</translation>
+        <source>The analysis window&apos;s trigger, calibration, spectrum and sample rate from FILE, an INI file with the sections [trigger], [calibration], [spectrum] and [display] (the README lists their keys). An unknown key or a wrong value is refused with its line. With --capture to a sigrok session: its rate and calibration.</source>
+        <translation>Запуск, калибровка, спектр и частота дискретизации окна анализа из FILE, файла INI с разделами [trigger], [calibration], [spectrum] и [display] (их ключи перечислены в README). Неизвестный ключ или неверное значение отвергается с номером строки. С --capture в сеанс sigrok: его частота и калибровка.</translation>
     </message>
     <message>
         <source>Show the frames of a recording (CSV) or a sigrok session (.sr) in the analysis window alone: no port is opened and the scope&apos;s window is not shown.</source>
@@ -1551,6 +1551,10 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>the connection was lost</source>
         <translation>соединение потеряно</translation>
+    </message>
+    <message>
+        <source>the TLS handshake failed: the broker&apos;s certificate is not signed by an authority this system trusts or does not name the host, or the broker does not speak TLS on that port</source>
+        <translation>согласование TLS не удалось: сертификат брокера не подписан центром, которому доверяет эта система, или не называет этот узел, либо брокер не говорит по TLS на этом порту</translation>
     </message>
     <message>
         <source>&apos;%1&apos;: a level of the topic is empty</source>

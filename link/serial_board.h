@@ -59,7 +59,10 @@ class SerialBoard : public Board, public PortStatus {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr auto kReadTimeout = std::chrono::milliseconds(100);
-    static constexpr std::size_t kGatherBytes = 16; // bytes let in together when they trickle (4.6 ms at 38400 baud)
+    // Bytes let in together while an answer trickles in (37 ms at 38400 8N2):
+    // a quarter of an answer a wake-up, not one in 32. Never more than the
+    // answer still owes, so its last byte is read as soon as it is in.
+    static constexpr std::size_t kGatherBytes = 128;
     static constexpr std::size_t kSendBatch = 4096; // bytes kept back at most before they are written
     static constexpr auto kWireWaitBound = std::chrono::seconds(1); // READBYTE's wait for sent bytes at most
     static constexpr auto kCloseSlack = std::chrono::milliseconds(50); // over the queue's wire time at close

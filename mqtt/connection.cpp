@@ -31,6 +31,12 @@ QString ErrorText(int code)
 {
     if (code == MOSQ_ERR_ERRNO)
         return QString::fromLocal8Bit(std::strerror(errno));
+    // The library says no more than "A TLS error occurred": say what it may be.
+    if (code == MOSQ_ERR_TLS)
+        return QCoreApplication::translate("mqtt",
+                                           "the TLS handshake failed: the broker's certificate is not signed by an "
+                                           "authority this system trusts or does not name the host, or the broker "
+                                           "does not speak TLS on that port");
     return QString::fromUtf8(mosquitto_strerror(code));
 }
 

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -95,6 +96,32 @@ TEST(Capture, ASessionHoldsWhatTheBoardSent)
     EXPECT_EQ(none.size(), 513u);
     EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](double v) { return std::isnan(v); }));
     for (const auto& p : {answers, session, silent, errors})
+        std::remove(p.c_str());
+}
+
+// With --setup, a session holds volts at the setup's rate: what the board
+// sent, through the calibration, as sigrok's own reader reads it.
+TEST(Capture, ASessionWithASetupIsInItsUnitAndRate)
+{
+    const std::string answers = tempPath("volts-answers"), session = tempPath("volts.sr"),
+                      setup = tempPath("volts.ini"), errors = tempPath("volts-errors");
+    std::remove(answers.c_str());
+    std::ofstream(setup) << "[calibration]\ngain=0.02\noffset=-2.5\nunit=V\n[display]\nrate=20000\n";
+    {
+        Simulator sim({"--pace", "--wave", "sine", "--noise", "9", "--answers", answers});
+        Program capture({"--port", "COM4=" + sim.path(), "--capture", "2", "--output", session, "--setup", setup},
+                        errors);
+        EXPECT_EQ(capture.exitCode(), 0) << textOf(errors);
+    }
+    const auto sent = AnswersLogged(answers);
+    ASSERT_EQ(sent.size(), 2u);
+    const std::vector<double> values = SigrokValues(session);
+    ASSERT_EQ(values.size(), 2u * 513u);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ASSERT_NEAR(values[i], sent[i / 513][i % 513] * 0.02 - 2.5, 1e-5) << "sample " << i % 513;
+    const std::string shown = SigrokCli(session, "--show");
+    EXPECT_NE(shown.find("Samplerate: 20000\n"), std::string::npos) << shown;
+    for (const auto& p : {answers, session, setup, errors})
         std::remove(p.c_str());
 }
 

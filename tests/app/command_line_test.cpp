@@ -38,7 +38,7 @@ TEST(CommandLine, OptionsThatCannotWorkAreRefusedWithTheReason)
          {"--capture", "1", "--data-dir", "/tmp"},
          "--data-dir does nothing with --capture"},
         {"--capture with --analysis", {"--capture", "1", "--analysis"}, "--analysis does nothing with --capture"},
-        {"--capture with --setup", {"--capture", "1", "--setup", "s.ini"}, "--setup does nothing with --capture"},
+        {"--list-ports with --setup", {"--list-ports", "--setup", "s.ini"}, "--setup does nothing with --list-ports"},
         {"--list-ports with --reopen", {"--list-ports", "--reopen"}, "--reopen does nothing with --list-ports"},
         {"--list-ports with --demo", {"--list-ports", "--demo"}, "--demo does nothing with --list-ports"},
         {"--list-ports with --capture", {"--capture", "2", "--list-ports"}, "--capture and --list-ports do not go"},

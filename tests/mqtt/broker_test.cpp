@@ -261,6 +261,7 @@ struct Refused {
 TEST(Publishing, WhatCannotWorkSaysWhyAndExits)
 {
     Broker broker({true, "rig", "right"});
+    Broker tls({true, "", "", true});
     const std::string url = "mqtt://127.0.0.1:" + std::to_string(broker.port());
     const std::string nobody = "mqtt://127.0.0.1:" + std::to_string(FreePort());
     const Refused cases[] = {
@@ -269,6 +270,14 @@ TEST(Publishing, WhatCannotWorkSaysWhyAndExits)
         {"a watcher without credentials", {"--subscribe", url + "/lab/+"}, 3, "refused"},
         {"nobody listening", {"--demo", "--publish", nobody + "/lab/x"}, 3, "cannot reach the broker"},
         {"a watcher with nobody listening", {"--subscribe", nobody + "/lab/+"}, 3, "cannot reach the broker"},
+        {"TLS to a certificate no authority here signed",
+         {"--demo", "--publish", "mqtts://127.0.0.1:" + std::to_string(tls.port()) + "/lab/x"},
+         3,
+         "the TLS handshake failed"},
+        {"TLS to a broker that does not speak it",
+         {"--demo", "--publish", "mqtts://" + url.substr(7) + "/lab/x"},
+         3,
+         "the TLS handshake failed"},
         {"a wildcard to publish to", {"--demo", "--publish", url + "/lab/+"}, 2, "without + or #"},
         {"not an address", {"--demo", "--publish", "tcp://h/x"}, 2, "is not an address of an MQTT broker"},
         {"a port with a watcher",

@@ -81,6 +81,7 @@ struct BrokerOptions {
     bool persistence = true;
     std::string user; // with a password: no anonymous clients
     std::string password;
+    bool tls = false; // with a certificate of its own, signed by no authority the system trusts
 };
 
 class Broker {
@@ -100,6 +101,14 @@ public:
         conf << "persistence " << (options.persistence ? "true" : "false") << "\n";
         conf << "persistence_location " << dir_ << "/\n";
         conf << "max_queued_messages 100000\nlog_dest stderr\nlog_type all\n";
+        if (options.tls) {
+            Child openssl({OPENSSL, "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                           "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", dir_ + "/key.pem",
+                           "-out", dir_ + "/cert.pem"},
+                          "/dev/null");
+            EXPECT_EQ(openssl.exitCode(), 0);
+            conf << "certfile " << dir_ << "/cert.pem\nkeyfile " << dir_ << "/key.pem\n";
+        }
         if (options.user.empty()) {
             conf << "allow_anonymous true\n";
         } else {

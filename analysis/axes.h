@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 class QCategoryAxis;
 class QValueAxis;
 
@@ -19,18 +21,20 @@ Translator WindowTranslator();
 // The charts' axes as a person reads them: ticks on 1-2-5 steps, in the unit
 // that keeps their labels short, with the decimal mark given.
 
-// How many ticks an axis of `pixels` takes: room for a label of a few digits each.
-int TickTarget(double pixels);
+// How many ticks an axis of `pixels` takes: room for a label of a few digits
+// each along an axis across, for a line of text each up an upright one.
+int TickTarget(double pixels, bool upright = false);
 
-// An axis drawn in samples (or bins) whose labels say `axis`'s unit: its grid
-// and labels at the ticks, each label where its value lies. A category axis:
-// the line's points stay in samples, whatever the unit.
+// An axis drawn in samples, bins or counts whose labels say `axis`'s unit: its
+// grid and labels at the ticks within its range, each where its value lies. A
+// category axis: the line's points stay in samples and counts, whatever the unit.
 void LabelAxis(QCategoryAxis* shown, const Axis& axis, const QString& point);
 
 // An axis labelled in its own values, ticks on 1-2-5 steps of them.
 void TickValues(QValueAxis* shown, int target);
 
-// "time (ms)", "frequency (kHz)": the quantity and its unit in the person's language.
-QString AxisTitle(const QString& quantity, const Unit& unit);
+// "time (ms)", "frequency (kHz)", "value (V)": the quantity and its unit (a
+// calibration's as it was given) in the person's language.
+QString AxisTitle(const QString& quantity, std::string_view unit);
 
 } // namespace analysis

@@ -15,13 +15,15 @@ namespace analysis {
 TraceView::TraceView(QWidget* parent)
     : QChartView(new QChart, parent),
       x_(new QCategoryAxis),
-      y_(new QValueAxis)
+      y_(new QCategoryAxis)
 {
     QChart* c = chart();
     c->legend()->hide();
     c->setMargins(QMargins(4, 4, 4, 4));
-    // Drawn in samples, labelled in what the window says (times once a rate is set).
+    // Drawn in samples and counts, labelled in what the window says (times once
+    // a rate is set, values in the calibration's unit).
     static_cast<QCategoryAxis*>(x_)->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    static_cast<QCategoryAxis*>(y_)->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     c->addAxis(x_, Qt::AlignBottom);
     c->addAxis(y_, Qt::AlignLeft);
     const QColor colours[] = {QColor(0xC0, 0x30, 0x30), QColor(0x30, 0x60, 0xC0)};

@@ -22,6 +22,7 @@ class TraceView : public QChartView {
 public:
     explicit TraceView(QWidget* parent = nullptr);
 
+    // Category axes, labelled by whoever says what their samples and counts are (LabelAxis).
     QValueAxis* xAxis() const { return x_; }
     QValueAxis* yAxis() const { return y_; }
     PolylineItem* trace() const { return trace_; }

@@ -109,6 +109,11 @@ Axis FrequencyAxis(double lowBin, double highBin, double hzPerBin, int target)
     return scaledAxis(lowBin, highBin, 1 / hzPerBin, kFrequencyUnits, target);
 }
 
+Axis LevelAxis(double lowCount, double highCount, const Calibration& cal, int target)
+{
+    return {{"", 1}, 1 / cal.gain, NiceTicks(cal.value(lowCount), cal.value(highCount), target), cal.offset};
+}
+
 std::string UnitText(std::string_view name, const Translator& tr)
 {
     // Each name literal where it is translated, for the translators' tool.

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "analysis/calibration.h"
 #include "analysis/texts.h"
 
 #include <span>
@@ -55,17 +56,24 @@ inline Unit FrequencyUnit(double hz)
     return PickUnit(kFrequencyUnits, hz);
 }
 
-// An axis drawn in samples (or bins) and labelled in `unit`: tick t of the
-// labels sits at t * perUnit on the axis.
+// An axis drawn in samples, bins or counts and labelled in `unit`: tick t of
+// the labels sits at (t - origin) * perUnit on the axis.
 struct Axis {
     Unit unit;
-    double perUnit = 1;
+    double perUnit = 1; // negative where the labels fall as the axis rises
     Ticks ticks;
+    double origin = 0; // the labels' value where the axis is at 0
+    double at(int i) const { return (ticks.at(i) - origin) * perUnit; }
 };
 // Samples [low, high] in s, ms, µs or ns once the rate is known, else in samples.
 Axis TimeAxis(double lowSample, double highSample, double rateHz, int target);
 // Bins [low, high] in Hz, kHz or MHz once a bin's width is known, else in bins.
 Axis FrequencyAxis(double lowBin, double highBin, double hzPerBin, int target);
+
+// Counts [low, high] in the calibration's unit (counts without one): ticks on
+// 1-2-5 steps of the unit, each at the count whose value it says. The unit is
+// the calibration's own, not one of the program's: its name here is empty.
+Axis LevelAxis(double lowCount, double highCount, const Calibration& calibration, int target);
 
 // A unit's name in the person's language.
 std::string UnitText(std::string_view name, const Translator& translator = {});

@@ -20,16 +20,6 @@ std::string number(double v, int decimals = 3)
     return text;
 }
 
-// Seconds in a unit a person reads at once.
-std::pair<std::string, std::string> seconds(double s)
-{
-    if (std::abs(s) >= 1)
-        return {number(s, 4), "s"};
-    if (std::abs(s) >= 1e-3)
-        return {number(s * 1e3, 4), "ms"};
-    return {number(s * 1e6, 4), "us"};
-}
-
 // A time or frequency `base` (in s or Hz) known to `resolution`, in the unit the format takes.
 Reading scaledReading(const char* name, double base, double resolution, const Unit& baseUnit, const Unit& shortUnit,
                       const ReadingFormat& format)
@@ -52,6 +42,44 @@ std::vector<Reading> timing(const Measurements& m, double rate, const ReadingFor
     const double seconds = p / rate, hz = rate / p;
     return {scaledReading("period", seconds, resolution / rate, kSeconds, TimeUnit(seconds), format),
             scaledReading("frequency", hz, hz * resolution / p, kHertz, FrequencyUnit(hz), format)};
+}
+
+// A number and its unit, never broken apart.
+std::string withUnit(const std::string& number, std::string_view unit, const Translator& tr)
+{
+    return number + "\u00a0" + UnitText(unit, tr);
+}
+
+std::string CursorsAcross(const Cursors& c, double rate, std::string_view point, const Translator& tr)
+{
+    const double dx = c.x2 - c.x1;
+    if (!(rate > 0)) {
+        const auto at = [&](double x) { return withUnit(Rounded(x, 1, point), kSampleUnit.name, tr); };
+        return Fill(tr.translate("analysis::Readings", "x1 %1, x2 %2, \u0394x %3"), {at(c.x1), at(c.x2), at(dx)});
+    }
+    // One unit for the three, so that they read alike: the one the largest keeps short.
+    const Unit unit = TimeUnit(std::max({std::abs(c.x1), std::abs(c.x2), std::abs(dx)}) / rate);
+    const auto at = [&](double x) {
+        return withUnit(Rounded(x / rate / unit.scale, 1 / rate / unit.scale, point), unit.name, tr);
+    };
+    if (dx == 0)
+        return Fill(tr.translate("analysis::Readings", "t1 %1, t2 %2, \u0394t %3"), {at(c.x1), at(c.x2), at(dx)});
+    // A sample more or less between the cursors moves 1/Δt by itself over Δt (in samples).
+    const double hz = rate / std::abs(dx);
+    const Unit inHz = FrequencyUnit(hz);
+    const std::string frequency =
+        withUnit(Rounded(hz / inHz.scale, hz / std::abs(dx) / inHz.scale, point), inHz.name, tr);
+    return Fill(tr.translate("analysis::Readings", "t1 %1, t2 %2, \u0394t %3, 1/\u0394t %4"),
+                {at(c.x1), at(c.x2), at(dx), frequency});
+}
+
+std::string CursorsUp(const Cursors& c, const Calibration& cal, std::string_view point, const Translator& tr)
+{
+    const double count = cal.size(1);
+    const auto value = [&](double v) { return withUnit(Rounded(v, count, point), cal.unit, tr); };
+    // The difference without the offset: a large one would swallow its digits.
+    return Fill(tr.translate("analysis::Readings", "y1 %1, y2 %2, \u0394y %3"),
+                {value(cal.value(c.y1)), value(cal.value(c.y2)), value(cal.gain * (c.y2 - c.y1))});
 }
 
 } // namespace
@@ -110,22 +138,10 @@ std::string BinText(int bin, int points, double rate, const Words& words)
     return words.bin + " " + std::to_string(bin);
 }
 
-std::string CursorText(double x1, double x2, double y1, double y2, double rate, const Words& words)
+std::string CursorText(const Cursors& c, double rate, const Calibration& cal, std::string_view point,
+                       const Translator& tr)
 {
-    std::string text;
-    const double dx = x2 - x1;
-    if (rate > 0) {
-        const auto [a, au] = seconds(x1 / rate);
-        const auto [b, bu] = seconds(x2 / rate);
-        const auto [d, du] = seconds(dx / rate);
-        text = "t1 " + a + " " + au + ", t2 " + b + " " + bu + ", \u0394t " + d + " " + du;
-        if (dx != 0)
-            text += ", 1/\u0394t " + number(std::abs(rate / dx), 3) + " Hz";
-    } else {
-        text = "x1 " + number(x1, 1) + ", x2 " + number(x2, 1) + ", \u0394 " + number(dx, 1) + " " + words.samples;
-    }
-    text += "    y1 " + number(y1, 1) + ", y2 " + number(y2, 1) + ", \u0394 " + number(y2 - y1, 1) + " " + words.counts;
-    return text;
+    return CursorsAcross(c, rate, point, tr) + "\n" + CursorsUp(c, cal, point, tr);
 }
 
 } // namespace analysis

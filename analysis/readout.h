@@ -6,10 +6,12 @@
 #include "analysis/calibration.h"
 #include "analysis/measure.h"
 #include "analysis/spectrum.h"
+#include "analysis/texts.h"
 
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace analysis {
@@ -55,16 +57,27 @@ std::string ReadingsText(const std::vector<Reading>& readings, const std::option
 // Local time, ISO 8601 with milliseconds: "2026-12-14T12:03:07.412", as the recordings write it.
 std::string IsoLocalTime(std::chrono::system_clock::time_point time);
 
-// The words the two texts below put after their numbers; a window in another
-// language gives its own.
+// The word BinText puts before a bin's number; a window in another language gives its own.
 struct Words {
-    std::string bin = "bin", samples = "samples", counts = "counts";
+    std::string bin = "bin";
 };
 
 // Where bin k of an n-point spectrum lies: "bin 12", or "140.6 Hz" with a rate.
 std::string BinText(int bin, int points, double sampleRateHz, const Words& words = {});
 
-// The cursors' values and differences: Δ samples (or Δt and 1/Δt) and Δ value.
-std::string CursorText(double x1, double x2, double y1, double y2, double sampleRateHz, const Words& words = {});
+// Where the trace's two vertical and two horizontal cursors are: x in samples, y in counts.
+struct Cursors {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+};
+
+// What the line under the trace says of the cursors: their places and their
+// difference across (t1, t2, Δt and 1/Δt in s and Hz, or ms and kHz..., with
+// a rate; else x1, x2 and Δx in samples), then on a second line up (y1, y2
+// and Δy in the calibration's unit, counts without one). Each to the digits
+// that mean something: one sample (1/rate s) across, one count (|gain| units)
+// up; with the decimal mark given, the units in the translator's language,
+// and a number tied to its unit by a space that does not break.
+std::string CursorText(const Cursors& cursors, double sampleRateHz, const Calibration& calibration,
+                       std::string_view point = ".", const Translator& translator = {});
 
 } // namespace analysis

@@ -17,6 +17,24 @@
 #include <system_error>
 
 namespace analysis {
+
+std::optional<double> ReadNumber(std::string_view text)
+{
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-')
+        text.remove_prefix(1);
+    double v = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::string NumberText(double v)
+{
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+}
+
 namespace {
 
 // A choice's words in the file, for reading and writing alike.
@@ -60,36 +78,18 @@ Problem choose(std::string_view key, std::string_view value, std::span<const Wor
     return Fill(tr.translate("analysis::Setup", "%1 takes one of %2, not '%3'"), {key, list, value});
 }
 
-std::string shortest(double v)
-{
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
-}
-
 // A bound of a range as a person reads it: whole numbers in full up to ten digits.
 std::string bound(double v)
 {
     if (std::abs(v) >= 1e10 || v != std::floor(v))
-        return shortest(v);
+        return NumberText(v);
     char text[32];
     return std::string(text, std::to_chars(text, text + sizeof text, v, std::chars_format::fixed).ptr);
 }
 
-// A finite number and nothing after it; a "+" before it is allowed.
-std::optional<double> finite(std::string_view text)
-{
-    if (text.size() > 1 && text[0] == '+' && text[1] != '-')
-        text.remove_prefix(1);
-    double v = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
 Problem number(std::string_view key, std::string_view value, double low, double high, double& out, const Translator& tr)
 {
-    const std::optional<double> v = finite(value);
+    const std::optional<double> v = ReadNumber(value);
     if (!v)
         return Fill(tr.translate("analysis::Setup", "%1 takes a number, not '%2'"), {key, value});
     if (*v < low || *v > high)
@@ -145,10 +145,19 @@ std::optional<std::size_t> plainCharacters(std::string_view text)
     return count;
 }
 
+} // namespace
+
+bool UnitTaken(std::string_view unit)
+{
+    const std::optional<std::size_t> characters = plainCharacters(unit);
+    return characters && *characters > 0 && *characters <= kMostUnitCharacters;
+}
+
+namespace {
+
 Problem unit(std::string_view value, std::string& out, const Translator& tr)
 {
-    const std::optional<std::size_t> characters = plainCharacters(value);
-    if (!characters || *characters == 0 || *characters > kMostUnitCharacters)
+    if (!UnitTaken(value))
         return Fill(tr.translate("analysis::Setup",
                                  "unit takes 1 to %1 characters, none of them a tab or another control character"),
                     {std::to_string(kMostUnitCharacters)});
@@ -194,7 +203,7 @@ const Key kKeys[] = {
          s.trigger.level = p ? s.trigger.level : level;
          return p;
      },
-     [](const Setup& s) { return shortest(s.trigger.level); }},
+     [](const Setup& s) { return NumberText(s.trigger.level); }},
     {"trigger", "position",
      [](std::string_view v, Setup& s, const Translator& tr) {
          return whole("position", v, 0, values::kSamples - 1, s.trigger.position, tr);
@@ -202,12 +211,12 @@ const Key kKeys[] = {
      [](const Setup& s) { return std::to_string(s.trigger.position); }},
     {"calibration", "gain",
      [](std::string_view v, Setup& s, const Translator& tr) { return gain(v, s.calibration.gain, tr); },
-     [](const Setup& s) { return shortest(s.calibration.gain); }},
+     [](const Setup& s) { return NumberText(s.calibration.gain); }},
     {"calibration", "offset",
      [](std::string_view v, Setup& s, const Translator& tr) {
          return number("offset", v, -kMostOffset, kMostOffset, s.calibration.offset, tr);
      },
-     [](const Setup& s) { return shortest(s.calibration.offset); }},
+     [](const Setup& s) { return NumberText(s.calibration.offset); }},
     {"calibration", "unit",
      [](std::string_view v, Setup& s, const Translator& tr) { return unit(v, s.calibration.unit, tr); },
      [](const Setup& s) { return s.calibration.unit; }},
@@ -230,7 +239,7 @@ const Key kKeys[] = {
      [](std::string_view v, Setup& s, const Translator& tr) {
          return number("rate", v, 0, kMostSampleRateHz, s.rateHz, tr);
      },
-     [](const Setup& s) { return shortest(s.rateHz); }},
+     [](const Setup& s) { return NumberText(s.rateHz); }},
     {"display", "average",
      [](std::string_view v, Setup& s, const Translator& tr) {
          return whole("average", v, 0, Averager::kMost, s.average, tr);

@@ -9,6 +9,7 @@
 #include "analysis/trigger.h"
 #include "values/record.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -56,5 +57,14 @@ inline constexpr int kMostLevel = 255;
 inline constexpr double kMostSampleRateHz = 1e9;
 inline constexpr double kLeastGain = 1e-12, kMostGain = 1e12;
 inline constexpr double kMostOffset = 1e15;
+
+// How a setup reads and writes its numbers and takes a unit, for whoever else
+// takes a calibration (the window's dialog): a finite number and nothing after
+// it ("+" allowed before it), "." its decimal mark;
+std::optional<double> ReadNumber(std::string_view text);
+// the shortest text that reads back the same;
+std::string NumberText(double value);
+// a unit of 1 to kMostUnitCharacters characters of UTF-8, none of them a tab or another control character.
+bool UnitTaken(std::string_view unit);
 
 } // namespace analysis

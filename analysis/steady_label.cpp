@@ -5,6 +5,8 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
 namespace analysis {
 
 SteadyLabel::SteadyLabel(int leastWidth, QWidget* parent)
@@ -18,9 +20,35 @@ SteadyLabel::SteadyLabel(int leastWidth, QWidget* parent)
     label_->setMinimumWidth(leastWidth);
 }
 
+void SteadyLabel::wrapLines()
+{
+    label_->setWordWrap(true);
+    QSizePolicy policy = sizePolicy();
+    policy.setVerticalPolicy(QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
 QSize SteadyLabel::sizeHint() const
 {
+    if (label_->wordWrap())
+        return {label_->minimumWidth(), heightForWidth(std::max(width(), label_->minimumWidth()))};
     return label_->sizeHint();
+}
+
+int SteadyLabel::heightForWidth(int width) const
+{
+    return label_->wordWrap() ? label_->heightForWidth(width) : QWidget::heightForWidth(width);
+}
+
+// A new text asks the box for a new layout (the label has none of its own to
+// ask); it gets one only when the text's lines need another height.
+bool SteadyLabel::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest && label_->wordWrap() && heightForWidth(width()) != height())
+        updateGeometry();
+    return QWidget::event(event);
 }
 
 QSize SteadyLabel::minimumSizeHint() const

@@ -18,13 +18,19 @@ public:
     explicit SteadyLabel(int leastWidth, QWidget* parent = nullptr);
 
     QLabel* label() const { return label_; }
+    // Lines longer than the box is wide wrap at their spaces (U+00A0 holds two
+    // words together), and the box is as high as its text's lines at its
+    // width: measured again only when a new text takes another number of lines.
+    void wrapLines();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QLabel* label_ = nullptr;

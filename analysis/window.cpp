@@ -68,8 +68,8 @@ QString text(const std::string& s)
     QT_TRANSLATE_NOOP("analysis::Readings", "duty cycle"), QT_TRANSLATE_NOOP("analysis::Readings", "missing"),
     QT_TRANSLATE_NOOP("analysis::Readings", "counts"),     QT_TRANSLATE_NOOP("analysis::Readings", "samples"),
     QT_TRANSLATE_NOOP("analysis::Readings", "1/sample"),   QT_TRANSLATE_NOOP("analysis::Readings", "s"),
-    QT_TRANSLATE_NOOP("analysis::Readings", "ms"),         QT_TRANSLATE_NOOP("analysis::Readings", "us"),
-    QT_TRANSLATE_NOOP("analysis::Readings", "Hz"),         QT_TRANSLATE_NOOP("analysis::Readings", "bin"),
+    QT_TRANSLATE_NOOP("analysis::Readings", "ms"),         QT_TRANSLATE_NOOP("analysis::Readings", "Hz"),
+    QT_TRANSLATE_NOOP("analysis::Readings", "bin"),
 };
 
 QString shown(const std::string& word)
@@ -79,7 +79,7 @@ QString shown(const std::string& word)
 
 Words shownWords()
 {
-    return {shown("bin").toStdString(), shown("samples").toStdString(), shown("counts").toStdString()};
+    return {shown("bin").toStdString()};
 }
 
 // What the spectrum's three controls choose.
@@ -113,6 +113,12 @@ int longestHistoryLine(int most)
     const QString most8 = QString::number(most).fill(QLatin1Char('8'));
     QString line = historyLineText(8888888888L, most8.toULongLong(), most8.toULongLong(), 0, true, true);
     return metrics.horizontalAdvance(line.replace(QRegularExpression(QStringLiteral("\\d")), QStringLiteral("8"))) + 4;
+}
+
+void retitle(QAbstractAxis* axis, const QString& title)
+{
+    if (axis->titleText() != title)
+        axis->setTitleText(title);
 }
 
 // A label repaints only when what it says changes.
@@ -209,7 +215,7 @@ void AnalysisWindow::buildControls()
     // The status line shares its row with the setup's buttons: the trigger's row is full.
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(steady(status_, "TriggerStatus"), 1);
-    for (QWidget* button : setupButtons_)
+    for (QWidget* button : buildSetupButtons())
         statusRow->addWidget(button);
     root->addLayout(statusRow);
     // "Waiting for trigger (12 s)" counts on while no frame comes.
@@ -263,16 +269,6 @@ QLayout* AnalysisWindow::buildTriggerRow()
         triggerRow->addWidget(widget);
     }
     triggerRow->addStretch();
-    auto* saveSetup = new QPushButton(tr("Save setup\u2026"));
-    saveSetup->setObjectName(QStringLiteral("SaveSetup"));
-    saveSetup->setToolTip(tr("Writes the trigger, calibration, spectrum and sample rate to an INI file"));
-    auto* loadSetup = new QPushButton(tr("Load setup\u2026"));
-    loadSetup->setObjectName(QStringLiteral("LoadSetup"));
-    loadSetup->setToolTip(tr("Sets the trigger, calibration, spectrum and sample rate from an INI file, whole or not "
-                             "at all"));
-    setupButtons_ = {saveSetup, loadSetup};
-    connect(saveSetup, &QPushButton::clicked, this, [this] { saveSetupFile(); });
-    connect(loadSetup, &QPushButton::clicked, this, [this] { loadSetupFile(); });
 
     auto changed = [this] { triggerChanged(); };
     connect(mode_, &QComboBox::currentIndexChanged, this, changed);
@@ -300,7 +296,6 @@ QWidget* AnalysisWindow::buildTracePart()
     trace_->setMinimumSize(420, 240);
     trace_->setFullRange(0, History::kSamples - 1, 0, 255);
     trace_->showAll();
-    trace_->yAxis()->setTitleText(tr("value (counts)"));
     trace_->setToolTip(tr("Wheel: zoom. Drag: zoom into a rectangle. Right drag: pan. Double-click: all.\n"
                           "Drag a cursor to move it; Ctrl+click and Shift+click bring one here."));
     keepRepaintsCheap(trace_);
@@ -312,7 +307,10 @@ QWidget* AnalysisWindow::buildTracePart()
     connect(
         trace_->chart(), &QChart::plotAreaChanged, this, [this] { labelTraceAxes(); }, Qt::QueuedConnection);
     traceColumn->addWidget(trace_);
-    traceColumn->addWidget(steady(cursorText_, "CursorText"));
+    // Two lines, across and up, each wrapped where the column is narrower than it.
+    SteadyLabel* cursorLine = steady(cursorText_, "CursorText");
+    cursorLine->wrapLines();
+    traceColumn->addWidget(cursorLine);
     topRow->addLayout(traceColumn, 1);
     table_ = new QTableWidget(10, 2);
     table_->setObjectName(QStringLiteral("Measurements"));
@@ -345,7 +343,7 @@ QWidget* AnalysisWindow::buildSpectrumPart()
     windowFn_->addItems({tr("Rectangular"), tr("Hann"), tr("Hamming"), tr("Blackman-Harris")});
     scale_ = new QComboBox;
     scale_->setObjectName(QStringLiteral("SpectrumScale"));
-    scale_->addItems({tr("dB (0 dB: a full-scale sine)"), tr("linear (counts)")});
+    scale_->addItems({tr("dB (0 dB: a full-scale sine)"), AxisTitle(tr("linear"), Calibration{}.unit)});
     removeDc_ = new QCheckBox(tr("Remove DC"));
     removeDc_->setObjectName(QStringLiteral("RemoveDc"));
     spectrumRow->addWidget(new QLabel(tr("Window")));
@@ -537,62 +535,19 @@ void AnalysisWindow::setRecordingNote(const QString& note)
     showTriggerState();
 }
 
-Setup AnalysisWindow::setup() const
-{
-    return {viewer_.triggerSettings(), viewer_.calibration(),       viewer_.spectrumSettings(),
-            viewer_.sampleRate(),      viewer_.averager().frames(), referencePath_.toStdString()};
-}
-
-void AnalysisWindow::applySetup(const Setup& setup)
-{
-    setTriggerSettings(setup.trigger);
-    viewer_.setCalibration(setup.calibration);
-    setSampleRate(setup.rateHz);
-    setSpectrumSettings(setup.spectrum);
-    setAverage(std::max(setup.average, Averager::kFewest - 1));
-    if (setup.reference.empty())
-        clearReference();
-    else
-        loadReferenceFrom(QString::fromStdString(setup.reference));
-}
-
-void AnalysisWindow::saveSetupFile()
-{
-    const QString path = chooseFile_(tr("Save setup"), startingAt(QStringLiteral("setup.ini")), tr("Setup (*.ini)"));
-    if (path.isEmpty())
-        return;
-    chosen(path);
-    if (const panel::Outcome written = files::WriteExport(path, QByteArray::fromStdString(SetupText(setup())));
-        !written.ok())
-        message_(written.message());
-}
-
-// A file with a wrong line changes nothing: the box names the line.
-void AnalysisWindow::loadSetupFile()
-{
-    const QString path = chooseOpen_(tr("Load setup"), startingAt(QString()), tr("Setup (*.ini)"));
-    if (path.isEmpty())
-        return;
-    chosen(path);
-    const auto read = ReadSetupFile(QFile::encodeName(path).toStdString(), WindowTranslator());
-    if (const auto* wrong = std::get_if<SetupError>(&read)) {
-        message_(text(wrong->text));
-        return;
-    }
-    applySetup(std::get<Setup>(read));
-}
-
-// Time in s, ms or µs once the rate is known, else samples; levels on 1-2-5 steps.
+// Time in s, ms or µs once the rate is known, else samples; values in the
+// calibration's unit (counts without one); both on 1-2-5 steps.
 void AnalysisWindow::labelTraceAxes()
 {
-    auto* x = static_cast<QCategoryAxis*>(trace_->xAxis());
     const QRectF area = trace_->chart()->plotArea();
-    const Axis axis = TimeAxis(x->min(), x->max(), viewer_.sampleRate(), TickTarget(area.width()));
-    LabelAxis(x, axis, QLocale().decimalPoint());
-    const QString title = viewer_.sampleRate() > 0 ? AxisTitle(tr("time"), axis.unit) : tr("sample");
-    if (x->titleText() != title)
-        x->setTitleText(title);
-    TickValues(trace_->yAxis(), TickTarget(area.height()));
+    const QString point = QLocale().decimalPoint();
+    auto* x = static_cast<QCategoryAxis*>(trace_->xAxis());
+    const Axis across = TimeAxis(x->min(), x->max(), viewer_.sampleRate(), TickTarget(area.width()));
+    LabelAxis(x, across, point);
+    retitle(x, viewer_.sampleRate() > 0 ? AxisTitle(tr("time"), across.unit.name) : tr("sample"));
+    auto* y = static_cast<QCategoryAxis*>(trace_->yAxis());
+    LabelAxis(y, LevelAxis(y->min(), y->max(), viewer_.calibration(), TickTarget(area.height(), true)), point);
+    retitle(y, AxisTitle(tr("value"), viewer_.calibration().unit));
 }
 
 void AnalysisWindow::triggerChanged()
@@ -723,19 +678,24 @@ void AnalysisWindow::drawSpectrum()
     const FrameSpectrum& spectrum = viewer_.spectrum();
     const double rate = viewer_.sampleRate();
     const int points = viewer_.spectrumPoints();
+    const bool decibels = viewer_.spectrumSettings().decibels;
+    const Calibration& calibration = viewer_.calibration();
+    // Amplitudes in the calibration's unit; dB stay against a full-scale sine.
+    const auto shownLevel = [&](double level) { return decibels ? level : calibration.size(level); };
     // Drawn in bins; the axis says them in Hz or kHz once the rate is known.
     std::vector<QPointF> line(spectrum.level.size());
     for (std::size_t k = 0; k < line.size(); ++k)
-        line[k] = QPointF(static_cast<double>(k), spectrum.level[k]);
+        line[k] = QPointF(static_cast<double>(k), shownLevel(spectrum.level[k]));
     spectrumLine_->setPoints(std::move(line));
     QList<QPointF> peaks;
     QStringList words;
+    const std::string point = QLocale().decimalPoint().toStdString();
+    const QString unit = decibels ? tr("dB") : text(UnitText(calibration.unit, WindowTranslator()));
     for (const Peak& p : spectrum.peaks) {
-        peaks.append(QPointF(p.bin, p.level));
+        peaks.append(QPointF(p.bin, shownLevel(p.level)));
         words << tr("%1: %2 %3")
-                     .arg(text(BinText(p.bin, points, rate, shownWords())))
-                     .arg(p.level, 0, 'f', 1)
-                     .arg(viewer_.spectrumSettings().decibels ? tr("dB") : tr("counts"));
+                     .arg(text(BinText(p.bin, points, rate, shownWords())),
+                          text(Rounded(shownLevel(p.level), shownLevel(0.1), point)), unit);
     }
     peakSeries_->replace(peaks);
     const QString peaksLine = words.isEmpty() ? QString() : tr("Peaks: %1").arg(words.join(QStringLiteral(", ")));
@@ -753,23 +713,22 @@ void AnalysisWindow::drawSpectrumAxes(int points, double hzPerBin)
     const QRectF area = spectrumView_->chart()->plotArea();
     const Axis axis = FrequencyAxis(0, top, hzPerBin, TickTarget(area.width()));
     LabelAxis(binAxis_, axis, QLocale().decimalPoint());
-    const QString binTitle = hzPerBin > 0 ? AxisTitle(tr("frequency"), axis.unit) : tr("bin");
-    if (binAxis_->titleText() != binTitle)
-        binAxis_->setTitleText(binTitle);
+    retitle(binAxis_, hzPerBin > 0 ? AxisTitle(tr("frequency"), axis.unit.name) : tr("bin"));
     const bool decibels = viewer_.spectrumSettings().decibels;
-    const auto [low, high] = decibels ? std::pair{-100.0, 10.0} : std::pair{0.0, 130.0};
+    const Calibration& calibration = viewer_.calibration();
+    const auto [low, high] = decibels ? std::pair{-100.0, 10.0} : std::pair{0.0, calibration.size(130)};
     if (levelAxis_->min() != low || levelAxis_->max() != high)
         levelAxis_->setRange(low, high);
-    TickValues(levelAxis_, TickTarget(area.height()));
-    const QString levelTitle = decibels ? tr("level (dB)") : tr("amplitude (counts)");
-    if (levelAxis_->titleText() != levelTitle)
-        levelAxis_->setTitleText(levelTitle);
+    TickValues(levelAxis_, TickTarget(area.height(), true));
+    retitle(levelAxis_, decibels ? tr("level (dB)") : AxisTitle(tr("amplitude"), calibration.unit));
 }
 
 void AnalysisWindow::updateCursorText()
 {
-    cursorText_->setText(text(CursorText(trace_->cursorX(0), trace_->cursorX(1), trace_->cursorY(0), trace_->cursorY(1),
-                                         viewer_.sampleRate(), shownWords())));
+    const Cursors cursors{trace_->cursorX(0), trace_->cursorX(1), trace_->cursorY(0), trace_->cursorY(1)};
+    say(cursorText_,
+        text(CursorText(cursors, viewer_.sampleRate(), viewer_.calibration(), QLocale().decimalPoint().toStdString(),
+                        WindowTranslator())));
 }
 
 void AnalysisWindow::updateHistoryText()

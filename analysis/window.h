@@ -71,6 +71,13 @@ public:
     // holds them; and a setup put in force whole.
     Setup setup() const;
     void applySetup(const Setup& setup);
+    // The counts in a unit of the person's own (Calibration{}: counts), as a
+    // setup sets it: the trace's value axis, the cursors' line, the
+    // measurements and the spectrum's linear scale read in it.
+    void setCalibration(const Calibration& calibration);
+    // Asks for a calibration ("Calibration…"), starting from the one in force; none: cancelled.
+    using CalibrationAsker = std::function<std::optional<Calibration>(const Calibration& current)>;
+    void setCalibrationAsker(CalibrationAsker asker) { askCalibration_ = std::move(asker); }
     TraceView* traceView() const { return trace_; }
     // Beside the scope's frame the first time, else where it was left (kept
     // within reach of the screens there are now).
@@ -149,6 +156,10 @@ private:
     void exportFrames(bool all);
     QString startingAt(const QString& name) const;
     void chosen(const QString& path);
+
+    // The setup and the calibration (window_setup.cpp).
+    std::vector<QWidget*> buildSetupButtons();
+    void chooseCalibration();
     void saveSetupFile();
     void loadSetupFile();
 
@@ -180,10 +191,10 @@ private:
     QString recordingNote_;
     std::optional<Rect> remembered_; // its frame when it was last closed
     MessageSink message_;
+    CalibrationAsker askCalibration_;
 
     TraceView* trace_ = nullptr;
     TriggerMarkers* markers_ = nullptr;
-    std::vector<QWidget*> setupButtons_; // made with the trigger's row, shown on the status line's
     QLabel* status_ = nullptr;
     QTimer* statusClock_ = nullptr;
     QLabel* cursorText_ = nullptr;

@@ -76,10 +76,6 @@
         <translation>Частота дискретизации</translation>
     </message>
     <message>
-        <source>value (counts)</source>
-        <translation>значение (ед.)</translation>
-    </message>
-    <message>
         <source>Wheel: zoom. Drag: zoom into a rectangle. Right drag: pan. Double-click: all.
 Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>Колесо: масштаб. Перетаскивание: увеличить прямоугольник. Правой кнопкой: сдвиг. Двойной щелчок: всё.
@@ -116,10 +112,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>dB (0 dB: a full-scale sine)</source>
         <translation>дБ (0 дБ: синус на всю шкалу)</translation>
-    </message>
-    <message>
-        <source>linear (counts)</source>
-        <translation>линейная (ед.)</translation>
     </message>
     <message>
         <source>Remove DC</source>
@@ -180,10 +172,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>level (dB)</source>
         <translation>уровень (дБ)</translation>
-    </message>
-    <message>
-        <source>amplitude (counts)</source>
-        <translation>амплитуда (ед.)</translation>
     </message>
     <message>
         <source>no frames yet</source>
@@ -365,6 +353,88 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <source>%1   %2</source>
         <translation>%1   %2</translation>
     </message>
+    <message>
+        <source>linear</source>
+        <translation>линейная</translation>
+    </message>
+    <message>
+        <source>amplitude</source>
+        <translation>амплитуда</translation>
+    </message>
+    <message>
+        <source>Calibration…</source>
+        <translation>Калибровка…</translation>
+    </message>
+    <message>
+        <source>The counts in a unit of your own (gain, offset and unit) for the trace, the cursors, the measurements and the spectrum; a setup keeps it</source>
+        <translation>Единицы АЦП в своей единице (коэффициент, смещение и единица) для осциллограммы, курсоров, измерений и спектра; сохраняется в настройке</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::CalibrationDialog</name>
+    <message>
+        <source>Calibration</source>
+        <translation>Калибровка</translation>
+    </message>
+    <message>
+        <source>Read the counts in a unit</source>
+        <translation>Пересчитывать единицы АЦП в свою единицу</translation>
+    </message>
+    <message>
+        <source>Off: the trace, the cursors, the measurements and the spectrum in counts</source>
+        <translation>Выкл.: осциллограмма, курсоры, измерения и спектр в единицах АЦП</translation>
+    </message>
+    <message>
+        <source>The unit&apos;s worth of one count; not 0</source>
+        <translation>Цена одной единицы АЦП в своей единице; не 0</translation>
+    </message>
+    <message>
+        <source>The unit&apos;s value at count 0</source>
+        <translation>Значение в своей единице при 0 единиц АЦП</translation>
+    </message>
+    <message>
+        <source>1 to %1 characters, such as V or mV</source>
+        <translation>От 1 до %1 символов, например V или mV</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>Коэффициент</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Смещение</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Единица</translation>
+    </message>
+    <message>
+        <source>value = offset + gain × counts</source>
+        <translation>значение = смещение + коэффициент × ед. АЦП</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::CalibrationEntries</name>
+    <message>
+        <source>Gain takes a number, not &apos;%1&apos;.</source>
+        <translation>Коэффициент принимает число, а не &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Gain must be from %1 to %2 either side of 0, not %3.</source>
+        <translation>Коэффициент: нужно значение от %1 до %2 по модулю, а не %3.</translation>
+    </message>
+    <message>
+        <source>Offset takes a number, not &apos;%1&apos;.</source>
+        <translation>Смещение принимает число, а не &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Offset must be from %1 to %2, not %3.</source>
+        <translation>Смещение: нужно значение от %1 до %2, а не %3.</translation>
+    </message>
+    <message>
+        <source>The unit takes 1 to %1 characters, none of them a tab or another control character.</source>
+        <translation>Единица: от 1 до %1 символов, без табуляции и других управляющих символов.</translation>
+    </message>
 </context>
 <context>
     <name>analysis::Readings</name>
@@ -429,10 +499,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>мс</translation>
     </message>
     <message>
-        <source>us</source>
-        <translation>мкс</translation>
-    </message>
-    <message>
         <source>Hz</source>
         <translation>Гц</translation>
     </message>
@@ -455,6 +521,22 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>MHz</source>
         <translation>МГц</translation>
+    </message>
+    <message>
+        <source>x1 %1, x2 %2, Δx %3</source>
+        <translation>x1 %1, x2 %2, Δx %3</translation>
+    </message>
+    <message>
+        <source>t1 %1, t2 %2, Δt %3</source>
+        <translation>t1 %1, t2 %2, Δt %3</translation>
+    </message>
+    <message>
+        <source>t1 %1, t2 %2, Δt %3, 1/Δt %4</source>
+        <translation>t1 %1, t2 %2, Δt %3, 1/Δt %4</translation>
+    </message>
+    <message>
+        <source>y1 %1, y2 %2, Δy %3</source>
+        <translation>y1 %1, y2 %2, Δy %3</translation>
     </message>
 </context>
 <context>

@@ -137,6 +137,59 @@ TEST(Numbers, TimeAndFrequencyAxesReadInTheirShortestUnit)
     EXPECT_EQ(TickLabel(TimeAxis(250, 251, 1000, 6).ticks, 1, ","), "250,2") << "the locale's decimal mark";
 }
 
+// The value axis of the trace: drawn in counts, its ticks on 1-2-5 steps of
+// the calibration's unit, each at the count whose value it says.
+TEST(Numbers, LevelAxesTickInTheUnitAtTheirCounts)
+{
+    const struct {
+        const char* name;
+        Calibration calibration;
+        double low, high; // counts
+        std::vector<std::string> labels;
+        std::vector<double> at; // the counts where they lie
+    } rows[] = {
+        {"counts", {}, 0, 255, {"0", "50", "100", "150", "200", "250"}, {0, 50, 100, 150, 200, 250}},
+        {"volts from -2.5 V at count 0",
+         {0.02, -2.5, "V"},
+         0,
+         255,
+         {"-2", "-1", "0", "1", "2"},
+         {25, 75, 125, 175, 225}},
+        {"a gain below 0: the values fall as the counts rise",
+         {-0.5, 100, "deg"},
+         0,
+         255,
+         {"0", "50", "100"},
+         {200, 100, 0}},
+        {"zoomed into a count",
+         {0.02, -2.5, "V"},
+         100,
+         101,
+         {"-0.500", "-0.495", "-0.490", "-0.485", "-0.480"},
+         {100, 100.25, 100.5, 100.75, 101}},
+        {"an offset far from the steps",
+         {1e-3, 1000, "V"},
+         0,
+         255,
+         {"1000.00", "1000.05", "1000.10", "1000.15", "1000.20", "1000.25"},
+         {0, 50, 100, 150, 200, 250}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Axis a = LevelAxis(row.low, row.high, row.calibration, 6);
+        std::vector<std::string> labels;
+        std::vector<double> at;
+        for (int i = 0; i < a.ticks.count; ++i) {
+            labels.push_back(TickLabel(a.ticks, i));
+            at.push_back(a.at(i));
+        }
+        EXPECT_EQ(labels, row.labels);
+        ASSERT_EQ(at.size(), row.at.size());
+        for (std::size_t i = 0; i < at.size(); ++i)
+            EXPECT_NEAR(at[i], row.at[i], 1e-9) << labels[i];
+    }
+}
+
 TEST(Numbers, UnitsPickedSoNumbersReadOneToNineHundredNinetyNine)
 {
     const struct {

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSlider>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,63 @@ TEST(SteadyLabel, FollowsTheFontsLineHeight)
     QApplication::processEvents();
     EXPECT_GT(steady.label->height(), before);
     EXPECT_EQ(steady.label->height(), steady.label->sizeHint().height());
+}
+
+// Wrapped, the box is as high as its text's lines at its width: a new text
+// of as many lines lays nothing out, one of more lines makes room for them.
+TEST(SteadyLabel, WrappedItIsAsHighAsItsLines)
+{
+    LayoutRequests requests;
+    QWidget column;
+    auto* layout = new QVBoxLayout(&column);
+    auto* above = new QSlider(Qt::Vertical);
+    above->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    layout->addWidget(above, 1);
+    auto* box = new SteadyLabel(120);
+    box->wrapLines();
+    layout->addWidget(box);
+    QLabel* label = box->label();
+    label->setText(QStringLiteral("x1 128 samples\ny1 64 counts"));
+    column.resize(300, 400);
+    column.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    column.installEventFilter(&requests);
+    const auto whole = [label] {
+        const QRect room = label->contentsRect();
+        const QRect needs = label->fontMetrics().boundingRect(room, Qt::TextWordWrap, label->text());
+        return needs.width() <= room.width() && needs.height() <= room.height();
+    };
+    const int lines = label->fontMetrics().lineSpacing();
+    EXPECT_TRUE(whole());
+    EXPECT_LT(label->height(), 3 * lines) << "two lines";
+
+    const struct {
+        const char* name;
+        QString text;
+        bool laidOut;
+        int leastLines, mostLines;
+    } rows[] = {
+        {"as many lines", QStringLiteral("x1 384 samples\ny1 192 counts"), false, 2, 2},
+        {"a line longer than the box is wide",
+         QStringLiteral(
+             "t1 -5000000\u00a0s, t2 5000000\u00a0s, \u0394t 10000000\u00a0s, 1/\u0394t 0.0000001000\u00a0Hz\n"
+             "y1 -1001000000000000000\u00a0abcdefghijklmnop"),
+         true, 4, 8},
+        {"back to two", QStringLiteral("x1 0 samples\ny1 0 counts"), true, 2, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        requests.count = 0;
+        label->setText(row.text);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(requests.count > 0, row.laidOut);
+        EXPECT_TRUE(whole()) << label->text().toStdString();
+        EXPECT_GE(label->height(), row.leastLines * lines);
+        EXPECT_LT(label->height(), (row.mostLines + 1) * lines);
+        EXPECT_EQ(label->text(), row.text);
+    }
 }
 
 } // namespace

@@ -246,8 +246,8 @@ TEST_F(AnalysisWindowTest, CursorsGiveTheirDifferences)
     window.traceView()->setCursorX(0, 100);
     window.traceView()->setCursorX(1, 150);
     const QString text = window.findChild<QLabel*>(QStringLiteral("CursorText"))->text();
-    EXPECT_TRUE(text.contains(QStringLiteral("\u0394t 50.0000 ms"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("1/\u0394t 20.000 Hz"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\u0394t 50\u00a0ms"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1/\u0394t 20.0\u00a0Hz"))) << text.toStdString();
 }
 
 // A frame whose answer was out of step is not valid to measure, as one with

@@ -4,6 +4,7 @@
 // The analysis window's history row as a person sees it, in each language the
 // program speaks and at each width the window can take.
 
+#include "analysis/chart_view.h"
 #include "analysis/window.h"
 #include "app/translation.h"
 #include "tests/analysis/frames.h"
@@ -71,6 +72,69 @@ TEST(AnalysisLayout, TheHistoryRowFitsAtEveryWidthInEveryLanguage)
         }
         window.close();
     }
+}
+
+// The cursors' line is whole at the window's least width, in each language and
+// with the longest numbers and units it says: wrapped where a line is longer
+// than the trace is wide, and as high as its lines. The calibration's button
+// stands whole on the status line's row.
+TEST(AnalysisLayout, TheCursorLineIsWholeAtTheLeastWidthInEveryLanguage)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    struct English {
+        ~English() { app::InstallTranslation(QLocale::c()); }
+    } restore;
+    const struct {
+        const char* name;
+        QLocale locale;
+    } languages[] = {{"English", QLocale::c()}, {"Russian", QLocale(QStringLiteral("ru_RU"))}};
+    const struct {
+        const char* name;
+        double rate;
+        analysis::Calibration calibration;
+        analysis::Cursors cursors;
+    } states[] = {
+        {"samples and counts", 0, {}, {0.4, 511.6, 0.3, 254.7}},
+        {"48 kHz and volts below 0", 48000, {-0.0195, 2.5, "V"}, {1, 511, 1, 254}},
+        {"a slow board and a large offset", 0.1, {1e-3, -1e6, "mV"}, {0, 512, 0, 255}},
+        {"the longest unit", 1e9, {0.0001234, -1e4, "abcdefghijklmnop"}, {3, 509, 7, 251}},
+        {"zoomed far out: numbers of many digits, wrapped",
+         1,
+         {1e12, -1e15, "abcdefghijklmnop"},
+         {-5e6, 5e6, -1e6, 1e6}},
+    };
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.name);
+        app::InstallTranslation(language.locale);
+        QLocale::setDefault(language.locale);
+        analysis::AnalysisWindow window;
+        window.setTriggerSettings({analysis::TriggerMode::Off});
+        window.show();
+        window.resize(window.minimumSizeHint().width(), 700);
+        for (const auto& state : states) {
+            SCOPED_TRACE(state.name);
+            window.setSampleRate(state.rate);
+            window.setCalibration(state.calibration);
+            analysis::TraceView* trace = window.traceView();
+            trace->setCursorX(0, state.cursors.x1);
+            trace->setCursorX(1, state.cursors.x2);
+            trace->setCursorY(0, state.cursors.y1);
+            trace->setCursorY(1, state.cursors.y2);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            ASSERT_LE(window.width(), window.minimumSizeHint().width());
+            const auto* line = window.findChild<QLabel*>(QStringLiteral("CursorText"));
+            const QRect room = line->contentsRect();
+            const QRect needs = line->fontMetrics().boundingRect(room, Qt::TextWordWrap, line->text());
+            EXPECT_LE(needs.width(), room.width()) << line->text().toStdString();
+            EXPECT_LE(needs.height(), room.height()) << line->text().toStdString();
+            EXPECT_TRUE(window.rect().contains(QRect(line->mapTo(&window, QPoint()), line->size())));
+            const auto* calibration = window.findChild<QAbstractButton*>(QStringLiteral("Calibration"));
+            EXPECT_GE(calibration->width(), calibration->sizeHint().width());
+        }
+        window.close();
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 } // namespace

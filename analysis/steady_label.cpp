@@ -46,14 +46,32 @@ int SteadyLabel::heightForWidth(int width) const
 // ask); it gets one only when the text's lines need another height.
 bool SteadyLabel::event(QEvent* event)
 {
-    if (event->type() == QEvent::LayoutRequest && label_->wordWrap() && heightForWidth(width()) != height())
+    // A text set while the window was hidden asked no one: measured when shown.
+    if (event->type() == QEvent::Show && label_->wordWrap()) {
+        lines_ = static_cast<int>(label_->text().count(QLatin1Char('\n'))) + 1;
         updateGeometry();
+    }
+    if (event->type() == QEvent::LayoutRequest && label_->wordWrap()) {
+        // The layout keeps what it measured at each width: a text of other
+        // lines makes that stale even where this box's height still matches.
+        const int lines = static_cast<int>(label_->text().count(QLatin1Char('\n'))) + 1;
+        if (lines != lines_ || heightForWidth(width()) != height()) {
+            lines_ = lines;
+            updateGeometry();
+        }
+    }
     return QWidget::event(event);
 }
 
+// Wrapped, never less high than the lines the text itself has: squeezed by
+// its neighbours, a box without that least height lost its second line.
 QSize SteadyLabel::minimumSizeHint() const
 {
-    return label_->minimumSizeHint();
+    if (!label_->wordWrap())
+        return label_->minimumSizeHint();
+    const int lines = static_cast<int>(label_->text().count(QLatin1Char('\n'))) + 1;
+    const QMargins m = label_->contentsMargins();
+    return {label_->minimumWidth(), lines * label_->fontMetrics().lineSpacing() + m.top() + m.bottom()};
 }
 
 void SteadyLabel::resizeEvent(QResizeEvent* event)

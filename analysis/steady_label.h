@@ -34,6 +34,7 @@ protected:
 
 private:
     QLabel* label_ = nullptr;
+    int lines_ = 1; // the text's own lines when the layout last measured the box
 };
 
 } // namespace analysis

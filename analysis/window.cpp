@@ -5,6 +5,7 @@
 
 #include "analysis/axes.h"
 #include "analysis/chart_view.h"
+#include "analysis/flow_layout.h"
 #include "analysis/polyline_item.h"
 #include "analysis/readout.h"
 #include "analysis/recording_loader.h"
@@ -105,16 +106,6 @@ QString historyLineText(long number, std::size_t at, std::size_t of, qint64 ms, 
              (suspect ? AnalysisWindow::tr(", answer out of step: not whole") : QString()));
 }
 
-// The widest that line gets with `most` frames kept: ten digits of frame
-// number, every note, the widest digits.
-int longestHistoryLine(int most)
-{
-    const QFontMetrics metrics(QApplication::font("QLabel"));
-    const QString most8 = QString::number(most).fill(QLatin1Char('8'));
-    QString line = historyLineText(8888888888L, most8.toULongLong(), most8.toULongLong(), 0, true, true);
-    return metrics.horizontalAdvance(line.replace(QRegularExpression(QStringLiteral("\\d")), QStringLiteral("8"))) + 4;
-}
-
 void retitle(QAbstractAxis* axis, const QString& title)
 {
     if (axis->titleText() != title)
@@ -182,6 +173,17 @@ SteadyLabel* steady(QLabel*& label, const char* name, int leastWidth = 120)
 
 } // namespace
 
+// A label and its control in one box, so that a row that wraps keeps them together.
+QWidget* Labelled(const QString& label, QWidget* control)
+{
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(label));
+    row->addWidget(control);
+    return box;
+}
+
 AnalysisWindow::AnalysisWindow(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
@@ -231,7 +233,7 @@ void AnalysisWindow::buildControls()
 
 QLayout* AnalysisWindow::buildTriggerRow()
 {
-    auto* triggerRow = new QHBoxLayout;
+    auto* triggerRow = new FlowLayout;
     mode_ = new QComboBox;
     mode_->setObjectName(QStringLiteral("TriggerMode"));
     mode_->addItems({tr("Off"), tr("Auto"), tr("Normal"), tr("Single")});
@@ -263,12 +265,8 @@ QLayout* AnalysisWindow::buildTriggerRow()
                                  {tr("Level"), level_},
                                  {tr("Position"), position_},
                                  {QString(), arm},
-                                 {tr("Sample rate"), rateBox_}}) {
-        if (!label.isEmpty())
-            triggerRow->addWidget(new QLabel(label));
-        triggerRow->addWidget(widget);
-    }
-    triggerRow->addStretch();
+                                 {tr("Sample rate"), rateBox_}})
+        triggerRow->addWidget(label.isEmpty() ? widget : Labelled(label, widget));
 
     auto changed = [this] { triggerChanged(); };
     connect(mode_, &QComboBox::currentIndexChanged, this, changed);
@@ -293,7 +291,7 @@ QWidget* AnalysisWindow::buildTracePart()
     auto* traceColumn = new QVBoxLayout;
     trace_ = new TraceView;
     trace_->setObjectName(QStringLiteral("Trace"));
-    trace_->setMinimumSize(420, 240);
+    trace_->setMinimumSize(380, 240);
     trace_->setFullRange(0, History::kSamples - 1, 0, 255);
     trace_->showAll();
     trace_->setToolTip(tr("Wheel: zoom. Drag: zoom into a rectangle. Right drag: pan. Double-click: all.\n"
@@ -350,8 +348,10 @@ QWidget* AnalysisWindow::buildSpectrumPart()
     spectrumRow->addWidget(windowFn_);
     spectrumRow->addWidget(scale_);
     spectrumRow->addWidget(removeDc_);
-    spectrumRow->addWidget(steady(peaksText_, "Peaks"), 1);
+    spectrumRow->addStretch();
     bottomColumn->addLayout(spectrumRow);
+    // Three peaks in volts are a long line: it has a row of its own, as wide as the window.
+    bottomColumn->addWidget(steady(peaksText_, "Peaks"));
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setMargins(QMargins(4, 4, 4, 4));
@@ -396,25 +396,16 @@ QLayout* AnalysisWindow::buildHistoryRow()
     exportShown->setObjectName(QStringLiteral("ExportFrame"));
     auto* exportAll = new QPushButton(tr("Export history\u2026"));
     exportAll->setObjectName(QStringLiteral("ExportHistory"));
-    // The line's width is held in the row: a box that asks the layout for none
-    // is given none beside a stretch, and its line lay under the controls
-    // after it (and a new text repainted them too).
-    // As wide as the longest it says, in the language it speaks: a line cut
-    // short would hide whether the frame is whole.
-    const int longest = longestHistoryLine(historySize_->maximum());
-    SteadyLabel* historyLine = steady(historyText_, "HistoryText", longest);
-    historyLine->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    historyLine->setFixedWidth(longest);
-    // The slider has a row of its own: beside the line and the buttons, a
-    // narrow window left it too short to pick a frame with.
-    historyRow->addWidget(historyLine);
-    historyRow->addStretch();
+    historyRow->addWidget(slider_, 1);
     historyRow->addWidget(historySize_);
     historyRow->addWidget(exportShown);
     historyRow->addWidget(exportAll);
+    // The line has a row of its own, as wide as the window: cut short, it
+    // would hide whether the frame is whole; beside the slider, at its
+    // longest, it left the slider too short to pick a frame with.
     auto* history = new QVBoxLayout;
-    history->addWidget(slider_);
     history->addLayout(historyRow);
+    history->addWidget(steady(historyText_, "HistoryText"));
     connect(slider_, &QSlider::valueChanged, this,
             [this](int v) { showHistoryFrame(v == slider_->maximum() ? -1 : v); });
     connect(historySize_, &QSpinBox::valueChanged, this, [this](int n) { historySizeChanged(n); });

@@ -235,5 +235,7 @@ private:
 
 // What the choosers of recordings and references offer.
 QString RecordingFilters();
+// A label and its control in one box, so that a row that wraps keeps them together.
+QWidget* Labelled(const QString& label, QWidget* control);
 
 } // namespace analysis

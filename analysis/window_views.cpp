@@ -67,7 +67,6 @@ constexpr int kLeastWaterfallWidth = 256;
 
 QLayout* AnalysisWindow::buildViewsRow()
 {
-    auto* row = new QHBoxLayout;
     average_ = new QSpinBox;
     average_->setObjectName(QStringLiteral("Average"));
     average_->setRange(Averager::kFewest - 1, Averager::kMost);
@@ -89,11 +88,20 @@ QLayout* AnalysisWindow::buildViewsRow()
     progress_->setRange(0, 1000);
     progress_->setMaximumWidth(160);
     progress_->hide();
-    row->addWidget(new QLabel(tr("Average")));
-    for (QWidget* w : std::initializer_list<QWidget*>{average_, persistenceBox_, clear, keep, save, load, waterfallBox_,
-                                                      open, progress_})
-        row->addWidget(w);
-    row->addStretch();
+    // Two rows of their own: in one, the Russian captions made the window
+    // wider than a scope and this window side by side on a laptop's screen.
+    auto* views = new QHBoxLayout;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Labelled(tr("Average"), average_), persistenceBox_, clear, waterfallBox_})
+        views->addWidget(w);
+    views->addStretch();
+    auto* files = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{keep, save, load, open, progress_})
+        files->addWidget(w);
+    files->addStretch();
+    auto* rows = new QVBoxLayout;
+    rows->addLayout(views);
+    rows->addLayout(files);
     connect(average_, &QSpinBox::valueChanged, this, [this](int n) { setAverage(n); });
     connect(persistenceBox_, &QCheckBox::toggled, this, [this](bool on) { setPersistence(on); });
     connect(clear, &QPushButton::clicked, this, [this] {
@@ -104,7 +112,7 @@ QLayout* AnalysisWindow::buildViewsRow()
     connect(save, &QPushButton::clicked, this, [this] { saveReference(); });
     connect(load, &QPushButton::clicked, this, [this] { loadReference(); });
     connect(open, &QPushButton::clicked, this, [this] { chooseRecording(); });
-    return row;
+    return rows;
 }
 
 // The waterfall stands beside the spectrum, shown by its check box.

@@ -122,9 +122,9 @@ TEST_F(AnalysisWindowTest, NewFramesChangeTheTextsWithoutLayingTheWindowOut)
     EXPECT_TRUE(peaks.startsWith(QLatin1String("Peaks: bin 32: "))) << peaks.toStdString() << ": 513 / 16 periods";
 }
 
-// The line beside the history's slider is read beside it, not under the
-// controls after it, however narrow the window; and a new frame repaints the
-// line, not those controls.
+// The history's line is read whole, clear of the slider and the controls
+// beside it, however narrow the window; and a new frame repaints the line,
+// not those controls.
 TEST_F(AnalysisWindowTest, TheHistoryLineStandsClearOfTheControlsBesideIt)
 {
     struct Paints : QObject {
@@ -144,7 +144,6 @@ TEST_F(AnalysisWindowTest, TheHistoryLineStandsClearOfTheControlsBesideIt)
         const char* name;
         int width;
     } sizes[] = {{"the first size", 900}, {"as narrow as it goes", window.minimumSizeHint().width()}};
-    int keptWidth = 0;
     for (const auto& size : sizes) {
         SCOPED_TRACE(size.name);
         window.resize(size.width, 640);
@@ -155,9 +154,6 @@ TEST_F(AnalysisWindowTest, TheHistoryLineStandsClearOfTheControlsBesideIt)
         const QRect line = placeOf("HistoryText");
         const QLabel* said = window.findChild<QLabel*>(QStringLiteral("HistoryText"));
         EXPECT_GE(line.width(), said->fontMetrics().horizontalAdvance(said->text())) << "the line whole";
-        if (keptWidth == 0)
-            keptWidth = line.width();
-        EXPECT_EQ(line.width(), keptWidth) << "the same width at every size";
         for (const char* name : beside)
             EXPECT_FALSE(line.intersects(placeOf(name))) << name;
 

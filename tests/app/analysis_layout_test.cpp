@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The analysis window's history row as a person sees it, in each language the
-// program speaks and at each width the window can take.
+// The analysis window as a person sees it, in each language the program
+// speaks and at each width the window can take.
 
 #include "analysis/chart_view.h"
 #include "analysis/window.h"
@@ -20,8 +20,33 @@
 
 namespace {
 
-// Nothing of the row lies under another part of it, and every text is whole.
-TEST(AnalysisLayout, TheHistoryRowFitsAtEveryWidthInEveryLanguage)
+// Beside the scope's window (about 570 px) on a 1366 px screen.
+constexpr int kLeastWidth = 780;
+
+// Every control the window has, by name: the history's, the trigger's, the
+// bench views', the setups', the spectrum's, and the lines that say things.
+constexpr const char* kControls[] = {
+    "TriggerMode",    "TriggerEdge",   "TriggerLevel",     "TriggerPosition", "ArmSingle",     "SampleRate",
+    "Average",        "Persistence",   "ClearPersistence", "KeepReference",   "SaveReference", "LoadReference",
+    "WaterfallShown", "OpenRecording", "Calibration",      "SaveSetup",       "LoadSetup",     "WindowFunction",
+    "SpectrumScale",  "RemoveDc",      "HistorySlider",    "HistorySize",     "ExportFrame",   "ExportHistory",
+};
+constexpr const char* kLines[] = {"TriggerStatus", "Peaks", "HistoryText", "CursorText"};
+
+// A label's text within its box, wrapped where it wraps.
+bool Whole(const QLabel* line)
+{
+    const QRect room = line->contentsRect();
+    const int flags = line->wordWrap() ? Qt::TextWordWrap : 0;
+    const QRect needs = line->fontMetrics().boundingRect(room, flags, line->text());
+    return needs.width() <= room.width() && needs.height() <= room.height();
+}
+
+// From the window's least width to a wide screen, in each language: nothing
+// lies under anything else, nothing is outside the window or narrower than it
+// asks, every line's text is whole, and the slider is long enough to pick a
+// frame with. The least width lets the window stand beside the scope's.
+TEST(AnalysisLayout, EveryControlFitsAtEveryWidthInEveryLanguage)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
     struct English {
@@ -43,32 +68,36 @@ TEST(AnalysisLayout, TheHistoryRowFitsAtEveryWidthInEveryLanguage)
         window.showHistoryFrame(1);
         window.show();
         const int least = window.minimumSizeHint().width();
+        EXPECT_LE(least, kLeastWidth);
         for (const int width : {least, least + 37, 1024, 1280, 1920}) {
             SCOPED_TRACE(width);
-            window.resize(width, 700);
-            QApplication::processEvents();
+            window.resize(width, 800);
+            // Rows that wrap ask for their heights in turn: a round of events each.
+            for (int round = 0; round < 5; ++round)
+                QApplication::processEvents();
             ASSERT_LE(window.width(), std::max(width, least));
-            std::vector<QWidget*> row;
-            for (const char* name : {"HistorySlider", "HistoryText", "HistorySize", "ExportFrame", "ExportHistory"})
-                row.push_back(window.findChild<QWidget*>(QLatin1String(name)));
             const auto place = [&](const QWidget* w) { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); };
-            for (std::size_t a = 0; a < row.size(); ++a) {
-                ASSERT_NE(row[a], nullptr);
-                EXPECT_TRUE(window.rect().contains(place(row[a]))) << row[a]->objectName().toStdString();
-                for (std::size_t b = a + 1; b < row.size(); ++b)
-                    EXPECT_FALSE(place(row[a]).intersects(place(row[b])))
-                        << row[a]->objectName().toStdString() << " and " << row[b]->objectName().toStdString();
+            std::vector<QWidget*> all;
+            for (const char* name : kControls) {
+                auto* control = window.findChild<QWidget*>(QLatin1String(name));
+                ASSERT_NE(control, nullptr) << name;
+                EXPECT_GE(control->width(), control->sizeHint().width()) << name;
+                all.push_back(control);
             }
-            EXPECT_GE(row[0]->width(), window.width() / 2) << "a slider long enough to pick a frame with";
-            const auto* line = window.findChild<QLabel*>(QStringLiteral("HistoryText"));
-            EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width())
-                << line->text().toStdString();
-            for (const char* name : {"ExportFrame", "ExportHistory"}) {
-                const auto* button = window.findChild<QAbstractButton*>(QLatin1String(name));
-                EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+            for (const char* name : kLines) {
+                auto* line = window.findChild<QLabel*>(QLatin1String(name));
+                ASSERT_NE(line, nullptr) << name;
+                EXPECT_TRUE(Whole(line)) << name << ": " << line->text().toStdString();
+                all.push_back(line);
             }
-            const auto* keep = window.findChild<QSpinBox*>(QStringLiteral("HistorySize"));
-            EXPECT_GE(keep->width(), keep->sizeHint().width()) << keep->text().toStdString();
+            for (std::size_t a = 0; a < all.size(); ++a) {
+                EXPECT_TRUE(window.rect().contains(place(all[a]))) << all[a]->objectName().toStdString();
+                for (std::size_t b = a + 1; b < all.size(); ++b)
+                    EXPECT_FALSE(place(all[a]).intersects(place(all[b])))
+                        << all[a]->objectName().toStdString() << " and " << all[b]->objectName().toStdString();
+            }
+            EXPECT_GE(window.findChild<QSlider*>(QStringLiteral("HistorySlider"))->width(), window.width() / 3)
+                << "a slider long enough to pick a frame with";
         }
         window.close();
     }

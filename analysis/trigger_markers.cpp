@@ -71,10 +71,12 @@ bool TriggerMarkers::nearLevel(const QPointF& at) const
 
 bool TriggerMarkers::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != view_->viewport())
+    const QEvent::Type type = event->type();
+    if (watched != view_->viewport() ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
         return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
         dragging_ =
             mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::NoModifier && nearLevel(mouse->position());

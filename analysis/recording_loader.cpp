@@ -49,13 +49,26 @@ void RecordingLoader::stop()
 
 void RecordingLoader::post(unsigned run, std::function<void()> call)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, run, call = std::move(call)] {
-            if (run == run_)
-                call();
-        },
-        Qt::QueuedConnection);
+    bool first = false;
+    {
+        const std::lock_guard lock(postedMutex_);
+        first = posted_.empty();
+        posted_.emplace_back(run, std::move(call));
+    }
+    if (first)
+        QMetaObject::invokeMethod(this, &RecordingLoader::runPosted, Qt::QueuedConnection);
+}
+
+void RecordingLoader::runPosted()
+{
+    std::vector<std::pair<unsigned, std::function<void()>>> calls;
+    {
+        const std::lock_guard lock(postedMutex_);
+        calls.swap(posted_);
+    }
+    for (auto& [run, call] : calls)
+        if (run == run_)
+            call();
 }
 
 void RecordingLoader::read(QString path, std::size_t limit, unsigned run)

@@ -11,7 +11,9 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace analysis {
@@ -43,8 +45,13 @@ private:
     void read(QString path, std::size_t limit, unsigned run);
     // Runs `call` on the starting thread unless a newer load began meanwhile.
     void post(unsigned run, std::function<void()> call);
+    void runPosted();
 
     Calls calls_;
+    // What the reading thread posted, handed over under this lock: the event
+    // that runs it carries nothing but the wake-up.
+    std::mutex postedMutex_;
+    std::vector<std::pair<unsigned, std::function<void()>>> posted_;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
     std::atomic<unsigned> run_{0};

@@ -55,8 +55,10 @@ void RecordingLoader::post(unsigned run, std::function<void()> call)
         first = posted_.empty();
         posted_.emplace_back(run, std::move(call));
     }
+    // By name: the queued call is then Qt's own, made and run inside Qt, and
+    // no object of this thread's making crosses to the other.
     if (first)
-        QMetaObject::invokeMethod(this, &RecordingLoader::runPosted, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "runPosted", Qt::QueuedConnection);
 }
 
 void RecordingLoader::runPosted()

@@ -45,7 +45,7 @@ private:
     void read(QString path, std::size_t limit, unsigned run);
     // Runs `call` on the starting thread unless a newer load began meanwhile.
     void post(unsigned run, std::function<void()> call);
-    void runPosted();
+    Q_INVOKABLE void runPosted();
 
     Calls calls_;
     // What the reading thread posted, handed over under this lock: the event

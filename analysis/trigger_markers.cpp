@@ -25,6 +25,7 @@ constexpr double kMarkHeight = 0.06;
 TriggerMarkers::TriggerMarkers(TraceView* view)
     : QObject(view),
       view_(view),
+      viewport_(view->viewport()),
       level_(new QLineSeries),
       position_(new QLineSeries)
 {
@@ -72,7 +73,7 @@ bool TriggerMarkers::nearLevel(const QPointF& at) const
 bool TriggerMarkers::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched != view_->viewport() ||
+    if (watched != viewport_ ||
         (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
         return false;
     auto* mouse = static_cast<QMouseEvent*>(event);

@@ -37,6 +37,9 @@ private:
     bool nearLevel(const QPointF& at) const;
 
     TraceView* view_;
+    // Compared with, never called: while the view is being taken down its
+    // viewport's last events still come here.
+    QObject* viewport_;
     QLineSeries* level_;
     QLineSeries* position_;
     TriggerSettings settings_;

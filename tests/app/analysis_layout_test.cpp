@@ -23,6 +23,16 @@ namespace {
 // Beside the scope's window (about 570 px) on a 1366 px screen.
 constexpr int kLeastWidth = 780;
 
+// Each language the program speaks; a test that installs one leaves English behind.
+struct Language {
+    const char* name;
+    QLocale locale;
+};
+const Language kLanguages[] = {{"English", QLocale::c()}, {"Russian", QLocale(QStringLiteral("ru_RU"))}};
+struct InEnglishAfter {
+    ~InEnglishAfter() { app::InstallTranslation(QLocale::c()); }
+};
+
 // Every control the window has, by name: the history's, the trigger's, the
 // bench views', the setups', the spectrum's, and the lines that say things.
 constexpr const char* kControls[] = {
@@ -49,14 +59,8 @@ bool Whole(const QLabel* line)
 TEST(AnalysisLayout, EveryControlFitsAtEveryWidthInEveryLanguage)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
-    struct English {
-        ~English() { app::InstallTranslation(QLocale::c()); }
-    } restore;
-    const struct {
-        const char* name;
-        QLocale locale;
-    } languages[] = {{"English", QLocale::c()}, {"Russian", QLocale(QStringLiteral("ru_RU"))}};
-    for (const auto& language : languages) {
+    const InEnglishAfter restore;
+    for (const auto& language : kLanguages) {
         SCOPED_TRACE(language.name);
         app::InstallTranslation(language.locale);
         analysis::AnalysisWindow window;
@@ -110,13 +114,7 @@ TEST(AnalysisLayout, EveryControlFitsAtEveryWidthInEveryLanguage)
 TEST(AnalysisLayout, TheCursorLineIsWholeAtTheLeastWidthInEveryLanguage)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
-    struct English {
-        ~English() { app::InstallTranslation(QLocale::c()); }
-    } restore;
-    const struct {
-        const char* name;
-        QLocale locale;
-    } languages[] = {{"English", QLocale::c()}, {"Russian", QLocale(QStringLiteral("ru_RU"))}};
+    const InEnglishAfter restore;
     const struct {
         const char* name;
         double rate;
@@ -132,7 +130,7 @@ TEST(AnalysisLayout, TheCursorLineIsWholeAtTheLeastWidthInEveryLanguage)
          {1e12, -1e15, "abcdefghijklmnop"},
          {-5e6, 5e6, -1e6, 1e6}},
     };
-    for (const auto& language : languages) {
+    for (const auto& language : kLanguages) {
         SCOPED_TRACE(language.name);
         app::InstallTranslation(language.locale);
         QLocale::setDefault(language.locale);

@@ -173,6 +173,15 @@ SteadyLabel* steady(QLabel*& label, const char* name, int leastWidth = 120)
 
 } // namespace
 
+QPushButton* Button(const QString& caption, const char* name, const QString& tip)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QLatin1String(name));
+    if (!tip.isEmpty())
+        b->setToolTip(tip);
+    return b;
+}
+
 // A label and its control in one box, so that a row that wraps keeps them together.
 QWidget* Labelled(const QString& label, QWidget* control)
 {

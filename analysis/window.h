@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+class QPushButton;
 class QCategoryAxis;
 class QCheckBox;
 class QComboBox;
@@ -237,5 +238,7 @@ private:
 QString RecordingFilters();
 // A label and its control in one box, so that a row that wraps keeps them together.
 QWidget* Labelled(const QString& label, QWidget* control);
+// A button the tests and the settings know by name.
+QPushButton* Button(const QString& caption, const char* name, const QString& tip = {});
 
 } // namespace analysis

@@ -15,27 +15,16 @@
 #include <QPushButton>
 
 namespace analysis {
-namespace {
-
-QPushButton* button(const QString& caption, const char* name, const QString& tip)
-{
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    return b;
-}
-
-} // namespace
 
 std::vector<QWidget*> AnalysisWindow::buildSetupButtons()
 {
     auto* calibration =
-        button(tr("Calibration\u2026"), "Calibration",
+        Button(tr("Calibration\u2026"), "Calibration",
                tr("The counts in a unit of your own (gain, offset and unit) for the trace, the cursors, the "
                   "measurements and the spectrum; a setup keeps it"));
-    auto* saveSetup = button(tr("Save setup\u2026"), "SaveSetup",
+    auto* saveSetup = Button(tr("Save setup\u2026"), "SaveSetup",
                              tr("Writes the trigger, calibration, spectrum and sample rate to an INI file"));
-    auto* loadSetup = button(tr("Load setup\u2026"), "LoadSetup",
+    auto* loadSetup = Button(tr("Load setup\u2026"), "LoadSetup",
                              tr("Sets the trigger, calibration, spectrum and sample rate from an INI file, whole or "
                                 "not at all"));
     connect(calibration, &QPushButton::clicked, this, [this] { chooseCalibration(); });

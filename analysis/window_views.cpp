@@ -33,13 +33,6 @@
 namespace analysis {
 namespace {
 
-QPushButton* button(const QString& caption, const char* name)
-{
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 // The levels the waterfall's colours span: the spectrum's own axis.
 WaterfallRange waterfallRange(bool decibels)
 {
@@ -75,14 +68,14 @@ QLayout* AnalysisWindow::buildViewsRow()
     persistenceBox_ = new QCheckBox(tr("Persistence"));
     persistenceBox_->setObjectName(QStringLiteral("Persistence"));
     persistenceBox_->setToolTip(tr("Where the last frames went, under the trace: older and rarer paths fainter"));
-    auto* clear = button(tr("Clear persistence"), "ClearPersistence");
-    auto* keep = button(tr("Keep as reference"), "KeepReference");
+    auto* clear = Button(tr("Clear persistence"), "ClearPersistence");
+    auto* keep = Button(tr("Keep as reference"), "KeepReference");
     keep->setToolTip(tr("The frame shown becomes the reference, drawn under the live trace"));
-    auto* save = button(tr("Save reference\u2026"), "SaveReference");
-    auto* load = button(tr("Load reference\u2026"), "LoadReference");
+    auto* save = Button(tr("Save reference\u2026"), "SaveReference");
+    auto* load = Button(tr("Load reference\u2026"), "LoadReference");
     waterfallBox_ = new QCheckBox(tr("Waterfall"));
     waterfallBox_->setObjectName(QStringLiteral("WaterfallShown"));
-    auto* open = button(tr("Open recording\u2026"), "OpenRecording");
+    auto* open = Button(tr("Open recording\u2026"), "OpenRecording");
     progress_ = new QProgressBar;
     progress_->setObjectName(QStringLiteral("LoadProgress"));
     progress_->setRange(0, 1000);

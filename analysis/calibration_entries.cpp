@@ -11,18 +11,10 @@
 namespace analysis {
 namespace {
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // A number typed with the decimal mark given, or with ".".
 std::optional<double> typed(std::string_view text, std::string_view point)
 {
-    std::string read(trimmed(text));
+    std::string read(Trimmed(text));
     if (!point.empty() && point != ".")
         for (std::size_t at = read.find(point); at != std::string::npos; at = read.find(point, at + 1))
             read.replace(at, point.size(), ".");
@@ -51,7 +43,7 @@ std::variant<Calibration, EntryProblem> ReadEntries(const CalibrationEntries& en
 {
     if (!entries.on)
         return Calibration{};
-    const std::string_view gainText = trimmed(entries.gain), offsetText = trimmed(entries.offset);
+    const std::string_view gainText = Trimmed(entries.gain), offsetText = Trimmed(entries.offset);
     const std::optional<double> gain = typed(gainText, point);
     if (!gain)
         return EntryProblem{
@@ -71,7 +63,7 @@ std::variant<Calibration, EntryProblem> ReadEntries(const CalibrationEntries& en
         return EntryProblem{EntryProblem::Offset,
                             Fill(tr.translate("analysis::CalibrationEntries", "Offset must be from %1 to %2, not %3."),
                                  {NumberText(-kMostOffset), NumberText(kMostOffset), offsetText})};
-    const std::string unit(trimmed(entries.unit));
+    const std::string unit(Trimmed(entries.unit));
     if (!UnitTaken(unit))
         return EntryProblem{
             EntryProblem::Unit,

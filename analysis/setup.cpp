@@ -250,14 +250,6 @@ const Key kKeys[] = {
      [](const Setup& s) { return s.reference; }},
 };
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
 // The lines of a file one by one into a setup, each key once.
 class Parser {
 public:
@@ -285,7 +277,7 @@ private:
 
 std::optional<SetupError> Parser::line(int number, std::string_view text)
 {
-    text = trimmed(text);
+    text = Trimmed(text);
     if (text.empty() || text.front() == '#' || text.front() == ';')
         return std::nullopt;
     return text.front() == '[' ? section(number, text) : keyValue(number, text);
@@ -296,7 +288,7 @@ std::optional<SetupError> Parser::section(int number, std::string_view text)
     if (text.back() != ']')
         return error(number,
                      Fill(tr_.translate("analysis::Setup", "expected [section] or key=value, not '%1'"), {text}));
-    const std::string_view name = trimmed(text.substr(1, text.size() - 2));
+    const std::string_view name = Trimmed(text.substr(1, text.size() - 2));
     if (std::none_of(std::begin(kKeys), std::end(kKeys), [name](const Key& k) { return name == k.section; }))
         return error(number, Fill(tr_.translate("analysis::Setup", "unknown section [%1]"), {name}));
     section_ = name;
@@ -309,7 +301,7 @@ std::optional<SetupError> Parser::keyValue(int number, std::string_view text)
     if (equals == std::string_view::npos)
         return error(number,
                      Fill(tr_.translate("analysis::Setup", "expected [section] or key=value, not '%1'"), {text}));
-    const std::string_view name = trimmed(text.substr(0, equals)), value = trimmed(text.substr(equals + 1));
+    const std::string_view name = Trimmed(text.substr(0, equals)), value = Trimmed(text.substr(equals + 1));
     if (section_.empty())
         return error(number, Fill(tr_.translate("analysis::Setup", "%1 comes before any [section]"), {name}));
     const auto key = std::find_if(std::begin(kKeys), std::end(kKeys),

@@ -30,4 +30,12 @@ std::string Fill(std::string_view text, std::initializer_list<std::string_view> 
     return out;
 }
 
+std::string_view Trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
 } // namespace analysis

@@ -37,4 +37,8 @@ private:
 // that holds "%2" itself stays as it is.
 std::string Fill(std::string_view text, std::initializer_list<std::string_view> values);
 
+// The text without the spaces, tabs and carriage returns around it (a line of
+// a file written on Windows ends in one).
+std::string_view Trimmed(std::string_view text);
+
 } // namespace analysis

@@ -19,23 +19,26 @@ struct Rect {
 // The pixels two rectangles share.
 long long OverlapArea(const Rect& a, const Rect& b);
 
+// A window's size, its frame included.
+struct Size {
+    int width = 0, height = 0;
+    bool operator==(const Size&) const = default;
+};
+
 // Where the analysis window opens the first time: beside the scope, never over
-// it. To the right of it on its screen (the one it covers most), level with
-// its top or as near as the screen allows; below it when the right has no room;
-// then to the right or below on another screen; then to its left or above it.
-// Where none is free, the place of these that covers the least of the scope.
-// A window larger than a screen is made as large as that screen.
-Rect FirstPlace(const Rect& scope, int width, int height, std::span<const Rect> screens);
+// it. The first side with room for the window whole, in this order: right of
+// the scope, below it, left of it, above it on its screen (the one it covers
+// most), then the same on the other screens. On that side it takes the size it
+// asks for, or the room there is down to its least size, as near the scope as
+// the screen lets it be (level with its top, or with its left edge). Where no
+// side of any screen has room, the place and size of these that cover the
+// least of the scope; never larger than a screen.
+Rect FirstPlace(const Rect& scope, Size wanted, Size least, std::span<const Rect> screens);
 
-// How much of a window's top edge must be on a screen for a person to take
-// the window by its title bar: this high, and this wide (or all of a narrower window).
-inline constexpr int kTitleBarHeight = 24;
-inline constexpr int kTitleBarGrip = 100;
-
-// A place remembered from an earlier run: kept while its title bar can be
-// taken on some screen (screens change between runs), else moved onto the
-// screen it covers most (or the nearest) just far enough that it can, and made
-// no larger than that screen.
+// A place remembered from an earlier run: kept while it is whole on a screen
+// (screens change between runs); else brought whole onto the screen it covers
+// most (or the nearest), moved as little as can be and made no larger than
+// that screen.
 Rect KeptPlace(const Rect& remembered, std::span<const Rect> screens);
 
 } // namespace analysis

@@ -489,8 +489,10 @@ void AnalysisWindow::placeBeside(const Rect& scope, std::span<const Rect> screen
         return;
     // The rectangles are frames; the window's size is without its frame.
     const int frameWidth = frameGeometry().width() - width(), frameHeight = frameGeometry().height() - height();
+    const QSize least = minimumSizeHint().expandedTo(minimumSize());
     const Rect place = remembered_ ? KeptPlace(*remembered_, screens)
-                                   : FirstPlace(scope, width() + frameWidth, height() + frameHeight, screens);
+                                   : FirstPlace(scope, {width() + frameWidth, height() + frameHeight},
+                                                {least.width() + frameWidth, least.height() + frameHeight}, screens);
     resize(place.width - frameWidth, place.height - frameHeight);
     move(place.x, place.y);
 }

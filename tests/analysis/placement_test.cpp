@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Where the analysis window opens: beside the scope and never over it when the
-// screens have room, and always where its title bar can be taken.
+// screens have room, and always whole on a screen.
 
 #include "analysis/placement.h"
 
@@ -30,92 +30,125 @@ using namespace analysis;
 // A 1920x1080 screen less a 40 pixel panel, and a second one to its right.
 const Rect kLeft{0, 0, 1920, 1040}, kRight{1920, 0, 1280, 1024};
 
+// What the analysis window asks for and the least it can be, with a frame.
+constexpr Size kWanted{900, 640}, kLeast{640, 480};
+
 TEST(Placement, FirstBesideTheScopeNeverOverIt)
 {
     const struct {
         const char* name;
         std::vector<Rect> screens;
         Rect scope;
-        int width, height;
         Rect place;
     } rows[] = {
-        {"room on the right", {kLeft}, {100, 100, 720, 480}, 900, 640, {820, 100, 900, 640}},
-        {"on the right, raised to fit", {kLeft}, {100, 500, 720, 480}, 900, 640, {820, 400, 900, 640}},
-        {"no room on the right: below", {kLeft}, {1000, 50, 720, 300}, 900, 640, {1000, 350, 900, 640}},
-        {"below, moved left to fit", {kLeft}, {1500, 50, 400, 300}, 900, 640, {1020, 350, 900, 640}},
-        {"neither: to the left", {kLeft}, {1000, 300, 720, 600}, 900, 640, {100, 300, 900, 640}},
-        {"only above", {kLeft}, {500, 700, 900, 300}, 900, 640, {500, 60, 900, 640}},
-        {"on the next screen when its own has no room",
+        {"room on the right", {kLeft}, {100, 100, 720, 480}, {820, 100, 900, 640}},
+        {"on the right, raised to fit", {kLeft}, {100, 500, 720, 480}, {820, 400, 900, 640}},
+        {"no room on the right: below", {kLeft}, {1000, 50, 720, 300}, {1000, 350, 900, 640}},
+        {"below, moved left to fit", {kLeft}, {1500, 50, 400, 300}, {1020, 350, 900, 640}},
+        {"neither: to the left", {kLeft}, {1000, 300, 720, 600}, {100, 300, 900, 640}},
+        {"only above", {kLeft}, {500, 700, 900, 300}, {500, 60, 900, 640}},
+        {"left of it on its own screen before the next screen",
          {kLeft, kRight},
          {1000, 100, 900, 600},
-         900,
-         640,
-         {1920, 100, 900, 640}},
+         {100, 100, 900, 640}},
+        {"on the next screen when its own has no room", {kLeft, kRight}, {300, 100, 1400, 700}, {1920, 100, 900, 640}},
         {"below on its own screen before the next screen",
          {kLeft, kRight},
          {1000, 100, 900, 300},
-         900,
-         640,
          {1000, 400, 900, 640}},
-        {"its screen is the one it covers most",
+        // It covers more of the right screen; right of it there, 800 pixels.
+        {"on the right, as wide as the room there", {kLeft, kRight}, {1800, 50, 600, 300}, {2400, 50, 800, 640}},
+        {"left of it on the other screen when its own has none",
          {kLeft, kRight},
-         {1800, 50, 600, 300},
-         900,
-         640,
-         {1920, 350, 900, 640}}, // no room right of it there; below it, within that screen
-        {"a free place on the other screen before one over it",
-         {kLeft, kRight},
-         {1800, 100, 600, 400},
-         900,
-         640,
-         {900, 100, 900, 640}}, // nothing free right of or below it: left of it, on the left screen
-        {"no free place: the one covering least of it",
+         {1800, 100, 1200, 900},
+         {900, 100, 900, 640}},
+        // Right: covers 320x640 of it; below 900x340, left 340x640, above 900x280.
+        {"no free place: the one covering least of it, at its least width",
          {kLeft},
          {300, 200, 1300, 700},
-         900,
-         640,
-         {1020, 200, 900, 640}}, // covers 580x640 of it; below 900x500, left 600x640, above 900x440
-        {"a maximised scope: the first place, on its screen", {kLeft}, kLeft, 900, 640, {1020, 0, 900, 640}},
-        {"larger than the screen: made as large", {{0, 0, 1024, 600}}, {0, 0, 500, 300}, 900, 640, {124, 0, 900, 600}},
-        {"no screens known: to the right", {}, {10, 20, 300, 200}, 900, 640, {310, 20, 900, 640}},
+         {1280, 200, 640, 640}},
+        {"a maximised scope: the first place, at its least width", {kLeft}, kLeft, {1280, 0, 640, 640}},
+        {"no room on a small screen: as small as it may be, as high as the screen",
+         {{0, 0, 1024, 600}},
+         {0, 0, 500, 300},
+         {384, 0, 640, 600}},
+        {"no screens known: to the right", {}, {10, 20, 300, 200}, {310, 20, 900, 640}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(FirstPlace(row.scope, row.width, row.height, row.screens), row.place);
+        EXPECT_EQ(FirstPlace(row.scope, kWanted, kLeast, row.screens), row.place);
     }
 }
 
-// Whatever the scope's place and the screens: on a screen, and over the scope
-// only when no free place of the kinds tried was there.
+// The laptop screens people have, with the scope where a window manager puts
+// it (its frame 697x442 on a 24-pixel title bar) or where a person moved it.
+TEST(Placement, TheCommonScreens)
+{
+    const Size wanted{908, 720}, least{668, 560}; // the window's with a frame
+    const struct {
+        const char* name;
+        std::vector<Rect> screens;
+        Rect scope;
+        Rect place;
+    } rows[] = {
+        {"1366x768, the scope at the left: right of it, in the room there",
+         {{0, 0, 1366, 768}},
+         {0, 0, 697, 442},
+         {697, 0, 669, 720}},
+        // 611 columns each side: the least it covers is 56 columns of its right edge.
+        {"1920x1080, the scope in the middle: no room, the right",
+         {{0, 0, 1920, 1080}},
+         {611, 319, 697, 442},
+         {1252, 319, 668, 720}},
+        {"1920x1080, the scope at the left: its size", {{0, 0, 1920, 1080}}, {0, 0, 697, 442}, {697, 0, 908, 720}},
+        {"two screens, the first full: on the second",
+         {{0, 0, 1366, 768}, {1366, 0, 1920, 1080}},
+         {335, 163, 697, 442},
+         {1366, 163, 908, 720}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(FirstPlace(row.scope, wanted, least, row.screens), row.place);
+    }
+}
+
+// Whatever the scope's place and the screens: whole on a screen, between its
+// least size and the size it asks for (or the screen's), and over the scope
+// only when no side of any screen had room for it at its least.
 TEST(Placement, FirstPlaceIsOnAScreenForAnyScope)
 {
     const unsigned seed = 42;
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> x(-400, 3000), y(-300, 1200), size(100, 1500);
     const std::vector<Rect> screens{kLeft, kRight};
+    const auto whole = [&screens](const Rect& r) {
+        return std::any_of(screens.begin(), screens.end(),
+                           [&r](const Rect& s) { return OverlapArea(r, s) == 1LL * r.width * r.height; });
+    };
     for (int run = 0; run < 3000; ++run) {
         const Rect scope{x(random), y(random), size(random), size(random)};
-        const int width = size(random), height = size(random);
+        const Size wanted{size(random), size(random)};
+        const Size least{std::min(wanted.width, size(random)), std::min(wanted.height, size(random))};
         SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run));
-        const Rect place = FirstPlace(scope, width, height, screens);
-        const bool onAScreen = std::any_of(screens.begin(), screens.end(), [&](const Rect& s) {
-            return OverlapArea(place, s) == 1LL * place.width * place.height;
-        });
-        EXPECT_TRUE(onAScreen);
-        EXPECT_LE(place.width, width);
-        EXPECT_LE(place.height, height);
+        const Rect place = FirstPlace(scope, wanted, least, screens);
+        EXPECT_TRUE(whole(place));
+        EXPECT_LE(place.width, wanted.width);
+        EXPECT_LE(place.height, wanted.height);
+        // The narrower screen is as small as a window may be made.
+        EXPECT_GE(place.width, std::min(least.width, kRight.width));
+        EXPECT_GE(place.height, std::min(least.height, kRight.height));
         if (OverlapArea(place, scope) > 0) {
-            // Right of, below, left of or above it, whole on a screen, was nowhere free.
-            for (const Rect& s : screens)
-                for (const Rect free :
-                     {Rect{scope.right(), scope.y, width, height}, Rect{scope.x, scope.bottom(), width, height},
-                      Rect{scope.x - width, scope.y, width, height}, Rect{scope.x, scope.y - height, width, height}})
-                    EXPECT_FALSE(OverlapArea(free, s) == 1LL * width * height) << "a free place was there";
+            // Right of, below, left of or above it, at its least size, whole on a screen: nowhere.
+            for (const Rect free : {Rect{scope.right(), scope.y, least.width, least.height},
+                                    Rect{scope.x, scope.bottom(), least.width, least.height},
+                                    Rect{scope.x - least.width, scope.y, least.width, least.height},
+                                    Rect{scope.x, scope.y - least.height, least.width, least.height}})
+                EXPECT_FALSE(whole(free)) << "a free place was there";
         }
     }
 }
 
-TEST(Placement, ARememberedPlaceKeepsItsTitleBarWithinReach)
+TEST(Placement, ARememberedPlaceComesBackWholeOnAScreen)
 {
     const struct {
         const char* name;
@@ -123,18 +156,16 @@ TEST(Placement, ARememberedPlaceKeepsItsTitleBarWithinReach)
         Rect remembered, place;
     } rows[] = {
         {"on a screen: kept", {kLeft}, {100, 100, 900, 640}, {100, 100, 900, 640}},
-        {"partly past the edge, its title bar within reach: kept",
-         {kLeft},
-         {1800, 100, 900, 640},
-         {1800, 100, 900, 640}},
         {"on the second screen: kept", {kLeft, kRight}, {2100, 50, 900, 640}, {2100, 50, 900, 640}},
+        {"partly past the right edge: brought in", {kLeft}, {1800, 100, 900, 640}, {1020, 100, 900, 640}},
         {"its title bar over the top", {kLeft}, {100, -10, 900, 640}, {100, 0, 900, 640}},
-        {"too little of it on the screen", {kLeft}, {1850, 100, 900, 640}, {1820, 100, 900, 640}},
-        {"off the left edge", {kLeft}, {-850, 100, 900, 640}, {-800, 100, 900, 640}},
-        {"below the bottom", {kLeft}, {100, 1200, 900, 640}, {100, 1016, 900, 640}},
-        {"its screen gone", {kLeft}, {2100, 50, 900, 640}, {1820, 50, 900, 640}},
-        {"its larger screen gone: made as large as this one", {kLeft}, {3300, 0, 2500, 1400}, {1820, 0, 1920, 1040}},
-        {"a narrow window: all of its width", {kLeft}, {1900, 100, 60, 200}, {1860, 100, 60, 200}},
+        {"off the left edge", {kLeft}, {-850, 100, 900, 640}, {0, 100, 900, 640}},
+        {"below the bottom", {kLeft}, {100, 1200, 900, 640}, {100, 400, 900, 640}},
+        {"its screen gone", {kLeft}, {2100, 50, 900, 640}, {1020, 50, 900, 640}},
+        {"kept from a wider screen: made as large as this one",
+         {{0, 0, 1366, 768}},
+         {1000, 0, 1600, 900},
+         {0, 0, 1366, 768}},
         {"no screens known: kept", {}, {-5000, -5000, 900, 640}, {-5000, -5000, 900, 640}},
     };
     for (const auto& row : rows) {
@@ -143,26 +174,24 @@ TEST(Placement, ARememberedPlaceKeepsItsTitleBarWithinReach)
     }
 }
 
-// Wherever it was left and whatever the screens now: its title bar within
-// reach afterwards, and a place already within reach not moved.
-TEST(Placement, EveryRememberedPlaceEndsWithinReach)
+// Wherever it was left and whatever the screens now: whole on a screen
+// afterwards, and a place already whole on one not moved.
+TEST(Placement, EveryRememberedPlaceEndsWholeOnAScreen)
 {
     const unsigned seed = 7;
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> x(-4000, 6000), y(-3000, 3000), size(50, 3000);
     const std::vector<Rect> screens{kLeft, kRight};
-    const auto reachable = [&screens](const Rect& r) {
-        return std::any_of(screens.begin(), screens.end(), [&r](const Rect& s) {
-            const int across = std::min(r.right(), s.right()) - std::max(r.x, s.x);
-            return r.y >= s.y && r.y + kTitleBarHeight <= s.bottom() && across >= std::min(kTitleBarGrip, r.width);
-        });
+    const auto whole = [&screens](const Rect& r) {
+        return std::any_of(screens.begin(), screens.end(),
+                           [&r](const Rect& s) { return OverlapArea(r, s) == 1LL * r.width * r.height; });
     };
     for (int run = 0; run < 3000; ++run) {
         const Rect remembered{x(random), y(random), size(random), size(random)};
         SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run));
         const Rect place = KeptPlace(remembered, screens);
-        EXPECT_TRUE(reachable(place));
-        if (reachable(remembered)) {
+        EXPECT_TRUE(whole(place));
+        if (whole(remembered)) {
             EXPECT_EQ(place, remembered);
         }
     }

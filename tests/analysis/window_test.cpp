@@ -711,8 +711,8 @@ namespace placing {
 
 using namespace analysis;
 
-// Beside the scope the first time; where it was left after that, kept within
-// reach when that place is off every screen now.
+// Beside the scope the first time; where it was left after that, brought
+// whole onto a screen when that place is off every screen now.
 TEST(AnalysisPlacement, BesideTheScopeFirstThenWhereItWasLeft)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
@@ -725,9 +725,7 @@ TEST(AnalysisPlacement, BesideTheScopeFirstThenWhereItWasLeft)
     } rows[] = {
         {"first time: right of the scope, level with its top", std::nullopt, {800, 100, 900, 640}},
         {"left on the screen: there", QRect(40, 300, 600, 400), {40, 300, 600, 400}},
-        {"left past the right edge: its title bar back on the screen",
-         QRect(3000, 200, 600, 400),
-         {1920 - kTitleBarGrip, 200, 600, 400}},
+        {"left past the right edge: back on the screen whole", QRect(3000, 200, 600, 400), {1320, 200, 600, 400}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1466,6 +1466,10 @@ SIGINT или SIGTERM завершает --capture после текущего �
         <translation>строка %1 (%2)</translation>
     </message>
     <message>
+        <source>frame %1 (%2)</source>
+        <translation>кадр %1 (%2)</translation>
+    </message>
+    <message>
         <source>a line too long</source>
         <translation>слишком длинная строка</translation>
     </message>
@@ -1528,6 +1532,18 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>Cannot write the session %1: %2.</source>
         <translation>Не удалось записать сеанс %1: %2.</translation>
+    </message>
+    <message>
+        <source>another program keeps replacing its spool %1</source>
+        <translation>другая программа раз за разом подменяет его промежуточный файл %1</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>это не файл</translation>
+    </message>
+    <message>
+        <source>its spool %1 is not a file</source>
+        <translation>его промежуточный файл %1 — не файл</translation>
     </message>
     <message>
         <source>%1 is not a session this program reads: %2.</source>

@@ -182,6 +182,10 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>кадр %1 (%2 из %3), %4%5</translation>
     </message>
     <message>
+        <source>no time kept</source>
+        <translation>время не сохранено</translation>
+    </message>
+    <message>
         <source>, newest</source>
         <translation>, новейший</translation>
     </message>

@@ -684,8 +684,8 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>Korvane Scope: одноканальный осциллограф с просмотром спектра.</translation>
     </message>
     <message>
-        <source>The directory of the data files for this run (default %1).</source>
-        <translation>Каталог файлов данных для этого запуска (по умолчанию %1).</translation>
+        <source>The directory of the data files for this run (default %1). Taken in every mode, so that one set of options serves every run: --capture, --list-ports and --dump-controls use no data file and leave it unused. Every other option given where it does nothing is refused.</source>
+        <translation>Каталог файлов данных для этого запуска (по умолчанию %1). Принимается в любом режиме, чтобы один набор параметров годился для всех запусков: --capture, --list-ports и --dump-controls файлов данных не используют и оставляют его без внимания. Любой другой параметр там, где он ничего не делает, отвергается.</translation>
     </message>
     <message>
         <source>List the serial devices there are, whether you may open each, and where COM4 and COM3 lead; then exit.</source>

@@ -17,6 +17,10 @@ namespace analysis {
 class History {
 public:
     using Time = std::chrono::system_clock::time_point;
+    // The time of a frame whose file keeps none (a session's: its frames read
+    // back with their time left at the epoch): shown as no time, never as
+    // the moment it stands for.
+    static constexpr Time kNoTime{};
     static constexpr int kSamples = 513;
 
     explicit History(std::size_t capacity = 1000)

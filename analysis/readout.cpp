@@ -3,6 +3,7 @@
 
 #include "analysis/readout.h"
 
+#include "analysis/history.h"
 #include "analysis/numbers.h"
 
 #include <algorithm>
@@ -111,7 +112,8 @@ std::string ReadingsText(const std::vector<Reading>& readings, const std::option
 {
     std::string text;
     if (head)
-        text = "frame\t" + std::to_string(head->frame) + "\ntime\t" + IsoLocalTime(head->time) + "\ntrigger\t" +
+        text = "frame\t" + std::to_string(head->frame) + "\ntime\t" +
+            (head->time == History::kNoTime ? std::string() : IsoLocalTime(head->time)) + "\ntrigger\t" +
             head->trigger + '\n';
     for (const Reading& r : readings)
         text += r.name + '\t' + r.value + '\t' + r.unit + '\n';

@@ -50,7 +50,8 @@ struct CopiedHead {
 };
 
 // One line a reading: name, a tab, the value, a tab, the unit; with a head,
-// its lines first: "frame", "time" (local, ISO 8601 with milliseconds) and
+// its lines first: "frame", "time" (local, ISO 8601 with milliseconds; empty
+// for a frame without one, History::kNoTime) and
 // "trigger", each a tab and its value.
 std::string ReadingsText(const std::vector<Reading>& readings, const std::optional<CopiedHead>& head = std::nullopt);
 

@@ -94,14 +94,17 @@ QString copyHintText()
     return AnalysisWindow::tr("Ctrl+C copies the measurements: name, value and unit a line");
 }
 
-// Where in the history the window is: "frame 12 (3 of 40), 12:03:07.412, newest".
-QString historyLineText(long number, std::size_t at, std::size_t of, qint64 ms, bool newest, bool suspect)
+// Where in the history the window is: "frame 12 (3 of 40), 12:03:07.412, newest";
+// a frame whose file kept no time (a session's) says so instead of a time.
+QString historyLineText(long number, std::size_t at, std::size_t of, std::optional<qint64> ms, bool newest,
+                        bool suspect)
 {
     return AnalysisWindow::tr("frame %1 (%2 of %3), %4%5")
         .arg(number)
         .arg(at)
         .arg(of)
-        .arg(QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm:ss.zzz")))
+        .arg(ms ? QDateTime::fromMSecsSinceEpoch(*ms).toString(QStringLiteral("HH:mm:ss.zzz"))
+                : AnalysisWindow::tr("no time kept"))
         .arg((newest ? AnalysisWindow::tr(", newest") : QString()) +
              (suspect ? AnalysisWindow::tr(", answer out of step: not whole") : QString()));
 }
@@ -742,7 +745,9 @@ void AnalysisWindow::updateHistoryText()
     }
     const History& history = viewer_.history();
     const std::size_t i = *at;
-    const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(history.at(i).time_since_epoch()).count();
+    std::optional<qint64> ms;
+    if (history.at(i) != History::kNoTime)
+        ms = std::chrono::duration_cast<std::chrono::milliseconds>(history.at(i).time_since_epoch()).count();
     say(historyText_,
         historyLineText(history.number(i), i + 1, history.size(), ms, viewer_.live(), history.suspect(i) > 0));
 }

@@ -20,20 +20,22 @@
 namespace app {
 namespace {
 
-// The modes each option does something in; an option given in another mode is
-// refused, not quietly ignored.
+// The modes each option is taken in. One that does nothing in a mode is
+// refused there, not quietly ignored, save --data-dir: it names where this
+// run's data files are, so every mode takes it (and those that read and
+// write no data file leave it unused), and a script may pass it to every run.
 struct OptionModes {
     const char* name;
-    bool window, capture, listPorts, view;
+    bool window, capture, listPorts, view, dumpControls;
 };
 constexpr OptionModes kOptionModes[] = {
-    {"data-dir", true, false, false, true},   {"port", true, true, true, false},
-    {"device-root", true, true, true, false}, {"reopen", true, true, false, false},
-    {"record", true, false, false, false},    {"interval", false, true, false, false},
-    {"output", false, true, false, false},    {"demo", true, true, false, false},
-    {"analysis", true, false, false, false},  {"format", false, true, false, false},
-    {"setup", true, true, false, true},       {"publish", true, true, false, false},
-    {"subscribe", true, true, false, false},
+    {"data-dir", true, true, true, true, true},      {"port", true, true, true, false, false},
+    {"device-root", true, true, true, false, false}, {"reopen", true, true, false, false, false},
+    {"record", true, false, false, false, false},    {"interval", false, true, false, false, false},
+    {"output", false, true, false, false, false},    {"demo", true, true, false, false, false},
+    {"analysis", true, false, false, false, false},  {"format", false, true, false, false, false},
+    {"setup", true, true, false, true, false},       {"publish", true, true, false, false, false},
+    {"subscribe", true, true, false, false, false},
 };
 // What a watcher of a remote board has no use for: it opens no port.
 constexpr const char* kNotWithSubscribe[] = {"port", "reopen", "demo", "interval", "record", "publish", "analysis"};
@@ -56,7 +58,11 @@ QList<QCommandLineOption> windowOptions()
 {
     return {
         {QStringLiteral("data-dir"),
-         QCoreApplication::translate("app", "The directory of the data files for this run (default %1).")
+         QCoreApplication::translate("app",
+                                     "The directory of the data files for this run (default %1). Taken in every "
+                                     "mode, so that one set of options serves every run: --capture, --list-ports "
+                                     "and --dump-controls use no data file and leave it unused. Every other option "
+                                     "given where it does nothing is refused.")
              .arg(QString::fromUtf8(kDefaultDataDir)),
          QStringLiteral("DIR")},
         {QStringLiteral("port"),
@@ -210,7 +216,7 @@ std::optional<Answer> refuseUnused(const QCommandLineParser& parser, Mode mode)
             : mode == Mode::Capture             ? row.capture
             : mode == Mode::ListPorts           ? row.listPorts
             : mode == Mode::View                ? row.view
-                                                : false;
+                                                : row.dumpControls;
         if (works || !parser.isSet(QLatin1String(row.name)))
             continue;
         if (mode == Mode::Window)

@@ -27,7 +27,11 @@ public:
     enum Flag {
         Plain = 0,
         Held = 1, // given during a cycle: runs after it, in turn with the held input
-        Dialog = 2, // may wait at a message box or a file dialog: an operation
+        // May wait at a message box or a file dialog: an operation. The
+        // scope's own commands (its buttons, its boxes, the list edit) only:
+        // the added menus ask outside any operation, so "Auto" acquires
+        // while their dialogs wait, and hold what they then do (`Held`).
+        Dialog = 2,
     };
     Q_DECLARE_FLAGS(Flags, Flag)
 

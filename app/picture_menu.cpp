@@ -25,6 +25,7 @@ PictureMenu::PictureMenu(Plot plot, const files::DataDir& dataDir, Recorder& rec
       plot_(std::move(plot)),
       dataDir_(dataDir),
       recorder_(recorder),
+      commands_(commands),
       dialogs_(dialogs),
       analysis_(analysis)
 {
@@ -34,19 +35,19 @@ PictureMenu::PictureMenu(Plot plot, const files::DataDir& dataDir, Recorder& rec
             [this](const QPoint& at) { show(plot_.picture->mapToGlobal(at)); });
 }
 
-// An entry that may ask for a file or show a message is held like a click
-// during a cycle, then run as an operation (no tick inside it).
+// Every entry is held like a click during a cycle. One that asks at a dialog
+// asks outside any operation, so "Auto" acquires meanwhile; what it then does
+// is held again, after the cycle that may have started while it asked.
 void PictureMenu::makeEntries(Commands& commands)
 {
-    const Commands::Flags dialog = Commands::Held | Commands::Dialog;
-    save_ = commands.add(tr("Save picture\u2026"), dialog, [this] { savePicture(); });
+    save_ = commands.add(tr("Save picture\u2026"), Commands::Held, [this] { savePicture(); });
     copy_ = commands.add(tr("Copy picture"), Commands::Held, [this] { copyPicture(); });
     Commands::bindKey(copy_, QKeySequence::Copy, plot_.picture, Qt::WidgetShortcut);
-    export_ = commands.add(tr("Export data\u2026"), dialog, [this] { exportData(); });
-    record_ = commands.add(tr("Record\u2026"), dialog, [this] { chooseRecording(); });
+    export_ = commands.add(tr("Export data\u2026"), Commands::Held, [this] { exportData(); });
+    record_ = commands.add(tr("Record\u2026"), Commands::Held, [this] { chooseRecording(); });
     stopRecording_ = commands.add(QString(), Commands::Held, [this] { recorder_.stop(); });
-    openFolder_ = commands.add(tr("Open data folder"), dialog, [this] { openDataFolder(); });
-    publish_ = commands.add(tr("Publish to MQTT\u2026"), dialog, [this] { choosePublishing(); });
+    openFolder_ = commands.add(tr("Open data folder"), Commands::Held, [this] { openDataFolder(); });
+    publish_ = commands.add(tr("Publish to MQTT\u2026"), Commands::Held, [this] { choosePublishing(); });
     stopPublishing_ = commands.add(QString(), Commands::Held, [this] {
         if (publishing_.stop)
             publishing_.stop();
@@ -71,8 +72,10 @@ void PictureMenu::choosePublishing()
         return;
     }
     settings.setValue(QStringLiteral("mqtt/publish"), mqtt::Shown(std::get<mqtt::BrokerUrl>(url)));
-    if (publishing_.start)
-        publishing_.start(std::get<mqtt::BrokerUrl>(url));
+    commands_.run(Commands::Held, [this, to = std::get<mqtt::BrokerUrl>(url)] {
+        if (publishing_.start)
+            publishing_.start(to);
+    });
 }
 
 void PictureMenu::show(const QPoint& at)
@@ -113,9 +116,11 @@ void PictureMenu::savePicture()
                             tr("PNG image (*.png);;SVG drawing (*.svg)"));
     if (path.isEmpty())
         return;
-    QString error;
-    if (!plot_.picture->savePicture(path, &error))
-        dialogs_.message(tr("Could not write %1: %2.").arg(path, error), QString());
+    commands_.run(Commands::Held, [this, path] {
+        QString error;
+        if (!plot_.picture->savePicture(path, &error))
+            dialogs_.message(tr("Could not write %1: %2.").arg(path, error), QString());
+    });
 }
 
 void PictureMenu::copyPicture()
@@ -133,8 +138,10 @@ void PictureMenu::exportData()
         dialogs_.chooseFile(tr("Export data"), QDir(dataDir_.path()).filePath(suggested), tr("CSV table (*.csv)"));
     if (path.isEmpty())
         return;
-    const values::Stores& stores = *plot_.stores;
-    dialogs_.report(files::WriteExport(path, spectrum ? files::SpectrumCsv(stores) : files::SamplesCsv(stores)));
+    commands_.run(Commands::Held, [this, path, spectrum] {
+        const values::Stores& stores = *plot_.stores;
+        dialogs_.report(files::WriteExport(path, spectrum ? files::SpectrumCsv(stores) : files::SamplesCsv(stores)));
+    });
 }
 
 void PictureMenu::chooseRecording()
@@ -143,7 +150,7 @@ void PictureMenu::chooseRecording()
         dialogs_.chooseFile(tr("Record every frame to"),
                             QDir(dataDir_.path()).filePath(QStringLiteral("recording.csv")), tr("CSV table (*.csv)"));
     if (!path.isEmpty())
-        dialogs_.report(recorder_.start(path));
+        commands_.run(Commands::Held, [this, path] { dialogs_.report(recorder_.start(path)); });
 }
 
 } // namespace app

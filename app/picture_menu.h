@@ -64,6 +64,7 @@ private:
     Plot plot_;
     const files::DataDir& dataDir_;
     Recorder& recorder_;
+    Commands& commands_;
     const Dialogs& dialogs_;
     QAction* analysis_ = nullptr;
     QAction* save_ = nullptr;

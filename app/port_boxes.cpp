@@ -149,7 +149,7 @@ void PortBoxes::addDeviceEntries(QMenu* menu, int port)
     }
     menu->addSeparator();
     menu->addAction(commands_.add(
-        tr("Other device\u2026"), Commands::Held | Commands::Dialog, [this, port] { chooseOtherDevice(port); }, menu));
+        tr("Other device\u2026"), Commands::Held, [this, port] { chooseOtherDevice(port); }, menu));
     QAction* byDefault = commands_.add(
         tr("Default"), Commands::Plain, [choose] { choose({}); }, menu);
     byDefault->setCheckable(true);
@@ -175,7 +175,9 @@ void PortBoxes::addReopenEntry(QMenu* menu)
     menu->addAction(reopen);
 }
 
-// A path typed by hand: a character device, or a link to one.
+// A path typed by hand: a character device, or a link to one. Asked outside
+// any operation ("Auto" acquires meanwhile), as a device chosen from the list
+// is taken at any time.
 void PortBoxes::chooseOtherDevice(int port)
 {
     const QString path =

@@ -170,7 +170,7 @@ void ScopeWindow::makeParts(std::unique_ptr<Ticker> ticker)
     connect(this, &ScopeWindow::frameAcquired, recorder_.get(), &Recorder::take);
     connect(recorder_.get(), &Recorder::changed, this, [this] { showRecording(); });
     connect(recorder_.get(), &Recorder::failed, this, [this](const panel::Outcome& failure) {
-        commands_->run(Commands::Held | Commands::Dialog, [this, failure] { dialogs_.report(failure); });
+        commands_->run(Commands::Held, [this, failure] { dialogs_.report(failure); });
     });
     QAction* analysis = commands_->add(tr("Analysis\u2026"), Commands::Held, [this] { showAnalysis(); });
     Commands::bindKey(analysis, QKeySequence(Qt::Key_F7), this);
@@ -398,7 +398,7 @@ bool ScopeWindow::startRecording(const QString& path)
 {
     const panel::Outcome opened = recorder_->start(path);
     if (!opened.ok())
-        commands_->run(Commands::Dialog, [&] { dialogs_.report(opened); });
+        dialogs_.report(opened);
     return opened.ok();
 }
 

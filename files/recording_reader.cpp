@@ -111,7 +111,9 @@ void RecordingReader::skip(const QString& why)
 {
     ++skipped_;
     if (firstSkips_.size() < kNamedSkips)
-        firstSkips_ << QCoreApplication::translate("files", "line %1 (%2)").arg(QString::number(lineNumber_), why);
+        firstSkips_ << (session_ ? QCoreApplication::translate("files", "frame %1 (%2)")
+                                 : QCoreApplication::translate("files", "line %1 (%2)"))
+                           .arg(QString::number(lineNumber_), why);
 }
 
 bool RecordingReader::nextCsv(RecordedFrame& frame)

@@ -31,7 +31,8 @@ public:
     qint64 bytesRead() const;
     qint64 totalBytes() const;
     long skipped() const { return skipped_; }
-    // "N rows skipped: line 4 (too few fields), ..." naming the first few; empty when none was.
+    // "N rows skipped: line 4 (too few fields), ..." naming the first few (a
+    // session's by frame: "frame 4 (...)"); empty when none was.
     QString skippedText() const;
     // What its buffers hold now, in bytes.
     qsizetype bufferBytes() const { return buffer_.capacity() + line_.capacity(); }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include "files/writing.h"
 #include "values/record.h"
 
 #include <algorithm>
@@ -15,6 +16,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <zip.h>
 
@@ -32,8 +37,18 @@ QByteArray SamplerateText(std::uint64_t hz)
     return QByteArray::number(static_cast<qulonglong>(hz)) + " Hz";
 }
 
-// The format's readers know no unit or calibration: those go as comment lines
-// (which the format lets readers skip), so that this program can read counts back.
+QString SessionChannelLabel(const SessionOptions& options)
+{
+    const QString unit =
+        options.calibration.none() ? QStringLiteral("counts") : options.calibration.unit; // never translated: a name
+    if (unit == QLatin1String("V"))
+        return options.channel;
+    return options.channel + QLatin1String(" (") + unit + QLatin1Char(')');
+}
+
+// The format's readers know no unit or calibration: a calibration goes as
+// comment lines (which the format lets readers skip), so that this program
+// can read counts back; counts as they came need none.
 QByteArray SessionMetadata(const SessionOptions& options)
 {
     const Calibration& c = options.calibration;
@@ -42,10 +57,13 @@ QByteArray SessionMetadata(const SessionOptions& options)
     // No "capturefile": it names the logic samples, and a reader then looks for them.
     if (options.samplerateHz > 0)
         text += "samplerate=" + SamplerateText(options.samplerateHz) + '\n';
-    text += "total analog=1\nanalog1=" + options.channel.toUtf8() + '\n';
+    text += "total analog=1\nanalog1=" + SessionChannelLabel(options).toUtf8() + '\n';
+    if (c.none())
+        return text;
     text += "# korvane gain=" + QByteArray::number(c.gain, 'g', 17) + '\n';
     text += "# korvane offset=" + QByteArray::number(c.offset, 'g', 17) + '\n';
-    text += "# korvane unit=" + c.unit.toUtf8() + '\n';
+    if (!c.unit.isEmpty())
+        text += "# korvane unit=" + c.unit.toUtf8() + '\n';
     return text;
 }
 
@@ -54,65 +72,110 @@ FrameFormat FormatOfName(const QString& path)
     return path.endsWith(QLatin1String(".sr"), Qt::CaseInsensitive) ? FrameFormat::Session : FrameFormat::Csv;
 }
 
+namespace {
+
+constexpr qint64 kFrameBytes = static_cast<qint64>(values::kSamples) * sizeof(float);
+
+} // namespace
+
 SessionWriter::~SessionWriter()
 {
-    spool_.reset();
+    dropSpool();
 }
 
-panel::Outcome SessionWriter::fail(const QString& reason)
+void SessionWriter::dropSpool()
 {
-    spool_.reset();
-    chunk_.clear();
-    chunkEnds_.clear();
+    if (fd_ < 0)
+        return;
+    ::unlink(QFile::encodeName(spool_).constData()); // while still locked: the next writer makes its own
+    ::close(fd_);
+    fd_ = -1;
+}
+
+panel::Outcome SessionWriter::refuse(const QString& reason)
+{
+    dropSpool();
     return panel::Outcome::Failed(
         QCoreApplication::translate("files", "Cannot write the session %1: %2.").arg(path_, reason));
 }
 
 panel::Outcome SessionWriter::open(const QString& path, const SessionOptions& options)
 {
-    spool_.reset();
+    dropSpool();
     path_ = path;
     options_ = options;
     frames_ = 0;
-    chunk_.clear();
-    chunkEnds_.clear();
+    struct stat st { };
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return refuse(S_ISDIR(st.st_mode)        ? QCoreApplication::translate("files", "it is a directory")
+                          : S_ISFIFO(st.st_mode) ? QCoreApplication::translate("files", "it is a named pipe")
+                                                 : QCoreApplication::translate("files", "it is not a file"));
     const QFileInfo info(path);
-    if (info.isDir())
-        return fail(QCoreApplication::translate("files", "it is a directory"));
-    // Beside the session, on its disk: /tmp may be memory.
-    spool_ = std::make_unique<QTemporaryFile>(info.absolutePath() + QLatin1String("/.") + info.fileName() +
-                                              QLatin1String(".frames-XXXXXX"));
-    if (!spool_->open())
-        return fail(spool_->errorString());
-    chunk_.reserve(static_cast<std::size_t>(kSessionFramesPerChunk) * values::kSamples);
-    return panel::Outcome::Done();
+    // Beside the session, on its disk (/tmp may be memory), under a name of
+    // its own: the lock on it is the session's.
+    spool_ = info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".frames");
+    frame_.resize(static_cast<std::size_t>(values::kSamples));
+    return openSpool();
 }
 
+// The spool opened and locked; one that another writer let go of (and
+// removed) between this one's open and its lock is opened again. What is
+// not this writer's to remove is left where it is.
+panel::Outcome SessionWriter::openSpool()
+{
+    const QByteArray name = QFile::encodeName(spool_);
+    const auto leave = [this](const QString& reason) {
+        ::close(fd_);
+        fd_ = -1;
+        return refuse(reason);
+    };
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0666);
+        if (fd_ < 0)
+            return refuse(WriteErrorWords(errno));
+        struct stat own { };
+        if (::fstat(fd_, &own) != 0)
+            return leave(WriteErrorWords(errno));
+        if (!S_ISREG(own.st_mode))
+            return leave(QCoreApplication::translate("files", "its spool %1 is not a file").arg(spool_));
+        if (const panel::Outcome locked = LockForWriting(fd_, path_); !locked.ok()) {
+            ::close(fd_);
+            fd_ = -1;
+            return locked;
+        }
+        struct stat named { };
+        if (::stat(name.constData(), &named) == 0 && named.st_dev == own.st_dev && named.st_ino == own.st_ino) {
+            if (::ftruncate(fd_, 0) != 0) // what a stopped writer left is no part of this session
+                return refuse(WriteErrorWords(errno));
+            return panel::Outcome::Done();
+        }
+        ::close(fd_);
+        fd_ = -1;
+    }
+    return refuse(QCoreApplication::translate("files", "another program keeps replacing its spool %1").arg(spool_));
+}
+
+// The frame goes to the spool at once: a write that fails is said now, and
+// the session is made of the whole frames before it.
 panel::Outcome SessionWriter::append(std::span<const std::int16_t> samples)
 {
-    if (!spool_)
-        return panel::Outcome::Failed(QCoreApplication::translate("files", "Cannot write the session %1: %2.")
-                                          .arg(path_, QCoreApplication::translate("files", "the file is not open")));
+    if (fd_ < 0)
+        return panel::Outcome::Failed(
+            WritingStoppedText(path_, QCoreApplication::translate("files", "the file is not open"), frames_, true));
     const Calibration& c = options_.calibration;
-    for (std::int16_t v : samples)
-        chunk_.push_back(v < 0 ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(v * c.gain + c.offset));
-    ++frames_;
-    if (frames_ % kSessionFramesPerChunk == 0)
-        return flushChunk();
-    return panel::Outcome::Done();
-}
-
-panel::Outcome SessionWriter::flushChunk()
-{
-    if (chunk_.empty())
-        return panel::Outcome::Done();
-    for (float& f : chunk_)
+    frame_.assign(static_cast<std::size_t>(values::kSamples), std::numeric_limits<float>::quiet_NaN());
+    for (std::size_t i = 0; i < frame_.size() && i < samples.size(); ++i)
+        if (samples[i] >= 0)
+            frame_[i] = static_cast<float>(samples[i] * c.gain + c.offset);
+    for (float& f : frame_)
         f = std::bit_cast<float>(qToLittleEndian(std::bit_cast<quint32>(f)));
-    const qint64 bytes = static_cast<qint64>(chunk_.size() * sizeof(float));
-    if (spool_->write(reinterpret_cast<const char*>(chunk_.data()), bytes) != bytes || !spool_->flush())
-        return fail(spool_->errorString());
-    chunkEnds_.push_back(spool_->pos());
-    chunk_.clear();
+    if (const int error = WriteAll(fd_, reinterpret_cast<const char*>(frame_.data()), kFrameBytes); error != 0) {
+        static_cast<void>(::ftruncate(fd_, frames_ * kFrameBytes) == 0); // no part of a frame in the archive
+        const QString unwritten = writeArchive();
+        dropSpool();
+        return panel::Outcome::Failed(WritingStoppedText(path_, WriteErrorWords(error), frames_, unwritten.isEmpty()));
+    }
+    ++frames_;
     return panel::Outcome::Done();
 }
 
@@ -128,52 +191,58 @@ bool addBuffer(zip_t* archive, const char* name, const QByteArray& bytes)
     return false;
 }
 
+// libzip's error in the words a recording uses when the system gave it.
+QString zipErrorWords(zip_error_t* error)
+{
+    if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+        return WriteErrorWords(zip_error_code_system(error));
+    return QString::fromLocal8Bit(zip_error_strerror(error));
+}
+
 } // namespace
 
 // The archive from the spool; libzip writes it under a temporary name and
 // renames it into place, so a reader sees the old file or the whole new one.
-panel::Outcome SessionWriter::writeArchive()
+QString SessionWriter::writeArchive()
 {
-    int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path_).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path_).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) {
         zip_error_t e;
-        zip_error_init_with_code(&e, error);
-        const QString reason = QString::fromLocal8Bit(zip_error_strerror(&e));
+        zip_error_init_with_code(&e, code);
+        const QString reason = zipErrorWords(&e);
         zip_error_fini(&e);
-        return fail(reason);
+        return reason;
     }
     const QByteArray version("2"), metadata = SessionMetadata(options_);
     bool added = addBuffer(archive, "version", version) && addBuffer(archive, "metadata", metadata);
-    const QByteArray spool = QFile::encodeName(spool_->fileName());
-    qint64 start = 0;
-    for (std::size_t i = 0; added && i < chunkEnds_.size(); ++i) {
-        const QByteArray name = "analog-1-1-" + QByteArray::number(static_cast<qulonglong>(i + 1));
-        zip_source_t* source =
-            zip_source_file(archive, spool.constData(), static_cast<zip_uint64_t>(start), chunkEnds_[i] - start);
+    const QByteArray spool = QFile::encodeName(spool_);
+    const qint64 bytes = frames_ * kFrameBytes, chunkBytes = kSessionFramesPerChunk * kFrameBytes;
+    for (qint64 start = 0, n = 1; added && start < bytes; start += chunkBytes, ++n) {
+        const QByteArray name = "analog-1-1-" + QByteArray::number(n);
+        zip_source_t* source = zip_source_file(archive, spool.constData(), static_cast<zip_uint64_t>(start),
+                                               std::min(chunkBytes, bytes - start));
         added = source && zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8) >= 0;
         if (!added)
             zip_source_free(source);
-        start = chunkEnds_[i];
     }
     if (!added || zip_close(archive) != 0) {
-        const QString reason = QString::fromLocal8Bit(zip_strerror(archive));
+        const QString reason = zipErrorWords(zip_get_error(archive));
         zip_discard(archive);
-        return fail(reason);
+        return reason;
     }
-    return panel::Outcome::Done();
+    return {};
 }
 
 panel::Outcome SessionWriter::close()
 {
-    if (!spool_)
+    if (fd_ < 0)
         return panel::Outcome::Done();
-    if (const panel::Outcome flushed = flushChunk(); !flushed.ok())
-        return flushed;
-    const panel::Outcome written = writeArchive();
-    spool_.reset();
-    chunkEnds_.clear();
-    return written;
+    const QString unwritten = writeArchive();
+    dropSpool();
+    if (!unwritten.isEmpty())
+        return panel::Outcome::Failed(WritingStoppedText(path_, unwritten, frames_, false));
+    return panel::Outcome::Done();
 }
 
 } // namespace files
@@ -277,6 +346,10 @@ panel::Outcome SessionReader::readMetadata()
         else if (key == "# korvane unit")
             options_.calibration.unit = QString::fromUtf8(value);
     }
+    // The unit this program put in the name is no part of it.
+    if (const QString unit = SessionChannelLabel({QString(), 0, options_.calibration});
+        !unit.isEmpty() && options_.channel.size() > unit.size() && options_.channel.endsWith(unit))
+        options_.channel.chop(unit.size());
     if (analog < 1)
         return notASession(QCoreApplication::translate("files", "it holds no analog channel"));
     if (options_.calibration.gain == 0)

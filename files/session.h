@@ -6,7 +6,6 @@
 #include "panel/outcome.h"
 
 #include <QString>
-#include <QTemporaryFile>
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +23,8 @@ struct Calibration {
     double gain = 1;
     double offset = 0;
     QString unit;
+    // Counts as they came: the session says nothing of a calibration.
+    bool none() const { return gain == 1 && offset == 0 && unit.isEmpty(); }
 };
 
 // What a session says of its one analog channel.
@@ -38,10 +39,12 @@ struct SessionOptions {
 // little-endian float32 in "analog-1-1-N", one frame after another, a missing
 // sample NaN. libzip writes it; sigrok's own tools and PulseView read it.
 //
-// A zip's directory comes last, so the frames are spooled to a hidden file
-// beside the session as they come (memory stays that of one chunk), and the
-// archive is made from it at close, replacing the named file at once: a
-// capture stopped by a signal still closes it whole.
+// A zip's directory comes last, so each frame goes to a spool beside the
+// session (".NAME.frames") as it comes: memory stays that of one frame, and a
+// failed write (a full disk) is said at that frame, the archive then made of
+// the frames before it. The archive is made at close, replacing the named file
+// at once: a capture stopped by a signal still closes it whole. The spool is
+// locked as a recording is, so two programs never write one session.
 class SessionWriter {
 public:
     SessionWriter() = default;
@@ -54,19 +57,20 @@ public:
     panel::Outcome append(std::span<const std::int16_t> samples);
     // Writes the archive; the session is there, whole, only after this.
     panel::Outcome close();
-    bool isOpen() const { return spool_ != nullptr; }
+    bool isOpen() const { return fd_ >= 0; }
     long frames() const { return frames_; }
 
 private:
-    panel::Outcome fail(const QString& reason);
-    panel::Outcome flushChunk();
-    panel::Outcome writeArchive();
+    panel::Outcome refuse(const QString& reason);
+    panel::Outcome openSpool();
+    // The archive of the frames spooled; empty when written, else why not.
+    QString writeArchive();
+    void dropSpool();
 
-    QString path_;
+    QString path_, spool_;
     SessionOptions options_;
-    std::unique_ptr<QTemporaryFile> spool_;
-    std::vector<float> chunk_; // the frames not yet spooled, as the archive keeps them
-    std::vector<qint64> chunkEnds_; // where each spooled chunk ends in the spool
+    int fd_ = -1;
+    std::vector<float> frame_; // one frame as the archive keeps it
     long frames_ = 0;
 };
 
@@ -109,6 +113,10 @@ inline constexpr int kSessionFramesPerChunk = 512;
 
 // The metadata file of a session with one analog channel.
 QByteArray SessionMetadata(const SessionOptions& options);
+// The channel's name as a session names it: sigrok's tools take every analog
+// channel for volts DC, whatever the file says, so the name says the unit
+// whenever it is not volts: "CH1 (counts)", "CH1 (mV)", "CH1".
+QString SessionChannelLabel(const SessionOptions& options);
 // "1 kHz", "2500 Hz": a rate as the format's own tools write it.
 QByteArray SamplerateText(std::uint64_t hz);
 

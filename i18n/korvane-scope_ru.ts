@@ -182,6 +182,10 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>кадр %1 (%2 из %3), %4%5</translation>
     </message>
     <message>
+        <source>no time kept</source>
+        <translation>время не сохранено</translation>
+    </message>
+    <message>
         <source>, newest</source>
         <translation>, новейший</translation>
     </message>
@@ -680,8 +684,8 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>Korvane Scope: одноканальный осциллограф с просмотром спектра.</translation>
     </message>
     <message>
-        <source>The directory of the data files for this run (default %1).</source>
-        <translation>Каталог файлов данных для этого запуска (по умолчанию %1).</translation>
+        <source>The directory of the data files for this run (default %1). Taken in every mode, so that one set of options serves every run: --capture, --list-ports and --dump-controls use no data file and leave it unused. Every other option given where it does nothing is refused.</source>
+        <translation>Каталог файлов данных для этого запуска (по умолчанию %1). Принимается в любом режиме, чтобы один набор параметров годился для всех запусков: --capture, --list-ports и --dump-controls файлов данных не используют и оставляют его без внимания. Любой другой параметр там, где он ничего не делает, отвергается.</translation>
     </message>
     <message>
         <source>List the serial devices there are, whether you may open each, and where COM4 and COM3 lead; then exit.</source>
@@ -1466,6 +1470,10 @@ SIGINT или SIGTERM завершает --capture после текущего �
         <translation>строка %1 (%2)</translation>
     </message>
     <message>
+        <source>frame %1 (%2)</source>
+        <translation>кадр %1 (%2)</translation>
+    </message>
+    <message>
         <source>a line too long</source>
         <translation>слишком длинная строка</translation>
     </message>
@@ -1528,6 +1536,18 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>Cannot write the session %1: %2.</source>
         <translation>Не удалось записать сеанс %1: %2.</translation>
+    </message>
+    <message>
+        <source>another program keeps replacing its spool %1</source>
+        <translation>другая программа раз за разом подменяет его промежуточный файл %1</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>это не файл</translation>
+    </message>
+    <message>
+        <source>its spool %1 is not a file</source>
+        <translation>его промежуточный файл %1 — не файл</translation>
     </message>
     <message>
         <source>%1 is not a session this program reads: %2.</source>

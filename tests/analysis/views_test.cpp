@@ -363,6 +363,22 @@ TEST_F(ViewsTest, ExportToANameEndingInSrWritesASession)
     ASSERT_EQ(read.size(), frames.size());
     for (std::size_t n = 0; n < frames.size(); ++n)
         EXPECT_EQ(read[n].samples, frames[n]) << "frame " << n;
+
+    // A session keeps no time: opened again, its frames say so in the frame
+    // line and in what Ctrl+C copies, where the live frames gave theirs.
+    const QRegularExpression clock(QStringLiteral("\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d"));
+    const QRegularExpression copiedTime(
+        QStringLiteral("^frame\\t3\\ntime\\t\\d{4}-\\d\\d-\\d\\dT[0-9:.]+\\ntrigger\\t"));
+    EXPECT_TRUE(clock.match(child<QLabel>("HistoryText")->text()).hasMatch());
+    EXPECT_TRUE(copiedTime.match(window.measurementsText()).hasMatch()) << window.measurementsText().toStdString();
+    QSignalSpy opened(&window, &AnalysisWindow::recordingOpened);
+    window.openRecording(file);
+    ASSERT_TRUE(opened.wait(20000));
+    const QString line = child<QLabel>("HistoryText")->text();
+    EXPECT_TRUE(line.startsWith(QStringLiteral("frame 1 (1 of 3), no time kept"))) << line.toStdString();
+    EXPECT_FALSE(clock.match(line).hasMatch()) << line.toStdString();
+    const QString copied = window.measurementsText();
+    EXPECT_TRUE(copied.startsWith(QStringLiteral("frame\t1\ntime\t\ntrigger\t"))) << copied.toStdString();
 }
 
 } // namespace

@@ -34,9 +34,6 @@ TEST(CommandLine, OptionsThatCannotWorkAreRefusedWithTheReason)
         const char* says;
     } rows[] = {
         {"--capture with --record", {"--capture", "1", "--record", "F"}, "--record is for the window"},
-        {"--capture with --data-dir",
-         {"--capture", "1", "--data-dir", "/tmp"},
-         "--data-dir does nothing with --capture"},
         {"--capture with --analysis", {"--capture", "1", "--analysis"}, "--analysis does nothing with --capture"},
         {"--list-ports with --setup", {"--list-ports", "--setup", "s.ini"}, "--setup does nothing with --list-ports"},
         {"--list-ports with --reopen", {"--list-ports", "--reopen"}, "--reopen does nothing with --list-ports"},
@@ -134,6 +131,44 @@ TEST(CommandLine, WhatIsAcceptedIsReadAsGiven)
         EXPECT_EQ(line.demo, row.demo);
         EXPECT_EQ(line.reopen, row.reopen);
     }
+}
+
+// --data-dir names this run's data folder: every mode takes it, so a script
+// may give the same options to every run, and the help says so. Any other
+// option stays refused where it does nothing (the table above).
+TEST(CommandLine, TheDataFolderIsTakenInEveryMode)
+{
+    QTemporaryDir dir;
+    const std::string recording = dir.filePath(QStringLiteral("frames.csv")).toStdString();
+    std::ofstream(recording) << "";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        app::Mode mode;
+    } rows[] = {
+        {"the window", {}, app::Mode::Window},
+        {"a capture", {"--capture", "2", "--output", "f.sr"}, app::Mode::Capture},
+        {"a capture of a board elsewhere", {"--capture", "2", "--subscribe", "mqtt://h/lab"}, app::Mode::Capture},
+        {"a watcher", {"--subscribe", "mqtt://h/lab"}, app::Mode::Window},
+        {"the ports listed", {"--list-ports"}, app::Mode::ListPorts},
+        {"the controls printed", {"--dump-controls"}, app::Mode::DumpControls},
+        {"a recording viewed", {"--view", recording}, app::Mode::View},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> args = row.args;
+        args.insert(args.end(), {"--data-dir", "/srv/lab data"});
+        const auto read_ = read(args);
+        ASSERT_TRUE(std::holds_alternative<app::CommandLine>(read_)) << std::get<app::Answer>(read_).text.toStdString();
+        const app::CommandLine& line = std::get<app::CommandLine>(read_);
+        EXPECT_EQ(line.mode, row.mode);
+        EXPECT_EQ(line.dataDir, std::optional<QString>(QStringLiteral("/srv/lab data")));
+    }
+    const auto help = read({"--help"});
+    ASSERT_TRUE(std::holds_alternative<app::Answer>(help));
+    const QString text = std::get<app::Answer>(help).text.simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Taken in every mode"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Every other option given where it does nothing is refused")));
 }
 
 // The file's kind: --format when given, else the name's ending (in any case).

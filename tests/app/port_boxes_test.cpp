@@ -126,7 +126,8 @@ TEST_F(PortBoxesTest, AnotherDeviceIsAPathCheckedBeforeItIsKept)
     typed = QStringLiteral("/dev/null"); // a character device
     PickFromContextMenu(com3, QStringLiteral("Other device\u2026"));
     EXPECT_EQ(chosen, (Chosen{{3, "/dev/null"}}));
-    EXPECT_EQ(asked, "in an operationin an operation") << "no tick starts a cycle while it asks";
+    // An added menu's dialog: asked outside any operation, so "Auto" acquires while it waits.
+    EXPECT_EQ(asked, "outside oneoutside one");
 }
 
 // Reopening is turned over from the box's menu and kept for the next start;

@@ -322,6 +322,49 @@ TEST_F(ScopeWindowTest, TicksNeverRunInsideAnotherOperation)
     EXPECT_EQ(board.count("TIMEINIT"), 1);
 }
 
+// The added menus ask outside any operation: a tick while their dialog waits
+// starts a cycle, as "Auto" runs; what the entry then does waits for that
+// cycle's end (the scope's own commands keep theirs: the test above).
+TEST_F(ScopeWindowTest, AutoAcquiresWhileAnAddedMenusDialogWaits)
+{
+    const struct {
+        const char* name;
+        std::function<void()> open; // opens the dialog, through the window as a person does
+        const char* file; // what choosing it writes
+        bool heldUntilTheCycleEnds;
+    } rows[] = {
+        {"Save picture", [this] { pick(find("Picture1"), QStringLiteral("Save picture\u2026")); }, "shot.png", true},
+        {"Export data", [this] { pick(find("Picture1"), QStringLiteral("Export data\u2026")); }, "samples.csv", true},
+        {"Record", [this] { pick(find("Picture1"), QStringLiteral("Record\u2026")); }, "frames.csv", true},
+        {"the analysis window's Save setup",
+         [this] { window->showAnalysis()->findChild<QAbstractButton*>(QStringLiteral("SaveSetup"))->click(); },
+         "setup.ini", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        startWindow();
+        board.holdCycles(); // each cycle waits for the test to let it end
+        click("Command2");
+        endCycle();
+        const QString path = dir.filePath(QLatin1String(row.file));
+        bool cycleDuringDialog = false;
+        window->setFileChooser([&](const QString&, const QString&, const QString&) {
+            ticker->step();
+            cycleDuringDialog = window->cycleRunning();
+            return path;
+        });
+        row.open();
+        EXPECT_TRUE(cycleDuringDialog) << "a tick while the dialog waited started no cycle";
+        EXPECT_TRUE(window->cycleRunning());
+        EXPECT_EQ(QFileInfo::exists(path), !row.heldUntilTheCycleEnds);
+        endCycle();
+        EXPECT_TRUE(QFileInfo::exists(path)) << "done once the cycle ended";
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+        window.reset();
+        QFile::remove(path);
+    }
+}
+
 TEST_F(ScopeWindowTest, ClosingClosesTheLinkOnceAndStopsTheTimer)
 {
     startWindow({{"COM4", 0}, {"COM3", 0}});
@@ -914,8 +957,10 @@ TEST_F(ScopeWindowExtras, MissingSamplesAreNotedOverThePlot)
     EXPECT_EQ(picture->note(), QString());
 }
 
-// The picture menu's dialogs and boxes wait like a command's own: no cycle runs meanwhile.
-TEST_F(ScopeWindowExtras, MenuDialogsAndBoxesHoldTheTicks)
+// The picture menu's dialogs and boxes ask outside any operation: a tick while
+// one waits starts a cycle, as "Auto" runs (the scope's own commands keep
+// theirs: TicksNeverRunInsideAnotherOperation).
+TEST_F(ScopeWindowExtras, MenuDialogsAndBoxesLetAutoAcquire)
 {
     startWindow();
     bool opened = true;
@@ -932,11 +977,13 @@ TEST_F(ScopeWindowExtras, MenuDialogsAndBoxesHoldTheTicks)
         return QString();
     });
     click("Command2");
-    pick(find("Picture1"), QStringLiteral("Export data\u2026"));
-    pick(find("Picture1"), QStringLiteral("Save picture\u2026"));
-    pick(find("Picture1"), QStringLiteral("Record\u2026"));
+    for (const QString& entry :
+         {QStringLiteral("Export data\u2026"), QStringLiteral("Save picture\u2026"), QStringLiteral("Record\u2026")}) {
+        pick(find("Picture1"), entry);
+        waitForCycle();
+    }
     EXPECT_EQ(dialogs, 3);
-    EXPECT_EQ(cyclesMeanwhile, 0);
+    EXPECT_EQ(cyclesMeanwhile, 3);
 
     opened = false;
     window->setMessageSink([&](const QString& m, const QString&) {
@@ -944,13 +991,11 @@ TEST_F(ScopeWindowExtras, MenuDialogsAndBoxesHoldTheTicks)
         ticksFallDue();
     });
     pick(find("Picture1"), QStringLiteral("Open data folder"));
+    waitForCycle();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(dir.path())) << "says where the folder is";
-    EXPECT_EQ(cyclesMeanwhile, 0);
-    EXPECT_EQ(board.count("TIMEINIT"), 0);
-    ticker->step();
-    EXPECT_TRUE(window->cycleRunning()) << "ticks go on afterwards";
-    waitForCycle();
+    EXPECT_EQ(cyclesMeanwhile, 4);
+    EXPECT_GE(board.count("TIMEINIT"), 4);
 }
 
 // Single arms the trigger, starts "Auto", keeps the first frame that crosses

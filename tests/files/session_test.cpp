@@ -6,13 +6,19 @@
 
 #include "files/recording_reader.h"
 #include "files/session.h"
+#include "tests/files/child.h"
+#include "tests/files/sample_row.h"
 #include "tests/support/sigrok_cli.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <random>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -118,7 +124,7 @@ TEST(Session, SigrokShowsTheChannelAndTheRate)
         options.samplerateHz = row.hz;
         ASSERT_EQ(WriteSession(path, RandomFrames(3, 1), options), "");
         const std::string shown = SigrokCli(path.toStdString(), "--show");
-        EXPECT_NE(shown.find("- Probe: analog"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("- Probe (counts): analog"), std::string::npos) << shown; // named with its unit
         EXPECT_NE(shown.find("Analog sample count: 1539"), std::string::npos) << shown;
         if (row.rateLine)
             EXPECT_NE(shown.find(row.rateLine), std::string::npos) << shown;
@@ -162,6 +168,170 @@ TEST(Session, AFolderThatIsNotThereIsSaid)
     const panel::Outcome opened = writer.open(QStringLiteral("/nonexistent/dir/s.sr"), {});
     EXPECT_FALSE(opened.ok());
     EXPECT_TRUE(opened.message().contains(QStringLiteral("/nonexistent/dir/s.sr"))) << opened.message().toStdString();
+}
+
+// What the file says of its values: sigrok's tools call every analog channel
+// volts, so the channel's name says the unit when it is not volts; counts as
+// they came carry no calibration lines at all, and this program reads the
+// channel's own name back.
+TEST(Session, TheFileClaimsOnlyTheUnitItsValuesAreIn)
+{
+    const struct {
+        const char* name;
+        files::Calibration calibration;
+        const char* label; // as sigrok-cli names the channel
+        bool calibrationLines;
+    } rows[] = {
+        {"counts as they came", {}, "CH1 (counts)", false},
+        {"millivolts", {19.6, -2600, QStringLiteral("mV")}, "CH1 (mV)", true},
+        {"volts, which sigrok's own label says", {0.0196, -2.6, QStringLiteral("V")}, "CH1", true},
+        {"a unit of the person's own", {0.5, 0, QStringLiteral("°C")}, "CH1 (°C)", true},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unit.sr"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        files::SessionOptions options;
+        options.calibration = row.calibration;
+        const QByteArray metadata = files::SessionMetadata(options);
+        EXPECT_EQ(metadata.contains("# korvane"), row.calibrationLines) << metadata.toStdString();
+        EXPECT_FALSE(metadata.contains("=\n")) << "no key without its value\n" << metadata.toStdString();
+        ASSERT_EQ(WriteSession(path, RandomFrames(2, 3), options), "");
+        const std::string csv = SigrokCli(path.toStdString(), "-O csv");
+        EXPECT_NE(csv.find(std::string("; Channels (1/1): ") + row.label + "\n"), std::string::npos) << csv;
+        EXPECT_NE(SigrokCli(path.toStdString(), "--show").find(std::string("- ") + row.label + ": analog"),
+                  std::string::npos);
+        files::SessionReader reader;
+        ASSERT_TRUE(reader.open(path).ok());
+        EXPECT_EQ(reader.options().channel, QStringLiteral("CH1"));
+        EXPECT_EQ(reader.options().calibration.unit, row.calibration.unit);
+        EXPECT_EQ(reader.options().calibration.gain, row.calibration.gain);
+    }
+}
+
+// Refused before anything is written: the reason in words, nothing left beside.
+TEST(Session, WhatCannotHoldASessionIsRefused)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.sr"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct {
+        QString path;
+        QString why;
+    } rows[] = {
+        {dir.path(), QStringLiteral("it is a directory")},
+        {pipe, QStringLiteral("it is a named pipe")},
+        {QStringLiteral("/dev/full"), QStringLiteral("it is not a file")},
+        {dir.filePath(QStringLiteral("gone/s.sr")), QStringLiteral("No such file or directory")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path.toStdString());
+        files::SessionWriter writer;
+        EXPECT_EQ(writer.open(row.path, {}).message(),
+                  QStringLiteral("Cannot write the session %1: %2.").arg(row.path, row.why));
+        EXPECT_FALSE(writer.isOpen());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("pipe.sr")});
+}
+
+// A write that fails is said at that frame, in the words a recording uses;
+// the session then holds the whole frames before it. The limit is the
+// process's: a child writes under it.
+TEST(Session, AFailedWriteStopsItAtThatFrameWithTheFramesBeforeKept)
+{
+    const qint64 frame = 513 * 4;
+    std::vector<std::pair<std::string, qint64>> limits = {
+        {"exactly two frames", 2 * frame},
+        {"a byte more than two frames", 2 * frame + 1},
+        {"a byte short of three frames", 3 * frame - 1},
+        {"less than one frame", 100},
+    };
+    const unsigned seed = 11;
+    std::mt19937 random(seed);
+    for (int i = 0; i < 3; ++i)
+        limits.emplace_back("seed 11, draw " + std::to_string(i),
+                            std::uniform_int_distribution<qint64>(frame, 6 * frame)(random));
+    QTemporaryDir dir;
+    const QString limitWords =
+        QStringLiteral("the file has reached the largest size allowed (the limit of ulimit -f, or of the file system)");
+    int n = 0;
+    for (const auto& [name, limit] : limits) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QStringLiteral("limit %1.sr").arg(++n));
+        Child child({"session-limit", QFile::encodeName(path).toStdString(), std::to_string(limit), "8"});
+        const QString count = child.line(), failure = child.line(), closed = child.line();
+        EXPECT_EQ(child.finish(), 0);
+        const long fit = static_cast<long>(limit / frame);
+        const bool kept = fit > 0; // under a limit smaller than a frame, not even the archive's head fits
+        EXPECT_EQ(count, QStringLiteral("frames %1").arg(fit)) << "said at the frame that did not fit";
+        EXPECT_EQ(failure,
+                  QStringLiteral("The recording to %1 stopped: %2. The %3 frames written before %4")
+                      .arg(path, limitWords)
+                      .arg(fit)
+                      .arg(kept ? QStringLiteral("are kept.") : QStringLiteral("were lost with it.")));
+        EXPECT_EQ(closed, QString()) << "nothing more to say at its close";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".frames")),
+                  QStringList())
+            << "no spool left";
+        if (!kept) {
+            EXPECT_FALSE(QFile::exists(path));
+            continue;
+        }
+        const std::vector<double> read = SigrokValues(path.toStdString());
+        ASSERT_EQ(read.size(), static_cast<std::size_t>(fit) * 513);
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            const std::int16_t counts = SessionFrame(static_cast<long>(i / 513) + 1)[i % 513];
+            ASSERT_TRUE(counts < 0 ? std::isnan(read[i]) : read[i] == counts) << "sample " << i;
+        }
+    }
+}
+
+// One writer at a time, as a recording: another program's open session is
+// refused naming it, and once it is closed the file is free.
+TEST(Session, AnotherProgramsSessionIsRefusedNamingIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shared %1.sr"));
+    const auto held = [&](pid_t pid) {
+        return path + QStringLiteral(" is being recorded by another program (pid %1).").arg(pid);
+    };
+    {
+        Child first({"session-hold", QFile::encodeName(path).toStdString()});
+        ASSERT_EQ(first.line(), QStringLiteral("ready"));
+        files::SessionWriter here;
+        EXPECT_EQ(here.open(path, {}).message(), held(first.pid()));
+        EXPECT_FALSE(here.isOpen());
+        Child second({"session-hold", QFile::encodeName(path).toStdString()});
+        EXPECT_EQ(second.line(), held(first.pid()));
+    }
+    files::SessionWriter here;
+    ASSERT_TRUE(here.open(path, {}).ok());
+    ASSERT_TRUE(here.append(SessionFrame(1)).ok());
+    Child other({"session-hold", QFile::encodeName(path).toStdString()});
+    EXPECT_EQ(other.line(), held(getpid()));
+    files::SessionWriter again; // a second writer in this program: refused too
+    EXPECT_FALSE(again.open(path, {}).ok());
+    EXPECT_TRUE(here.append(SessionFrame(2)).ok()) << "the refused ones did not disturb it";
+    ASSERT_TRUE(here.close().ok());
+    EXPECT_EQ(SigrokValues(path.toStdString()).size(), 2u * 513);
+}
+
+// A frame this program does not take is named by its place in the session.
+TEST(Session, ASkippedFrameIsNamedByItsNumber)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("skip.sr"));
+    std::vector<Frame> frames = RandomFrames(3, 9);
+    frames[1][5] = 300; // past the board's range
+    ASSERT_EQ(WriteSession(path, frames, {}), "");
+    files::RecordingReader reader;
+    ASSERT_TRUE(reader.open(path).ok());
+    files::RecordedFrame back;
+    while (reader.next(back)) { }
+    EXPECT_EQ(reader.skipped(), 1);
+    EXPECT_TRUE(reader.skippedText().contains(QStringLiteral(": frame 2 ("))) << reader.skippedText().toStdString();
+    EXPECT_FALSE(reader.skippedText().contains(QStringLiteral("line"))) << reader.skippedText().toStdString();
 }
 
 } // namespace

@@ -69,4 +69,33 @@ TEST(Publishing, ASignalEndsACaptureWaitingForABrokerThatNeverAnswers)
     }
 }
 
+// The broker gone at the end of a run: the wait for it to take the frames
+// (up to 30 s) ends at a signal too.
+TEST(Publishing, ASignalEndsTheWaitForAnAbsentBrokerToTakeTheLastFrames)
+{
+    Broker broker;
+    const std::string csv = tempPath("absent.csv"), errors = tempPath("absent-errors");
+    std::remove(csv.c_str());
+    constexpr int kFrames = 5;
+    Simulator sim({"--pace"});
+    Program capture({"--port", "COM4=" + sim.path(), "--capture", std::to_string(kFrames), "--output", csv, "--publish",
+                     broker.url("lab/absent")},
+                    errors);
+    ASSERT_TRUE(WaitFor([&] { return linesIn(csv) >= 2; })) << textOf(errors);
+    broker.stop();
+    // Every row written: the capture now waits for the broker.
+    ASSERT_TRUE(WaitFor([&] { return linesIn(csv) >= kFrames + 1; })) << textOf(errors);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto signalled = std::chrono::steady_clock::now();
+    capture.signal(SIGTERM);
+    EXPECT_EQ(capture.exitCode(), 128 + SIGTERM) << textOf(errors);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - signalled);
+    EXPECT_LT(took.count(), 2000) << "the goal is 100 ms";
+    std::cout << "SIGTERM while waiting for an absent broker: " << took.count() << " ms\n";
+    EXPECT_NE(textOf(errors).find("frames did not reach the broker"), std::string::npos) << textOf(errors);
+    std::remove(csv.c_str());
+    std::remove(errors.c_str());
+}
+
 } // namespace

@@ -76,6 +76,9 @@ void RecordingLoader::runPosted()
 void RecordingLoader::read(QString path, std::size_t limit, unsigned run)
 {
     files::RecordingReader reader;
+    // Asked between rows too, those skipped included: a stop never waits for
+    // the rest of a file that holds no frame.
+    reader.setStop([this] { return stopping_.load(); });
     QStringList notes;
     if (const panel::Outcome opened = reader.open(path); !opened.ok()) {
         post(run, [this, notes = QStringList{opened.message()}] {

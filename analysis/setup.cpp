@@ -10,11 +10,16 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <span>
 #include <system_error>
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 namespace analysis {
 
@@ -340,20 +345,46 @@ std::variant<Setup, SetupError> ReadSetupFile(const std::string& path, const Tra
     const auto unreadable = [&](const std::string& why) {
         return SetupError{Fill(tr.translate("analysis::Setup", "%1: could not read it: %2"), {path, why})};
     };
-    std::error_code code;
-    if (std::filesystem::is_directory(path, code))
-        return unreadable(std::make_error_code(std::errc::is_a_directory).message());
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return unreadable(std::error_code(errno, std::generic_category()).message());
-    std::string text(kMostSetupBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad())
-        return unreadable(std::error_code(errno, std::generic_category()).message());
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMostSetupBytes)
+    const auto tooLong = [&] {
         return SetupError{Fill(tr.translate("analysis::Setup", "%1: longer than a setup can be (%2 bytes at most)"),
                                {path, std::to_string(kMostSetupBytes)})};
+    };
+    // Never waiting on what is not a file on a disk: a FIFO without a writer
+    // would hold up the open, a device or a file of /proc the reads.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return unreadable(std::error_code(errno, std::generic_category()).message());
+    const struct Closed {
+        int fd;
+        ~Closed() { ::close(fd); }
+    } closed{fd};
+    struct stat st { };
+    if (::fstat(fd, &st) != 0)
+        return unreadable(std::error_code(errno, std::generic_category()).message());
+    if (S_ISDIR(st.st_mode))
+        return unreadable(std::make_error_code(std::errc::is_a_directory).message());
+    if (!S_ISREG(st.st_mode))
+        return unreadable(tr.translate("analysis::Setup", "it is not a regular file (a FIFO, a device or a folder)"));
+    if (struct statfs fs{}; ::fstatfs(fd, &fs) == 0 && (fs.f_type == PROC_SUPER_MAGIC || fs.f_type == SYSFS_MAGIC))
+        return unreadable(tr.translate("analysis::Setup", "it is a file of the system (/proc or /sys), not a setup"));
+    if (st.st_size > static_cast<off_t>(kMostSetupBytes))
+        return tooLong();
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::string text(kMostSetupBytes + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return unreadable(std::error_code(errno, std::generic_category()).message());
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+    if (text.size() > kMostSetupBytes)
+        return tooLong();
     auto parsed = ParseSetup(text, path, tr);
     // A reference named without a folder is beside the setup, wherever the program was started.
     if (auto* setup = std::get_if<Setup>(&parsed); setup && !setup->reference.empty()) {

@@ -133,17 +133,17 @@ private:
     files::SessionWriter sessionFile_;
 };
 
-int endOfCapture(long taken, long count, long missed, long outOfStep, bool failed);
+int endOfCapture(long taken, long count, long missed, long outOfStep, bool failed, long notPublished = 0);
 
 // The cycles on an open board, into the rows; the exit status.
 int captureInto(boardlink::SerialBoard& board, Rows& rows, const CaptureRequest& request,
-                const boardlink::CaptureStop& stop, mqtt::Publisher* publisher)
+                const boardlink::CaptureStop& stop, mqtt::Publisher* publisher, long& missed, long& outOfStep,
+                long& taken)
 {
     const boardlink::CapturePlan plan{request.count, std::chrono::milliseconds(request.intervalMs),
                                       boardlink::CycleWireTime(board.settings()), request.reopen};
     bool failed = false;
-    long missed = 0, outOfStep = 0;
-    const long taken = boardlink::Capture(
+    taken = boardlink::Capture(
         board, board, plan,
         [&](const boardlink::Frame& f) {
             if (publisher)
@@ -154,11 +154,11 @@ int captureInto(boardlink::SerialBoard& board, Rows& rows, const CaptureRequest&
             return !failed;
         },
         stop);
-    return endOfCapture(taken, request.count, missed, outOfStep, failed);
+    return failed ? kCaptureWritingFailed : 0;
 }
 
 // What a capture says at its end, and its exit status.
-int endOfCapture(long taken, long count, long missed, long outOfStep, bool failed)
+int endOfCapture(long taken, long count, long missed, long outOfStep, bool failed, long notPublished)
 {
     if (taken < count && !failed)
         Say(QCoreApplication::translate("app", "stopped after %1 of %2 frames")
@@ -169,7 +169,11 @@ int endOfCapture(long taken, long count, long missed, long outOfStep, bool faile
     if (outOfStep > 0)
         Say(QCoreApplication::translate("app", "%1 of %2 frames held an answer out of step")
                 .arg(QString::number(outOfStep), QString::number(taken)));
-    return failed ? kCaptureWritingFailed : missed + outOfStep > 0 ? kCaptureMissedSamples : 0;
+    if (failed)
+        return kCaptureWritingFailed;
+    if (notPublished > 0)
+        return kCaptureNotPublished;
+    return missed + outOfStep > 0 ? kCaptureMissedSamples : 0;
 }
 
 int capture(const CaptureRequest& request, const boardlink::CaptureStop& stop)
@@ -178,8 +182,9 @@ int capture(const CaptureRequest& request, const boardlink::CaptureStop& stop)
     std::unique_ptr<QProcess> demo;
     if (request.demo && !(demo = StartDemoBoardAsCom4(ports)))
         return kCaptureNoPort;
+    const StopAsked stopped = [&stop] { return stop.requested(); };
     std::unique_ptr<mqtt::Publisher> publisher;
-    if (request.publish && !(publisher = ConnectPublisher(*request.publish)))
+    if (request.publish && !(publisher = ConnectPublisher(*request.publish, stopped)))
         return kCaptureNoPort;
     boardlink::SerialBoard board;
     board.setPortMap(ports);
@@ -193,13 +198,17 @@ int capture(const CaptureRequest& request, const boardlink::CaptureStop& stop)
         return kCaptureNoPort;
     }
     Rows rows;
-    int status = rows.open(request) ? captureInto(board, rows, request, stop, publisher.get()) : kCaptureWritingFailed;
+    long missed = 0, outOfStep = 0, taken = 0;
+    if (!rows.open(request)) {
+        board.CLOSECOM();
+        return kCaptureWritingFailed;
+    }
+    bool failed = captureInto(board, rows, request, stop, publisher.get(), missed, outOfStep, taken) != 0;
     board.CLOSECOM();
-    if (!rows.close())
-        status = kCaptureWritingFailed;
-    if (publisher)
-        ClosePublisher(*publisher);
-    return status;
+    failed = !rows.close() || failed;
+    // The broker's share of the run is known once its frames are sent (or a signal ends the wait).
+    const long notPublished = publisher ? ClosePublisher(*publisher, stopped) : 0;
+    return endOfCapture(taken, request.count, missed, outOfStep, failed, notPublished);
 }
 
 } // namespace
@@ -222,7 +231,7 @@ int captureSubscribed(const CaptureRequest& request, const boardlink::CaptureSto
         arrived.notify_all();
     };
     mqtt::Subscriber subscriber(*request.subscribe, events);
-    if (!SubscriberConnected(subscriber, *request.subscribe))
+    if (!SubscriberConnected(subscriber, *request.subscribe, [&stop] { return stop.requested(); }))
         return kCaptureNoPort;
     Rows rows;
     if (!rows.open(request))
@@ -242,6 +251,9 @@ int captureSubscribed(const CaptureRequest& request, const boardlink::CaptureSto
         missed += f.missing > 0;
         outOfStep += f.suspect > 0 && f.missing == 0;
     }
+    if (subscriber.repeated() > 0)
+        Say(QCoreApplication::translate("app", "%1 frames came twice from the broker, each taken once")
+                .arg(QString::number(subscriber.repeated())));
     if (subscriber.skipped() > 0)
         Say(QCoreApplication::translate("app", "%1 messages on a frame topic were not frames, skipped")
                 .arg(QString::number(subscriber.skipped())));

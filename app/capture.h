@@ -18,6 +18,7 @@ namespace app {
 // for every mode). When more than one applies, the first here is given.
 inline constexpr int kCaptureWritingFailed = 1; // the file or standard output could not be written
 inline constexpr int kCaptureNoPort = 3; // no port opened (or the demo's simulator did not start), no broker
+inline constexpr int kCaptureNotPublished = 5; // every frame written, and some never reached the broker
 inline constexpr int kCaptureMissedSamples = 4; // every frame written, and some not whole (missed samples, out of step)
 
 // What --capture is asked to do.

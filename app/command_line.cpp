@@ -173,11 +173,14 @@ QString exitStatusText()
                                     "     the MQTT broker refused the connection or could not be reached\n"
                                     "  %4  --capture: every frame written, and some of them not whole (samples\n"
                                     "     missing, or an answer out of step)\n"
+                                    "  %5  --capture --publish: every frame written, and some of them never\n"
+                                    "     reached the broker (dropped while it was away, or still unsent at the end)\n"
                                     "SIGINT or SIGTERM ends --capture after the cycle under way (at once between\n"
                                     "cycles), the file whole, and then the program by that signal (a shell shows\n"
                                     "130 or 143).\n");
     return text.arg(QString::number(kCaptureWritingFailed), QString::number(kUsageError),
-                    QString::number(kCaptureNoPort), QString::number(kCaptureMissedSamples));
+                    QString::number(kCaptureNoPort), QString::number(kCaptureMissedSamples),
+                    QString::number(kCaptureNotPublished));
 }
 
 } // namespace

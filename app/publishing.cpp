@@ -12,14 +12,26 @@ namespace app {
 namespace {
 
 // Why a run without a window gives up on the broker: refused, or no answer in time.
-void sayNotConnected(const mqtt::BrokerUrl& url, mqtt::State state, const QString& reason)
+void sayNotConnected(const mqtt::BrokerUrl& url, mqtt::State state, const QString& reason,
+                     std::chrono::milliseconds limit)
 {
     if (state == mqtt::State::Refused || !reason.isEmpty())
         Say(BrokerStateText(url, state == mqtt::State::Refused ? state : mqtt::State::Unreachable, reason));
     else
-        Say(BrokerStateText(
-            url, mqtt::State::Unreachable,
-            QCoreApplication::translate("app", "no answer in %1 s").arg(QString::number(kBrokerAnswerLimit.count()))));
+        Say(BrokerStateText(url, mqtt::State::Unreachable, mqtt::NoAnswerText(url, limit)));
+}
+
+// Waits for the broker's first answer (either way) in short steps, so that a
+// signal ends the wait at once; the state then.
+template <typename Client>
+mqtt::State waitForAnswer(Client& client, std::chrono::milliseconds limit, const StopAsked& stopped)
+{
+    constexpr auto kStep = std::chrono::milliseconds(20);
+    const auto until = std::chrono::steady_clock::now() + limit;
+    mqtt::State state = mqtt::State::Connecting;
+    while ((state = client.waitForBroker(kStep)) == mqtt::State::Connecting && !(stopped && stopped()) &&
+           std::chrono::steady_clock::now() < until) { }
+    return state;
 }
 
 } // namespace
@@ -49,39 +61,55 @@ QString DroppedText(long dropped, bool always)
         .arg(QString::number(dropped), QString::number(mqtt::Publisher::kQueueFrames));
 }
 
-std::unique_ptr<mqtt::Publisher> ConnectPublisher(const mqtt::BrokerUrl& url)
+std::unique_ptr<mqtt::Publisher> ConnectPublisher(const mqtt::BrokerUrl& url, const StopAsked& stopped,
+                                                  std::chrono::milliseconds limit)
 {
     auto publisher = std::make_unique<mqtt::Publisher>(
-        url, mqtt::Publisher::Events{nullptr, [](long dropped) {
-                                         if (const QString text = DroppedText(dropped, false); !text.isEmpty())
-                                             Say(text);
-                                     }});
-    const mqtt::State state = publisher->waitForBroker(kBrokerAnswerLimit);
+        url,
+        mqtt::Publisher::Events{nullptr,
+                                [](long dropped) {
+                                    if (const QString text = DroppedText(dropped, false); !text.isEmpty())
+                                        Say(text);
+                                }},
+        limit);
+    const mqtt::State state = waitForAnswer(*publisher, limit, stopped);
     if (state == mqtt::State::Online)
         return publisher;
-    sayNotConnected(url, state, publisher->reason());
+    if (!(stopped && stopped()))
+        sayNotConnected(url, state, publisher->reason(), limit);
     return nullptr;
 }
 
-void ClosePublisher(mqtt::Publisher& publisher)
+long ClosePublisher(mqtt::Publisher& publisher, const StopAsked& stopped)
 {
-    if (const std::size_t left = publisher.drain(kDrainLimit); left > 0)
+    constexpr auto kStep = std::chrono::milliseconds(20);
+    const auto until = std::chrono::steady_clock::now() + kDrainLimit;
+    std::size_t left = publisher.waiting();
+    // A broker that refuses the publisher now will not take them either.
+    while (left > 0 && !(stopped && stopped()) && publisher.state() != mqtt::State::Refused &&
+           std::chrono::steady_clock::now() < until)
+        left = publisher.drain(kStep);
+    if (left > 0)
         Say(QCoreApplication::translate("app", "%1 frames did not reach the broker").arg(QString::number(left)));
-    if (const QString text = DroppedText(publisher.dropped(), true); !text.isEmpty())
+    const long dropped = publisher.dropped();
+    if (const QString text = DroppedText(dropped, true); !text.isEmpty())
         Say(text);
-    publisher.close(kGoodbyeLimit);
+    publisher.close(stopped && stopped() ? std::chrono::milliseconds(0) : kGoodbyeLimit);
+    return static_cast<long>(left) + dropped;
 }
 
-bool SubscriberConnected(mqtt::Subscriber& subscriber, const mqtt::BrokerUrl& url)
+bool SubscriberConnected(mqtt::Subscriber& subscriber, const mqtt::BrokerUrl& url, const StopAsked& stopped)
 {
-    const mqtt::State state = subscriber.waitForBroker(kBrokerAnswerLimit);
+    const mqtt::State state = waitForAnswer(subscriber, kBrokerAnswerLimit, stopped);
     if (state == mqtt::State::Online)
         return true;
-    sayNotConnected(url, state, subscriber.reason());
+    if (!(stopped && stopped()))
+        sayNotConnected(url, state, subscriber.reason(), kBrokerAnswerLimit);
     return false;
 }
 
-FramePublishing::FramePublishing(const mqtt::BrokerUrl& url, std::function<void(const QString&)> log, QObject* parent)
+FramePublishing::FramePublishing(const mqtt::BrokerUrl& url, std::function<void(const QString&)> log, QObject* parent,
+                                 std::chrono::milliseconds answerLimit)
     : QObject(parent),
       url_(url),
       log_(std::move(log))
@@ -93,7 +121,7 @@ FramePublishing::FramePublishing(const mqtt::BrokerUrl& url, std::function<void(
             self, [self, state, reason] { self->showState(state, reason); }, Qt::QueuedConnection);
     };
     events.dropped = [this](long dropped) { showDropped(dropped); };
-    publisher_ = std::make_unique<mqtt::Publisher>(url, std::move(events));
+    publisher_ = std::make_unique<mqtt::Publisher>(url, std::move(events), answerLimit);
     log_(QCoreApplication::translate("app", "publishing every frame to %1").arg(mqtt::Shown(url)));
 }
 
@@ -106,9 +134,17 @@ void FramePublishing::close()
 {
     if (!publisher_)
         return;
-    publisher_->close(kGoodbyeLimit);
+    const std::size_t unsent = publisher_->waiting();
+    // The "offline" goes out before the goodbye all the same: the network
+    // thread sends both in order once this returns.
+    publisher_->close(std::chrono::milliseconds(0));
     publisher_.reset();
-    log_(QCoreApplication::translate("app", "publishing to %1 stopped").arg(mqtt::Shown(url_)));
+    if (unsent > 0)
+        log_(QCoreApplication::translate("app",
+                                         "publishing to %1 stopped: %2 frames the broker had not acknowledged dropped")
+                 .arg(mqtt::Shown(url_), QString::number(unsent)));
+    else
+        log_(QCoreApplication::translate("app", "publishing to %1 stopped").arg(mqtt::Shown(url_)));
 }
 
 void FramePublishing::showState(mqtt::State state, const QString& reason)

@@ -28,25 +28,36 @@ QString BrokerStateText(const mqtt::BrokerUrl& url, mqtt::State state, const QSt
 // 10, 100... of them (not one a frame); empty otherwise.
 QString DroppedText(long dropped, bool always);
 
+// Whether a run without a window was told to stop (a signal): its waits on
+// the broker end at once then.
+using StopAsked = std::function<bool()>;
+
 // --capture --publish: the publisher once the broker has accepted it; none,
-// with the reason said, when it refused or could not be reached in time.
-std::unique_ptr<mqtt::Publisher> ConnectPublisher(const mqtt::BrokerUrl& url);
-// The end of a run: every frame to the broker (within kDrainLimit), "offline", goodbye.
-void ClosePublisher(mqtt::Publisher& publisher);
+// with the reason said, when it refused, could not be reached in time or the
+// run was stopped meanwhile.
+std::unique_ptr<mqtt::Publisher> ConnectPublisher(const mqtt::BrokerUrl& url, const StopAsked& stopped,
+                                                  std::chrono::milliseconds limit = kBrokerAnswerLimit);
+// The end of a run: every frame to the broker (within kDrainLimit, or until
+// stopped), "offline", goodbye. How many frames the broker did not get
+// (dropped while it was away, or still queued), each said.
+long ClosePublisher(mqtt::Publisher& publisher, const StopAsked& stopped);
 // --subscribe: whether the broker accepted the watcher in time (the reason said when not).
-bool SubscriberConnected(mqtt::Subscriber& subscriber, const mqtt::BrokerUrl& url);
+bool SubscriberConnected(mqtt::Subscriber& subscriber, const mqtt::BrokerUrl& url, const StopAsked& stopped);
 
 // The window's frames to a broker while it runs. The publisher's reports come
 // on its network thread and are shown on the window's.
 class FramePublishing : public QObject {
     Q_OBJECT
 public:
-    FramePublishing(const mqtt::BrokerUrl& url, std::function<void(const QString&)> log, QObject* parent = nullptr);
+    FramePublishing(const mqtt::BrokerUrl& url, std::function<void(const QString&)> log, QObject* parent = nullptr,
+                    std::chrono::milliseconds answerLimit = mqtt::Connection::kAnswerLimit);
     ~FramePublishing() override;
 
     const mqtt::BrokerUrl& url() const { return url_; }
     void take(const boardlink::Frame& frame) { publisher_->publish(frame); }
-    // "offline" said and the connection ended (the destructor does it too).
+    // "offline" said and the connection ended (the destructor does it too),
+    // without waiting on the broker: the frames it does not have yet are
+    // dropped, and said so.
     void close();
 
 signals:

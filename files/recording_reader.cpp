@@ -5,9 +5,12 @@
 
 #include <QCoreApplication>
 
+#include "files/regular_file.h"
 #include "values/record.h"
 
 #include <cmath>
+
+#include <unistd.h>
 
 namespace files {
 
@@ -29,11 +32,16 @@ panel::Outcome RecordingReader::open(const QString& path)
     at_ = 0;
     consumed_ = 0;
     lineNumber_ = frameNumber_ = skipped_ = 0;
-    longLine_ = false;
+    longLine_ = stopped_ = false;
     firstSkips_.clear();
-    if (!file_.open(QIODevice::ReadOnly))
+    const std::variant<int, QString> opened = OpenRegularFile(path);
+    if (const QString* why = std::get_if<QString>(&opened))
+        return panel::Outcome::Failed(QCoreApplication::translate("files", "Cannot open %1: %2.").arg(path, *why));
+    if (!file_.open(std::get<int>(opened), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(std::get<int>(opened));
         return panel::Outcome::Failed(
             QCoreApplication::translate("files", "Cannot open %1: %2.").arg(path, file_.errorString()));
+    }
     session_ = file_.peek(4) == QByteArray("PK\x03\x04", 4);
     if (session_) {
         file_.close();
@@ -63,9 +71,18 @@ qint64 RecordingReader::totalBytes() const
     return session_ ? sessionReader_.totalBytes() : file_.size();
 }
 
-// The buffer refilled from the file, its size kept; false at the end or on an error.
+bool RecordingReader::stopNow()
+{
+    stopped_ = stopped_ || (stop_ && stop_());
+    return stopped_;
+}
+
+// The buffer refilled from the file, its size kept; false at the end, on an
+// error, or when told to stop.
 bool RecordingReader::fill()
 {
+    if (stopNow())
+        return false;
     buffer_.resize(kBufferBytes);
     const qint64 n = file_.read(buffer_.data(), kBufferBytes);
     buffer_.resize(n > 0 ? n : 0);
@@ -119,7 +136,7 @@ void RecordingReader::skip(const QString& why)
 bool RecordingReader::nextCsv(RecordedFrame& frame)
 {
     QByteArray line;
-    while (nextLine(line)) {
+    while (!stopNow() && nextLine(line)) {
         if (longLine_) {
             skip(QCoreApplication::translate("files", "a line too long"));
             continue;
@@ -142,7 +159,7 @@ bool RecordingReader::nextSession(RecordedFrame& frame)
 {
     std::vector<float> kept;
     const Calibration& c = sessionReader_.options().calibration;
-    while (sessionReader_.next(kept)) {
+    while (!stopNow() && sessionReader_.next(kept)) {
         ++frameNumber_;
         lineNumber_ = frameNumber_; // a session's frames are named by their place
         frame = RecordedFrame{};

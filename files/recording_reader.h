@@ -24,8 +24,14 @@ public:
     // Longer than any row written (about 2 KiB); a longer line is skipped unread.
     static constexpr qsizetype kLongestLine = 8 * 1024;
 
+    // Refused at once when the file is not a regular one (a FIFO, a device,
+    // a file of /proc), before anything is read from it.
     panel::Outcome open(const QString& path);
-    // The next frame; false at the end, or when reading failed (error()).
+    // Asked before each row, frame or buffer's worth read: once it says stop,
+    // next() ends (false, no error) however much is left to skip.
+    void setStop(std::function<bool()> stop) { stop_ = std::move(stop); }
+    bool stopped() const { return stopped_; }
+    // The next frame; false at the end, when reading failed (error()) or was stopped.
     bool next(RecordedFrame& frame);
     const QString& error() const { return error_; }
     qint64 bytesRead() const;
@@ -43,6 +49,7 @@ private:
     bool nextCsv(RecordedFrame& frame);
     bool nextSession(RecordedFrame& frame);
     void skip(const QString& why);
+    bool stopNow();
 
     QString path_, error_;
     QFile file_;
@@ -53,8 +60,9 @@ private:
     qsizetype at_ = 0;
     qint64 consumed_ = 0;
     long lineNumber_ = 0, frameNumber_ = 0, skipped_ = 0;
-    bool longLine_ = false;
+    bool longLine_ = false, stopped_ = false;
     QStringList firstSkips_;
+    std::function<bool()> stop_;
 };
 
 // Reads the frames of a recording or session, at most `limit` of them, telling

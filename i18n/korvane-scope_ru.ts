@@ -601,6 +601,14 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <source>reference takes a file&apos;s name, without a tab or another control character</source>
         <translation>reference принимает имя файла без табуляции и других управляющих символов</translation>
     </message>
+    <message>
+        <source>it is not a regular file (a FIFO, a device or a folder)</source>
+        <translation>это не обычный файл (канал FIFO, устройство или папка)</translation>
+    </message>
+    <message>
+        <source>it is a file of the system (/proc or /sys), not a setup</source>
+        <translation>это системный файл (/proc или /sys), а не файл настройки</translation>
+    </message>
 </context>
 <context>
     <name>analysis::TriggerStatus</name>
@@ -918,10 +926,6 @@ Right-click to choose the device.</source>
         <translation>Наблюдать за платой издалека: окно анализа получает кадры, опубликованные в BASE (+ и # — выбор среди нескольких плат), порт не открывается; с --capture её кадры записываются так же, как при записи с порта.</translation>
     </message>
     <message>
-        <source>no answer in %1 s</source>
-        <translation>нет ответа за %1 с</translation>
-    </message>
-    <message>
         <source>%1: connecting to the broker</source>
         <translation>%1: соединение с брокером</translation>
     </message>
@@ -991,6 +995,8 @@ Right-click to choose the device.</source>
      the MQTT broker refused the connection or could not be reached
   %4  --capture: every frame written, and some of them not whole (samples
      missing, or an answer out of step)
+  %5  --capture --publish: every frame written, and some of them never
+     reached the broker (dropped while it was away, or still unsent at the end)
 SIGINT or SIGTERM ends --capture after the cycle under way (at once between
 cycles), the file whole, and then the program by that signal (a shell shows
 130 or 143).
@@ -1004,10 +1010,20 @@ cycles), the file whole, and then the program by that signal (a shell shows
      или брокер MQTT отказал в соединении или недоступен
   %4  --capture: все кадры записаны, но некоторые неполные (не хватает
      отсчётов или ответ рассинхронизирован)
+  %5  --capture --publish: все кадры записаны, но некоторые не дошли до
+     брокера (отброшены, пока его не было, или не отправлены к концу)
 SIGINT или SIGTERM завершает --capture после текущего цикла (между циклами —
 сразу), файл остаётся целым, а затем и программу этим сигналом (оболочка
 покажет 130 или 143).
 </translation>
+    </message>
+    <message>
+        <source>publishing to %1 stopped: %2 frames the broker had not acknowledged dropped</source>
+        <translation>публикация в %1 остановлена: отброшено кадров, не подтверждённых брокером: %2</translation>
+    </message>
+    <message>
+        <source>%1 frames came twice from the broker, each taken once</source>
+        <translation>кадров, пришедших от брокера дважды (каждый взят один раз): %1</translation>
     </message>
 </context>
 <context>
@@ -1565,6 +1581,18 @@ SIGINT или SIGTERM завершает --capture после текущего �
         <source>it is not a zip archive</source>
         <translation>это не архив zip</translation>
     </message>
+    <message>
+        <source>it is not a regular file (a FIFO, a device or a folder)</source>
+        <translation>это не обычный файл (канал FIFO, устройство или папка)</translation>
+    </message>
+    <message>
+        <source>it is a file of the system (/proc or /sys), not data</source>
+        <translation>это системный файл (/proc или /sys), а не данные</translation>
+    </message>
+    <message>
+        <source>no frame in its first %1 bytes</source>
+        <translation>в первых %1 байтах нет кадра</translation>
+    </message>
 </context>
 <context>
     <name>mqtt</name>
@@ -1611,6 +1639,14 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>&apos;%1&apos; names no topic after the host: mqtt://host/TOPIC</source>
         <translation>&apos;%1&apos;: после хоста не указана тема: mqtt://хост/ТЕМА</translation>
+    </message>
+    <message>
+        <source>no answer from %1 in %2 s</source>
+        <translation>нет ответа от %1 за %2 с</translation>
+    </message>
+    <message>
+        <source>the broker stopped answering</source>
+        <translation>брокер перестал отвечать</translation>
     </message>
 </context>
 <context>

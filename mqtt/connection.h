@@ -7,14 +7,11 @@
 
 #include <QString>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 struct mosquitto;
 struct mosquitto_message;
@@ -42,14 +39,21 @@ struct Handlers {
 // One client of the broker on a thread of its own, which connects, reads and
 // writes, keeps the connection alive and, when it is lost or cannot be made,
 // tries again after a pause that doubles up to kLongestPause. Nothing here
-// waits on the network in the caller's thread: publish() only queues.
+// waits on the network in the caller's thread: publish() only queues, and
+// stop() returns at once whatever the broker (or the name server) does.
+//
+// A broker that does not answer within `answerLimit` of a try (its address
+// drops packets, or it accepts and says nothing) is given up for that try,
+// with "no answer from host:port in N s" as the reason.
 class Connection {
 public:
     static constexpr std::chrono::milliseconds kFirstPause{250};
     static constexpr std::chrono::milliseconds kLongestPause{8000};
+    static constexpr std::chrono::milliseconds kAnswerLimit{10000};
     static constexpr int kKeepAliveSeconds = 10;
 
-    Connection(const BrokerUrl& url, const Session& session, Handlers handlers);
+    Connection(const BrokerUrl& url, const Session& session, Handlers handlers,
+               std::chrono::milliseconds answerLimit = kAnswerLimit);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -59,35 +63,25 @@ public:
     // library refused it.
     std::optional<int> publish(const std::string& topic, const QByteArray& payload, bool retain);
     void subscribe(const std::string& filter);
-    // Ends the connection with a DISCONNECT (the broker then drops the will)
-    // and the thread.
+    // No handler runs once this returns. The connection ends with a
+    // DISCONNECT (the broker then drops the will) that the network thread
+    // sends on its own; a thread still waiting on a name server or a broker
+    // is left to end by itself, and frees what it used.
     void stop();
 
-    State state() const { return state_.load(); }
+    State state() const;
     // Why the last try failed, as the library or the broker said it.
     QString reason() const;
 
 private:
-    void run();
-    bool connectOnce();
-    void pause(std::chrono::milliseconds& length);
-    void setState(State state, const QString& reason);
-    static void onConnect(mosquitto*, void* self, int rc);
-    static void onDisconnect(mosquitto*, void* self, int rc);
-    static void onPublish(mosquitto*, void* self, int mid);
-    static void onMessage(mosquitto*, void* self, const mosquitto_message* message);
-
-    BrokerUrl url_;
-    Handlers handlers_;
-    mosquitto* client_ = nullptr;
-    std::thread thread_;
-    std::atomic<State> state_{State::Connecting};
-    std::atomic<bool> stopping_{false};
-    mutable std::mutex reasonMutex_;
-    QString reason_;
-    std::mutex pauseMutex_;
-    std::condition_variable pauseEnds_;
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+    bool started_ = false, stopped_ = false;
 };
+
+// What is said when a broker gave no answer within `limit`: "no answer from
+// host:port in 10 s".
+QString NoAnswerText(const BrokerUrl& url, std::chrono::milliseconds limit);
 
 // A library's error code, for the person.
 QString ErrorText(int code);

@@ -7,7 +7,7 @@
 
 namespace mqtt {
 
-Publisher::Publisher(const BrokerUrl& url, Events events)
+Publisher::Publisher(const BrokerUrl& url, Events events, std::chrono::milliseconds answerLimit)
     : url_(url),
       events_(std::move(events)),
       frameTopic_(url.base + "/frame"),
@@ -27,12 +27,14 @@ Publisher::Publisher(const BrokerUrl& url, Events events)
             events_.state(state, reason);
     };
     const Session session{PublisherClientId(url), true, std::make_pair(statusTopic_, std::string("offline"))};
-    connection_ = std::make_unique<Connection>(url, session, std::move(handlers));
+    connection_ = std::make_unique<Connection>(url, session, std::move(handlers), answerLimit);
     connection_->start();
 }
 
 Publisher::~Publisher()
 {
+    // Stopped while `connection_` still holds it: a handler running now may use it.
+    connection_->stop();
     connection_.reset();
 }
 

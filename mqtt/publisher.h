@@ -37,7 +37,7 @@ public:
         std::function<void(long dropped)> dropped; // total so far; on the caller's thread
     };
 
-    Publisher(const BrokerUrl& url, Events events);
+    Publisher(const BrokerUrl& url, Events events, std::chrono::milliseconds answerLimit = Connection::kAnswerLimit);
     ~Publisher();
 
     void publish(const boardlink::Frame& frame);
@@ -45,6 +45,7 @@ public:
     // Waits until the broker accepts or refuses the connection, or `limit`
     // passes; the state then.
     State waitForBroker(std::chrono::milliseconds limit);
+    State state() const { return connection_->state(); }
     QString reason() const { return connection_->reason(); }
     // Waits until the broker has every frame queued, or `limit` passes; how
     // many it does not have.

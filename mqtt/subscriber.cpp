@@ -5,9 +5,11 @@
 
 #include "mqtt/frame_json.h"
 
+#include <algorithm>
+
 namespace mqtt {
 
-Subscriber::Subscriber(const BrokerUrl& url, Events events)
+Subscriber::Subscriber(const BrokerUrl& url, Events events, std::chrono::milliseconds answerLimit)
     : url_(url),
       events_(std::move(events))
 {
@@ -27,12 +29,14 @@ Subscriber::Subscriber(const BrokerUrl& url, Events events)
         if (events_.state)
             events_.state(state, reason);
     };
-    connection_ = std::make_unique<Connection>(url, Session{}, std::move(handlers));
+    connection_ = std::make_unique<Connection>(url, Session{}, std::move(handlers), answerLimit);
     connection_->start();
 }
 
 Subscriber::~Subscriber()
 {
+    // Stopped while `connection_` still holds it: a handler running now may use it.
+    connection_->stop();
     connection_.reset();
 }
 
@@ -47,8 +51,18 @@ void Subscriber::take(const std::string& topic, const QByteArray& payload)
     if (!of.frame)
         return;
     if (std::optional<boardlink::Frame> frame = ReadFrameJson(payload)) {
-        if (events_.frame)
-            events_.frame(of.board, *frame);
+        if (!seenBefore(of.board, *frame)) {
+            if (events_.frame)
+                events_.frame(of.board, *frame);
+            return;
+        }
+        long repeated = 0;
+        {
+            const std::lock_guard lock(mutex_);
+            repeated = ++repeated_;
+        }
+        if (events_.repeated)
+            events_.repeated(repeated);
         return;
     }
     long skipped = 0;
@@ -58,6 +72,20 @@ void Subscriber::take(const std::string& topic, const QByteArray& payload)
     }
     if (events_.skipped)
         events_.skipped(skipped);
+}
+
+bool Subscriber::seenBefore(const std::string& board, const boardlink::Frame& frame)
+{
+    const std::pair<long, std::int64_t> key{
+        frame.number, std::chrono::duration_cast<std::chrono::milliseconds>(frame.at.time_since_epoch()).count()};
+    const std::lock_guard lock(mutex_);
+    auto& recent = recent_[board];
+    if (std::find(recent.begin(), recent.end(), key) != recent.end())
+        return true;
+    recent.push_back(key);
+    if (recent.size() > kRemembered)
+        recent.pop_front();
+    return false;
 }
 
 State Subscriber::waitForBroker(std::chrono::milliseconds limit)
@@ -71,6 +99,12 @@ long Subscriber::skipped() const
 {
     const std::lock_guard lock(mutex_);
     return skipped_;
+}
+
+long Subscriber::repeated() const
+{
+    const std::lock_guard lock(mutex_);
+    return repeated_;
 }
 
 } // namespace mqtt

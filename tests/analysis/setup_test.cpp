@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <clocale>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -213,6 +217,8 @@ TEST(SetupFile, ReadFromAFile)
     const auto absolute = ReadSetupFile(write("absolute.ini", "[display]\nreference=/data/ref.csv\n"));
     EXPECT_EQ(std::get<analysis::Setup>(absolute).reference, "/data/ref.csv");
 
+    const std::string fifo = base + "/pipe.ini";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string bad = write("bad.ini", "[display]\nrate=fast\n");
     EXPECT_EQ(std::get<SetupError>(ReadSetupFile(bad)).text, bad + ":2: rate takes a number, not 'fast'");
     const struct {
@@ -224,11 +230,23 @@ TEST(SetupFile, ReadFromAFile)
         {"a folder", base, base + ": could not read it: Is a directory"},
         {"longer than any setup", write("long.ini", std::string(kMostSetupBytes + 1, '#')),
          base + "/long.ini: longer than a setup can be (65536 bytes at most)"},
+        // Refused before a byte is read: none of them would ever end (or open).
+        {"a FIFO nobody writes to", fifo,
+         fifo + ": could not read it: it is not a regular file (a FIFO, a device or a folder)"},
+        {"a device that never ends", "/dev/zero",
+         "/dev/zero: could not read it: it is not a regular file (a FIFO, a device or a folder)"},
+        {"a file the kernel makes up", "/proc/self/status",
+         "/proc/self/status: could not read it: it is a file of the system (/proc or /sys), not a setup"},
     };
     for (const auto& row : rows) {
+        const auto start = std::chrono::steady_clock::now();
         const auto read = ReadSetupFile(row.path);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         ASSERT_TRUE(std::holds_alternative<SetupError>(read)) << row.name;
         EXPECT_EQ(std::get<SetupError>(read).text, row.says) << row.name;
+        EXPECT_LT(took.count(), 2000) << row.name;
+        std::cout << row.name << ": refused in " << took.count() << " ms\n";
     }
     EXPECT_TRUE(
         std::holds_alternative<analysis::Setup>(ReadSetupFile(write("full.ini", std::string(kMostSetupBytes, '#')))))

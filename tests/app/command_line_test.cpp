@@ -205,8 +205,8 @@ TEST(CommandLine, HelpListsEveryExitStatus)
     EXPECT_EQ(help.status, 0);
     const QString after = help.text.section(QStringLiteral("Exit status:\n"), 1);
     ASSERT_FALSE(after.isEmpty()) << help.text.toStdString();
-    for (int status :
-         {0, app::kCaptureWritingFailed, app::kUsageError, app::kCaptureNoPort, app::kCaptureMissedSamples})
+    for (int status : {0, app::kCaptureWritingFailed, app::kUsageError, app::kCaptureNoPort, app::kCaptureMissedSamples,
+                       app::kCaptureNotPublished})
         EXPECT_TRUE(after.contains(QStringLiteral("\n  %1  ").arg(status)) ||
                     after.startsWith(QStringLiteral("  %1  ").arg(status)))
             << status;

@@ -43,7 +43,8 @@ TEST(ReferenceFile, AFileWithoutAFrameIsSaid)
         const char* says;
     } rows[] = {
         {"a header only", files::RecordingHeader(), "it holds no frame"},
-        {"bad rows only", files::RecordingHeader() + "x\ny\n", "2 rows skipped: line 2 (too few fields)"},
+        // A reference is its first row: the rows after a bad one are not read.
+        {"bad rows only", files::RecordingHeader() + "x\ny\n", "skipped: line 2 (too few fields)."},
         {"not a recording", "hello\n", "its first line is not the header row"},
     };
     QTemporaryDir dir;

@@ -125,4 +125,53 @@ TEST(Subscriber, PayloadsThatAreNotFramesAreSkippedAndCounted)
     EXPECT_EQ(subscriber.skipped(), 3);
 }
 
+// QoS 1 sends a frame again when its acknowledgement was lost: the watcher
+// takes it once. The same number at another time (a new capture) or from
+// another board is a frame of its own.
+TEST(Subscriber, AFrameThatComesTwiceIsTakenOnceAndCounted)
+{
+    Broker broker;
+    Seen seen;
+    long repeated = 0;
+    mqtt::Subscriber::Events events;
+    events.frame = [&](const std::string& board, const boardlink::Frame& f) {
+        const std::lock_guard lock(seen.mutex);
+        seen.frames.emplace_back(board, f.number);
+    };
+    events.repeated = [&](long total) {
+        const std::lock_guard lock(seen.mutex);
+        repeated = total;
+    };
+    mqtt::Subscriber subscriber(urlOf(broker.port(), "lab/+", mqtt::Use::Subscribe), events);
+    ASSERT_EQ(subscriber.waitForBroker(std::chrono::seconds(30)), mqtt::State::Online);
+    ASSERT_TRUE(WaitFor([&] { return broker.log().find("lab/+/frame") != std::string::npos; }));
+
+    boardlink::Frame later = numbered(1);
+    later.at += std::chrono::seconds(5);
+    const struct {
+        const char* topic;
+        boardlink::Frame frame;
+    } sent[] = {
+        {"lab/a/frame", numbered(1)}, {"lab/a/frame", numbered(2)}, {"lab/a/frame", numbered(1)}, // a repeat
+        {"lab/b/frame", numbered(1)}, // another board's
+        {"lab/a/frame", later}, // a new capture's frame 1
+        {"lab/a/frame", numbered(2)}, // a repeat
+    };
+    for (const auto& m : sent) {
+        Child pub({MOSQUITTO_PUB, "-h", "127.0.0.1", "-p", std::to_string(broker.port()), "-q", "1", "-t", m.topic,
+                   "-m", mqtt::FrameJson(m.frame).toStdString()},
+                  "/dev/null");
+        EXPECT_EQ(pub.exitCode(), 0);
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        const std::lock_guard lock(seen.mutex);
+        return seen.frames.size() + static_cast<std::size_t>(repeated) >= std::size(sent);
+    }));
+    const std::lock_guard lock(seen.mutex);
+    EXPECT_EQ(seen.frames,
+              (std::vector<std::pair<std::string, long>>{{"lab/a", 1}, {"lab/a", 2}, {"lab/b", 1}, {"lab/a", 1}}));
+    EXPECT_EQ(repeated, 2);
+    EXPECT_EQ(subscriber.repeated(), 2);
+}
+
 } // namespace

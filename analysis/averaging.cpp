@@ -23,6 +23,7 @@ void Averager::clear()
     held_ = 0;
     sum_.clear();
     present_.clear();
+    missing_.clear();
 }
 
 const std::vector<double>& Averager::push(std::span<const std::int16_t> samples)
@@ -34,6 +35,7 @@ const std::vector<double>& Averager::push(std::span<const std::int16_t> samples)
         clear();
         sum_.assign(samples.size(), 0);
         present_.assign(samples.size(), 0);
+        missing_.assign(samples.size(), 0);
     }
     std::vector<std::int16_t>& slot = ring_[next_];
     // The oldest frame leaves the sums as the new one enters: N does not count.
@@ -41,17 +43,23 @@ const std::vector<double>& Averager::push(std::span<const std::int16_t> samples)
         if (slot[i] >= 0) {
             sum_[i] -= slot[i];
             --present_[i];
+        } else if (slot[i] != kOutsideSample) {
+            --missing_[i];
         }
     slot.assign(samples.begin(), samples.end());
     for (std::size_t i = 0; i < slot.size(); ++i)
         if (slot[i] >= 0) {
             sum_[i] += slot[i];
             ++present_[i];
+        } else if (slot[i] != kOutsideSample) {
+            ++missing_[i];
         }
     next_ = (next_ + 1) % ring_.size();
     held_ = std::min(held_ + 1, frames_);
     for (std::size_t i = 0; i < mean_.size(); ++i)
-        mean_[i] = present_[i] > 0 ? static_cast<double>(sum_[i]) / present_[i] : -1;
+        mean_[i] = present_[i] > 0 ? static_cast<double>(sum_[i]) / present_[i]
+            : missing_[i] > 0      ? kMissingSample
+                                   : kOutsideSample;
     return mean_;
 }
 

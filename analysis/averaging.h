@@ -3,15 +3,19 @@
 
 #pragma once
 
+#include "analysis/measure.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace analysis {
 
-// The mean of the last N frames, sample by sample. A sample missing (-1) in a
-// frame is left out of that sample's mean; missing in all N it stays missing
-// (-1 in the mean). A running sum a sample, so a frame costs the same whatever N.
+// The mean of the last N frames, sample by sample. A sample missing
+// (kMissingSample) or outside the frame (kOutsideSample) in a frame is left out
+// of that sample's mean; absent in all N it stays absent: missing when it was
+// missing in any of them, else outside. A running sum a sample, so a frame
+// costs the same whatever N.
 class Averager {
 public:
     static constexpr int kFewest = 2, kMost = 256;
@@ -34,6 +38,7 @@ private:
     int held_ = 0;
     std::vector<std::int64_t> sum_;
     std::vector<int> present_;
+    std::vector<int> missing_;
     std::vector<double> mean_;
 };
 

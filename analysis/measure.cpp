@@ -87,7 +87,9 @@ Measurements Measure(std::span<const std::int16_t> samples, double hysteresis)
     std::vector<double> v;
     v.reserve(samples.size());
     for (std::int16_t s : samples)
-        if (s < 0)
+        if (s == kOutsideSample)
+            ++m.outside;
+        else if (s < 0)
             ++m.missing;
         else
             v.push_back(s);

@@ -9,14 +9,20 @@
 
 namespace analysis {
 
+// A sample the board did not send, and one that an alignment on the trigger
+// left outside the frame it was drawn from (a mean: outside every frame in it).
+inline constexpr std::int16_t kMissingSample = -1, kOutsideSample = -2;
+
 // The numbers of one frame, in board counts (0..255) and samples. Missing
-// samples (-1) take no part; a frame with any is not valid to measure, nor is
-// one whose answer was out of step (suspect samples: they may be another answer's).
+// samples and those outside the frame take no part; a frame with a missing one
+// is not valid to measure, nor is one whose answer was out of step (suspect
+// samples: they may be another answer's). Outside the frame is no fault.
 struct Measurements {
     int missing = 0;
+    int outside = 0;
     int suspect = 0;
     bool valid = false; // no sample missing or suspect
-    int counted = 0; // the values measured: the samples that came
+    int counted = 0; // the values measured: the samples present
     int periods = 0; // whole periods between the first and the last rising crossing
     double min = 0, max = 0, mean = 0, peakToPeak = 0;
     double rms = 0; // of the values

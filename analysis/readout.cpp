@@ -112,9 +112,9 @@ std::string ReadingsText(const std::vector<Reading>& readings, const std::option
 {
     std::string text;
     if (head)
-        text = "frame\t" + std::to_string(head->frame) + "\ntime\t" +
-            (head->time == History::kNoTime ? std::string() : IsoLocalTime(head->time)) + "\ntrigger\t" +
-            head->trigger + '\n';
+        text = "frame\t" + (head->frame ? std::to_string(*head->frame) : std::string()) + "\ntime\t" +
+            (head->time && *head->time != History::kNoTime ? IsoLocalTime(*head->time) : std::string()) +
+            "\ntrigger\t" + head->trigger + '\n';
     for (const Reading& r : readings)
         text += r.name + '\t' + r.value + '\t' + r.unit + '\n';
     return text;

@@ -41,18 +41,18 @@ inline const ReadingFormat kCopiedFormat{".", false};
 std::vector<Reading> Readings(const Measurements& m, double sampleRateHz, const Calibration& calibration = {},
                               const ReadingFormat& format = {});
 
-// What goes ahead of copied measurements: which frame, when it came, and the
-// trigger's state as the window says it.
+// What goes ahead of copied measurements: which frame, when it came (none
+// while no frame is shown), and the trigger's state as the window says it.
 struct CopiedHead {
-    long frame = 0;
-    std::chrono::system_clock::time_point time;
+    std::optional<long> frame;
+    std::optional<std::chrono::system_clock::time_point> time;
     std::string trigger;
 };
 
 // One line a reading: name, a tab, the value, a tab, the unit; with a head,
 // its lines first: "frame", "time" (local, ISO 8601 with milliseconds; empty
-// for a frame without one, History::kNoTime) and
-// "trigger", each a tab and its value.
+// for a frame without one, History::kNoTime) and "trigger", each a tab and its
+// value (empty when there is none).
 std::string ReadingsText(const std::vector<Reading>& readings, const std::optional<CopiedHead>& head = std::nullopt);
 
 // Local time, ISO 8601 with milliseconds: "2026-12-14T12:03:07.412", as the recordings write it.

@@ -3,6 +3,8 @@
 
 #include "analysis/trigger.h"
 
+#include <algorithm>
+
 namespace analysis {
 
 std::optional<int> FindCrossing(std::span<const std::int16_t> samples, Edge edge, double level, double hysteresis)
@@ -41,9 +43,12 @@ Aligned AlignOnTrigger(std::span<const std::int16_t> frame, const TriggerSetting
     const auto crossing = settings.mode == TriggerMode::Off
         ? std::nullopt
         : FindCrossing(frame, settings.edge, settings.level, settings.hysteresis);
+    const long n = static_cast<long>(frame.size());
     if (!crossing)
-        return {false, std::vector<std::int16_t>(frame.begin(), frame.end())};
-    return {true, Align(frame, *crossing, settings.position)};
+        return {false, std::vector<std::int16_t>(frame.begin(), frame.end()), 0, frame.size()};
+    const long shift = settings.position - *crossing;
+    return {true, Align(frame, *crossing, settings.position), static_cast<std::size_t>(std::clamp(shift, 0L, n)),
+            static_cast<std::size_t>(std::clamp(n + shift, 0L, n))};
 }
 
 void Trigger::setSettings(const TriggerSettings& settings)
@@ -70,6 +75,8 @@ TriggerDecision Trigger::accept(std::span<const std::int16_t> frame)
     if (d.show) {
         d.triggered = aligned.triggered;
         d.shown = std::move(aligned.shown);
+        d.from = aligned.from;
+        d.to = aligned.to;
     }
     return d;
 }

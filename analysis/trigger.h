@@ -38,6 +38,8 @@ std::vector<std::int16_t> Align(std::span<const std::int16_t> samples, int cross
 struct Aligned {
     bool triggered = false; // aligned on a crossing
     std::vector<std::int16_t> shown;
+    // Shown samples [from, to) came from the frame; the rest lie outside it.
+    std::size_t from = 0, to = 0;
 };
 Aligned AlignOnTrigger(std::span<const std::int16_t> frame, const TriggerSettings& settings);
 
@@ -48,6 +50,7 @@ struct TriggerDecision {
     bool triggered = false; // aligned on a crossing
     bool singleDone = false; // Single kept its frame: stop "Auto", disarm
     std::vector<std::int16_t> shown;
+    std::size_t from = 0, to = 0; // as in Aligned
 };
 
 class Trigger {

@@ -20,6 +20,7 @@ Viewer::Taken Viewer::take(History::Time at, long number, std::span<const std::i
 {
     const std::size_t before = history_.size();
     history_.push(at, number, samples, suspect);
+    const std::size_t dropped = before + 1 - history_.size();
     // The trigger sees every frame, followed or not: Single takes its shot
     // while a person looks back through the history.
     TriggerDecision d = trigger_.accept(samples);
@@ -32,28 +33,31 @@ Viewer::Taken Viewer::take(History::Time at, long number, std::span<const std::i
         shown_ = std::move(d.shown);
         triggered_ = d.triggered;
         haveFrame_ = true;
-        averageShown();
+        averageShown(d.from, d.to);
         shownNumber_ = number;
         shownAt_ = at;
+        index_ = history_.size() - 1;
         compute();
         taken.shown = taken.changed = true;
         taken.triggered = d.triggered;
-    } else if (!live_) {
-        taken.changed = followDropped(before + 1 - history_.size());
+    } else {
+        taken.changed = followDropped(dropped);
     }
     return taken;
 }
 
 void Viewer::keep(History::Time at, long number, std::span<const std::int16_t> samples, int suspect)
 {
+    const std::size_t before = history_.size();
     history_.push(at, number, samples, suspect);
+    followDropped(before + 1 - history_.size());
 }
 
 void Viewer::clearHistory()
 {
     history_.clear();
     live_ = true;
-    picked_ = 0;
+    index_.reset();
 }
 
 void Viewer::setAverage(int frames)
@@ -64,15 +68,23 @@ void Viewer::setAverage(int frames)
 
 // The frames are averaged as drawn, aligned on the trigger, so that a mean of
 // a repeating signal keeps its shape; the mean is then also what is measured.
-void Viewer::averageShown()
+// What the alignment put outside a frame is no sample missing: the mean keeps
+// the two apart, so that it measures the samples it has.
+void Viewer::averageShown(std::size_t from, std::size_t to)
 {
     averaged_ = averager_.on();
     if (!averaged_)
         return;
-    const std::vector<double>& mean = averager_.push(shown_);
-    for (std::size_t i = 0; i < mean.size() && i < shown_.size(); ++i)
-        shown_[i] = mean[i] < 0 ? std::int16_t{-1} : static_cast<std::int16_t>(std::lround(mean[i]));
-    raw_ = shown_;
+    std::vector<std::int16_t> marked = shown_;
+    for (std::size_t i = 0; i < marked.size(); ++i)
+        if (i < from || i >= to)
+            marked[i] = kOutsideSample;
+    const std::vector<double>& mean = averager_.push(marked);
+    raw_.resize(mean.size());
+    for (std::size_t i = 0; i < mean.size(); ++i)
+        raw_[i] = mean[i] < 0 ? static_cast<std::int16_t>(mean[i]) : static_cast<std::int16_t>(std::lround(mean[i]));
+    shown_ = raw_;
+    std::replace(shown_.begin(), shown_.end(), kOutsideSample, kMissingSample);
 }
 
 bool Viewer::show(std::size_t i)
@@ -111,15 +123,14 @@ std::optional<std::size_t> Viewer::position() const
 {
     if (history_.size() == 0)
         return std::nullopt;
-    return live_ ? history_.size() - 1 : picked_;
+    return index_ ? *index_ : history_.size() - 1;
 }
 
 Viewer::Range Viewer::exported(bool all) const
 {
     if (all)
         return {0, history_.size()};
-    const auto at = position();
-    return at ? Range{*at, *at + 1} : Range{};
+    return index_ ? Range{*index_, *index_ + 1} : Range{};
 }
 
 void Viewer::setTriggerSettings(const TriggerSettings& settings)
@@ -149,7 +160,7 @@ bool Viewer::setCapacity(std::size_t frames)
 {
     const std::size_t before = history_.size();
     history_.setCapacity(frames);
-    return !live_ && followDropped(before - history_.size());
+    return followDropped(before - history_.size());
 }
 
 // Frame i from the history, aligned as the trigger's settings say now.
@@ -164,31 +175,50 @@ void Viewer::load(std::size_t i)
     averaged_ = false;
     shownNumber_ = history_.number(i);
     shownAt_ = history_.at(i);
-    picked_ = i;
+    index_ = i;
     compute();
 }
 
-// The frame picked keeps its place among the frames as the oldest go; when it
-// goes itself, the oldest kept takes its place. True in that case.
+// The frame shown keeps its place among the frames as the oldest go. When it
+// goes itself, a frame picked gives way to the oldest kept (true then); the
+// last one the trigger let through stays shown, out of the history.
 bool Viewer::followDropped(std::size_t dropped)
 {
-    if (picked_ >= dropped) {
-        picked_ -= dropped;
+    if (!index_ || *index_ >= dropped) {
+        if (index_)
+            *index_ -= dropped;
+        return false;
+    }
+    if (live_) {
+        index_.reset();
         return false;
     }
     load(0);
     return true;
 }
 
-std::string Viewer::copiedText(History::Time now) const
+std::vector<Reading> Viewer::readings(const ReadingFormat& format) const
 {
-    const std::vector<Reading> copied = readings(kCopiedFormat);
+    std::vector<Reading> r = Readings(measurements_, rate_, calibration_, format);
     if (!haveFrame_)
-        return ReadingsText(copied);
-    return ReadingsText(copied, CopiedHead{shownNumber_, shownAt_, status_.text(now)});
+        for (Reading& reading : r)
+            reading.value.assign(1, '-'); // not = "-": GCC 12 warns of an overlap that is not there
+    return r;
 }
 
-// Measured as it came: the samples shifted out by the alignment are not missing.
+std::string Viewer::copiedText(History::Time now) const
+{
+    CopiedHead head{std::nullopt, std::nullopt, status_.text(now)};
+    if (haveFrame_) {
+        head.frame = shownNumber_;
+        head.time = shownAt_;
+    }
+    return ReadingsText(readings(kCopiedFormat), head);
+}
+
+// A frame itself is measured as it came: the samples the alignment shifted
+// out are no fault of the board's. A mean is measured as drawn, over the
+// samples it has.
 void Viewer::compute()
 {
     measurements_ = MeasureFrame(raw_, rawSuspect_);

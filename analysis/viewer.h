@@ -55,7 +55,8 @@ public:
     void setAverage(int frames);
     const Averager& averager() const { return averager_; }
     // The frame shown is a mean; `average()` is it as drawn (-1 missing), and
-    // `drawn()` and `measured()` are it rounded to counts.
+    // `drawn()` and `measured()` are it rounded to counts. What lies outside
+    // every aligned frame in it is drawn as -1 and measured as kOutsideSample.
     bool averaged() const { return averaged_; }
     const std::vector<double>& average() const { return averager_.mean(); }
 
@@ -68,11 +69,14 @@ public:
 
     // Whether new frames replace the one shown.
     bool live() const { return live_; }
-    // Where in the history the window is: the newest while it follows them,
-    // else the frame picked. None without frames.
+    // Where in the history the frame shown is; none when nothing is shown, or
+    // when the frame shown (the last the trigger let through) has left the history.
+    std::optional<std::size_t> shownIndex() const { return index_; }
+    // Where in the history the window is: the frame shown, else (following
+    // the newest, with none of the frames kept shown) the newest. None without frames.
     std::optional<std::size_t> position() const;
-    // The frames "Export frame…" (the one at the position) or "Export
-    // history…" (all) writes: [from, to) of the history.
+    // The frames "Export frame…" (the one shown, none when it is not in the
+    // history) or "Export history…" (all) writes: [from, to) of the history.
     struct Range {
         std::size_t from = 0, to = 0;
     };
@@ -85,6 +89,8 @@ public:
     // Single, waiting for the next frame that crosses the level.
     void armSingle();
     bool armed() const { return trigger_.armed(); }
+    // Whether "Auto" runs: what the trigger's state says with the frames.
+    void setAutoRunning(bool runs) { status_.setAutoRunning(runs); }
     // What the trigger is doing, for the line over the trace.
     const TriggerStatus& triggerStatus() const { return status_; }
     void setSpectrumSettings(const SpectrumSettings& settings);
@@ -106,15 +112,14 @@ public:
     const std::vector<std::int16_t>& drawn() const { return shown_; }
     bool triggered() const { return triggered_; }
     const Measurements& measurements() const { return measurements_; }
-    std::vector<Reading> readings(const ReadingFormat& format = {}) const
-    {
-        return Readings(measurements_, rate_, calibration_, format);
-    }
+    // The measurements in words; "-" for each without a frame.
+    std::vector<Reading> readings(const ReadingFormat& format = {}) const;
     // The frame shown: its number and when it came.
     long shownNumber() const { return shownNumber_; }
     History::Time shownTime() const { return shownAt_; }
-    // What Ctrl+C copies: the frame, its time and the trigger's state as it is
-    // `now`, then the measurements, in English with "." and s and Hz.
+    // What Ctrl+C copies: the frame, its time (both empty without a frame) and
+    // the trigger's state as it is `now`, then the measurements, in English
+    // with "." and s and Hz.
     std::string copiedText(History::Time now) const;
     const FrameSpectrum& spectrum() const { return spectrum_; }
     int spectrumPoints() const { return analyser_.points(); }
@@ -122,8 +127,8 @@ public:
 private:
     void load(std::size_t i);
     bool followDropped(std::size_t dropped);
+    void averageShown(std::size_t from, std::size_t to);
     void compute();
-    void averageShown();
 
     Trigger trigger_;
     Averager averager_;
@@ -135,7 +140,7 @@ private:
     double rate_ = 0;
     Calibration calibration_;
     bool live_ = true;
-    std::size_t picked_ = 0; // the position while not live
+    std::optional<std::size_t> index_; // of the frame shown in the history
     bool haveFrame_ = false;
     long shownNumber_ = 0;
     History::Time shownAt_;

@@ -94,19 +94,36 @@ QString copyHintText()
     return AnalysisWindow::tr("Ctrl+C copies the measurements: name, value and unit a line");
 }
 
-// Where in the history the window is: "frame 12 (3 of 40), 12:03:07.412, newest";
-// a frame whose file kept no time (a session's) says so instead of a time.
-QString historyLineText(long number, std::size_t at, std::size_t of, std::optional<qint64> ms, bool newest,
-                        bool suspect)
+// Which frame is shown and where in the history it is: "frame 12 (3 of 40),
+// 12:03:07.412, newest", or that it has left the history; what is not whole
+// in it, and what of it the alignment left out of the measurements.
+QString frameLineText(const Viewer& viewer)
 {
+    const History& history = viewer.history();
+    if (!viewer.haveFrame())
+        return history.size() == 0 ? AnalysisWindow::tr("no frames yet")
+                                   : AnalysisWindow::tr("no frame shown yet, %1 kept").arg(history.size());
+    const qint64 ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(viewer.shownTime().time_since_epoch()).count();
+    // A frame whose file kept no time (a session's) says so instead of a time.
+    const QString time = viewer.shownTime() == History::kNoTime
+                             ? AnalysisWindow::tr("no time kept")
+                             : QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm:ss.zzz"));
+    const Measurements& measured = viewer.measurements();
+    const auto at = viewer.shownIndex();
+    // "newest": following the frames, at the newest kept (Normal waiting follows an older one).
+    const QString notes =
+        (viewer.live() && at && *at + 1 == history.size() ? AnalysisWindow::tr(", newest") : QString()) +
+        (measured.suspect > 0 ? AnalysisWindow::tr(", answer out of step: not whole") : QString()) +
+        (measured.outside > 0 ? AnalysisWindow::tr(", %n samples outside the frame", nullptr, measured.outside)
+                              : QString());
+    if (!at)
+        return AnalysisWindow::tr("frame %1 (gone from the history), %2%3").arg(viewer.shownNumber()).arg(time, notes);
     return AnalysisWindow::tr("frame %1 (%2 of %3), %4%5")
-        .arg(number)
-        .arg(at)
-        .arg(of)
-        .arg(ms ? QDateTime::fromMSecsSinceEpoch(*ms).toString(QStringLiteral("HH:mm:ss.zzz"))
-                : AnalysisWindow::tr("no time kept"))
-        .arg((newest ? AnalysisWindow::tr(", newest") : QString()) +
-             (suspect ? AnalysisWindow::tr(", answer out of step: not whole") : QString()));
+        .arg(viewer.shownNumber())
+        .arg(*at + 1)
+        .arg(history.size())
+        .arg(time, notes);
 }
 
 void retitle(QAbstractAxis* axis, const QString& title)
@@ -414,10 +431,13 @@ QLayout* AnalysisWindow::buildHistoryRow()
     historyRow->addWidget(exportAll);
     // The line has a row of its own, as wide as the window: cut short, it
     // would hide whether the frame is whole; beside the slider, at its
-    // longest, it left the slider too short to pick a frame with.
+    // longest, it left the slider too short to pick a frame with. At its
+    // longest (out of step and a mean with samples outside) it wraps.
     auto* history = new QVBoxLayout;
     history->addLayout(historyRow);
-    history->addWidget(steady(historyText_, "HistoryText"));
+    SteadyLabel* frameLine = steady(historyText_, "HistoryText");
+    frameLine->wrapLines();
+    history->addWidget(frameLine);
     connect(slider_, &QSlider::valueChanged, this,
             [this](int v) { showHistoryFrame(v == slider_->maximum() ? -1 : v); });
     connect(historySize_, &QSpinBox::valueChanged, this, [this](int n) { historySizeChanged(n); });
@@ -564,6 +584,12 @@ void AnalysisWindow::triggerChanged()
     t.position = position_->value();
     viewer_.setTriggerSettings(t);
     markers_->setTrigger(t);
+    showTriggerState();
+}
+
+void AnalysisWindow::setAutoRunning(bool runs)
+{
+    viewer_.setAutoRunning(runs);
     showTriggerState();
 }
 
@@ -738,18 +764,7 @@ void AnalysisWindow::updateCursorText()
 
 void AnalysisWindow::updateHistoryText()
 {
-    const auto at = viewer_.position();
-    if (!at) {
-        historyText_->setText(tr("no frames yet"));
-        return;
-    }
-    const History& history = viewer_.history();
-    const std::size_t i = *at;
-    std::optional<qint64> ms;
-    if (history.at(i) != History::kNoTime)
-        ms = std::chrono::duration_cast<std::chrono::milliseconds>(history.at(i).time_since_epoch()).count();
-    say(historyText_,
-        historyLineText(history.number(i), i + 1, history.size(), ms, viewer_.live(), history.suspect(i) > 0));
+    say(historyText_, frameLineText(viewer_));
 }
 
 QString AnalysisWindow::measurementsText() const
@@ -794,7 +809,8 @@ void AnalysisWindow::chosen(const QString& path)
 void AnalysisWindow::exportFrames(bool all)
 {
     const History& history = viewer_.history();
-    if (history.size() == 0)
+    const Viewer::Range range = viewer_.exported(all);
+    if (range.from == range.to)
         return;
     const QString path = chooseFile_(all ? tr("Export history") : tr("Export frame"),
                                      startingAt(all ? QStringLiteral("history.csv") : QStringLiteral("frame.csv")),
@@ -803,11 +819,10 @@ void AnalysisWindow::exportFrames(bool all)
         return;
     chosen(path);
     if (files::FormatOfName(path) == files::FrameFormat::Session) {
-        exportSession(path, viewer_.exported(all));
+        exportSession(path, range);
         return;
     }
     QByteArray csv = files::RecordingHeader();
-    const Viewer::Range range = viewer_.exported(all);
     for (std::size_t i = range.from; i < range.to; ++i)
         csv += files::RecordingRow(history.at(i), history.number(i), history.missing(i), history.samples(i),
                                    history.suspect(i));

@@ -56,8 +56,9 @@ public:
     void takeFrame(std::chrono::system_clock::time_point at, long number, std::span<const std::int16_t> samples,
                    int suspect);
 
-    // What Ctrl+C copies: the frame, its time and the trigger's state, then one
-    // measurement a line, in English with "." whatever the window shows.
+    // What Ctrl+C copies: the frame, its time (empty without one) and the
+    // trigger's state, then one measurement a line, in English with "."
+    // whatever the window shows.
     QString measurementsText() const;
     // What the window shows; it draws what this says.
     const Viewer& viewer() const { return viewer_; }
@@ -91,6 +92,9 @@ public:
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     // Asks which file to open (title, folder or file to start at, name filters); empty: cancelled.
     void setOpenFileChooser(FileChooser chooser) { chooseOpen_ = std::move(chooser); }
+    // Whether the scope's "Auto" runs: the trigger's state says it (frames are
+    // taken to be coming until told).
+    void setAutoRunning(bool runs);
     // What the status line says beside the trigger's state while the scope records ("REC 12"); empty: nothing.
     void setRecordingNote(const QString& note);
     // Where the choosers of references and recordings start.

@@ -249,10 +249,9 @@ void AnalysisWindow::keepReference()
 {
     if (!viewer_.haveFrame())
         return;
-    const auto at = viewer_.position();
     files::RecordedFrame frame;
-    frame.at = at ? viewer_.history().at(*at) : std::chrono::system_clock::now();
-    frame.number = at ? viewer_.history().number(*at) : 0;
+    frame.at = viewer_.shownTime();
+    frame.number = viewer_.shownNumber();
     frame.samples = viewer_.drawn();
     frame.missing = static_cast<int>(std::count(frame.samples.begin(), frame.samples.end(), std::int16_t{-1}));
     showReference(std::move(frame), QString());

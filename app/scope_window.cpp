@@ -383,6 +383,9 @@ void ScopeWindow::connectAnalysis()
             analysis_.get(), [this, f] { analysis_->takeFrame(f.at, f.number, f.samples, f.suspect); },
             Qt::QueuedConnection);
     });
+    // The trigger's state says whether frames are coming.
+    analysis_->setAutoRunning(cycle_->autoRuns());
+    connect(cycle_.get(), &Cycle::autoChanged, analysis_.get(), &analysis::AnalysisWindow::setAutoRunning);
     // Single starts "Auto" when it is not running, and stops it the way Escape does.
     connect(analysis_.get(), &analysis::AnalysisWindow::startAutoRequested, this, [this] {
         commands_->run(Commands::Held, [this] {

@@ -9,6 +9,7 @@ std::unique_ptr<analysis::AnalysisWindow> ViewRecording(const QString& path, con
                                                         analysis::AnalysisWindow::MessageSink tell)
 {
     auto window = std::make_unique<analysis::AnalysisWindow>();
+    window->setAutoRunning(false); // a recording: nothing acquires, the trigger waits for nothing
     window->setDataFolder(dataDir);
     if (tell)
         window->setMessageSink(std::move(tell));

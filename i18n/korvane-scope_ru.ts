@@ -373,6 +373,22 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <source>The counts in a unit of your own (gain, offset and unit) for the trace, the cursors, the measurements and the spectrum; a setup keeps it</source>
         <translation>Единицы АЦП в своей единице (коэффициент, смещение и единица) для осциллограммы, курсоров, измерений и спектра; сохраняется в настройке</translation>
     </message>
+    <message>
+        <source>no frame shown yet, %1 kept</source>
+        <translation>кадр ещё не показан, сохранено: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n samples outside the frame</source>
+        <translation>
+            <numerusform>, %n отсчёт вне кадра</numerusform>
+            <numerusform>, %n отсчёта вне кадра</numerusform>
+            <numerusform>, %n отсчётов вне кадра</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>frame %1 (gone from the history), %2%3</source>
+        <translation>кадр %1 (уже не в истории), %2%3</translation>
+    </message>
 </context>
 <context>
     <name>analysis::CalibrationDialog</name>
@@ -655,6 +671,14 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>%1 h</source>
         <translation>%1 ч</translation>
+    </message>
+    <message>
+        <source>Not armed: press Arm</source>
+        <translation>Не взведён: нажмите &quot;Взвести&quot;</translation>
+    </message>
+    <message>
+        <source>Not acquiring</source>
+        <translation>Сбор не идёт</translation>
     </message>
 </context>
 <context>

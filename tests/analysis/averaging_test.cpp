@@ -63,7 +63,8 @@ TEST(Averaging, NoiseFallsByTheSquareRootOfN)
     EXPECT_NEAR(RmsFromSignal(off.mean()), sigma, 0.15 * sigma);
 }
 
-// A missing sample is left out of its own mean only.
+// A missing sample, or one outside its aligned frame (-2), is left out of its
+// own mean only; absent from all, it is missing if any frame missed it, else outside.
 TEST(Averaging, AMissingSampleIsLeftOutOfItsMean)
 {
     const struct {
@@ -76,6 +77,11 @@ TEST(Averaging, AMissingSampleIsLeftOutOfItsMean)
         {"all but one missing", {-1, -1, 7}, 7},
         {"missing in all", {-1, -1, -1}, -1},
         {"missing only in a frame that left the mean", {-1, 4, 8, 12}, 8},
+        {"outside one frame", {10, -2, 60}, 35},
+        {"outside all", {-2, -2, -2}, -2},
+        {"outside all but one that missed it: missing", {-2, -1, -2}, -1},
+        {"missed by a frame that left the mean: outside", {-1, -2, -2, -2}, -2},
+        {"outside a frame that left the mean", {-2, 4, 8, 12}, 8},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -88,8 +94,8 @@ TEST(Averaging, AMissingSampleIsLeftOutOfItsMean)
     }
 }
 
-// Over a long random run with gaps, the running sums give what adding up the
-// last N frames anew gives.
+// Over a long random run with gaps and frames aligned apart, the running sums
+// give what adding up the last N frames anew gives.
 TEST(Averaging, TheRunningMeanIsTheMeanOfTheLastN)
 {
     const unsigned seed = 20260614;
@@ -99,20 +105,27 @@ TEST(Averaging, TheRunningMeanIsTheMeanOfTheLastN)
     averager.setFrames(9);
     std::vector<std::vector<std::int16_t>> frames;
     for (int f = 0; f < 200; ++f) {
+        // Each frame aligned on its own crossing: the first `shift` samples outside it.
+        const std::size_t shift = random() % 64;
         std::vector<std::int16_t> frame(513);
-        for (std::int16_t& v : frame)
-            v = static_cast<std::int16_t>(random() % 7 == 0 ? -1 : static_cast<int>(random() % 256));
+        for (std::size_t i = 0; i < frame.size(); ++i)
+            frame[i] = static_cast<std::int16_t>(i < shift               ? -2
+                                                     : random() % 7 == 0 ? -1
+                                                                         : static_cast<int>(random() % 256));
         frames.push_back(frame);
         const std::vector<double>& mean = averager.push(frame);
         for (std::size_t i = 0; i < 513; ++i) {
             double sum = 0;
             int present = 0;
+            bool missed = false;
             for (std::size_t k = frames.size() - std::min<std::size_t>(frames.size(), 9); k < frames.size(); ++k)
                 if (frames[k][i] >= 0) {
                     sum += frames[k][i];
                     ++present;
+                } else {
+                    missed = missed || frames[k][i] == -1;
                 }
-            ASSERT_DOUBLE_EQ(mean[i], present ? sum / present : -1) << "frame " << f << ", sample " << i;
+            ASSERT_DOUBLE_EQ(mean[i], present ? sum / present : missed ? -1 : -2) << "frame " << f << ", sample " << i;
         }
     }
 }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numbers>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -269,7 +272,14 @@ TEST(Viewer, CopiesTheFrameShownWithItsHeadLines)
     TriggerSettings normal;
     normal.mode = TriggerMode::Normal;
     viewer.setTriggerSettings(normal);
-    EXPECT_EQ(viewer.copiedText(at(0)).substr(0, 4), "min\t") << "no frame: no head";
+    const std::string none = "frame\t\ntime\t\ntrigger\tArmed\nmin\t-\tV\n";
+    EXPECT_EQ(viewer.copiedText(at(0)).substr(0, none.size()), none) << "no frame: the head lines still, empty";
+    EXPECT_NE(viewer.copiedText(at(0)).find("\nmissing\t-\tsamples\n"), std::string::npos)
+        << "nothing measured, nothing said missing";
+    viewer.take(at(99), 6, std::vector<std::int16_t>(513, 90));
+    const std::string waiting = "frame\t\ntime\t\ntrigger\tWaiting for trigger\n";
+    EXPECT_EQ(viewer.copiedText(at(99)).substr(0, waiting.size()), waiting)
+        << "no crossing yet: what a script waits on";
     viewer.take(at(100), 7, sineFrame(100, 50, 64));
     viewer.take(at(101), 8, std::vector<std::int16_t>(513, 90));
     const std::string copied = viewer.copiedText(at(104));
@@ -280,9 +290,200 @@ TEST(Viewer, CopiesTheFrameShownWithItsHeadLines)
     EXPECT_NE(copied.find("\nfrequency\t100.0\tHz\n"), std::string::npos) << copied;
     EXPECT_EQ(viewer.readings()[6].unit, "ms") << "on screen, the unit that keeps it short";
 
-    viewer.show(1);
+    viewer.show(2);
     EXPECT_EQ(viewer.copiedText(at(104)).substr(0, 9), "frame\t8\nt") << "looking back: the frame picked";
     EXPECT_NE(viewer.copiedText(at(104)).find("\nmin\t-0.76\tV\n"), std::string::npos);
+}
+
+// Following the frames the trigger lets through, the window is at the frame
+// shown, not at the newest kept: the line, the slider and "Export frame…" say
+// the same frame the trace draws. When that frame leaves the history it stays
+// shown, placed nowhere in it.
+TEST(Viewer, FollowingTheTriggerTheHistoryIsAtTheFrameShown)
+{
+    const auto sine = sineFrame(128, 100, 100);
+    const auto flat = std::vector<std::int16_t>(513, 90);
+    Viewer viewer(4);
+    viewer.setTriggerSettings({TriggerMode::Normal, Edge::Rising, 128, 3, 200});
+    viewer.take({}, 1, flat);
+    EXPECT_FALSE(viewer.haveFrame());
+    EXPECT_EQ(viewer.shownIndex(), std::nullopt);
+    EXPECT_EQ(viewer.exported(false).to, viewer.exported(false).from) << "no frame shown: none to export";
+    viewer.take({}, 2, sine);
+    viewer.take({}, 3, flat);
+    viewer.take({}, 4, flat);
+    EXPECT_TRUE(viewer.live());
+    EXPECT_EQ(viewer.shownNumber(), 2);
+    EXPECT_EQ(viewer.shownIndex(), 1u);
+    EXPECT_EQ(viewer.position(), 1u) << "the frame shown, not the newest";
+    EXPECT_EQ(viewer.exported(false).from, 1u);
+    EXPECT_EQ(viewer.exported(false).to, 2u);
+    EXPECT_FALSE(viewer.take({}, 5, flat).changed) << "frame 1 goes: frame 2 moves down";
+    EXPECT_EQ(viewer.shownIndex(), 0u);
+    EXPECT_FALSE(viewer.take({}, 6, flat).changed) << "frame 2 goes, and stays shown";
+    EXPECT_EQ(viewer.shownNumber(), 2);
+    EXPECT_EQ(viewer.measured(), sine);
+    EXPECT_EQ(viewer.shownIndex(), std::nullopt);
+    EXPECT_EQ(viewer.position(), 3u) << "stepping starts from the newest";
+    EXPECT_EQ(viewer.exported(false).to, viewer.exported(false).from) << "the frame shown is not kept";
+    viewer.take({}, 7, sine);
+    EXPECT_EQ(viewer.shownIndex(), 3u);
+    EXPECT_EQ(viewer.shownNumber(), 7);
+    EXPECT_TRUE(viewer.showOlder());
+    EXPECT_EQ(viewer.shownNumber(), 6) << "one back from the frame shown";
+}
+
+// With the trigger, what the alignment leaves out of a frame is outside it,
+// not missing: a mean measures the samples it has and stays valid; only a
+// sample the board did not send makes a frame not valid. A frame itself is
+// measured as it came.
+TEST(Viewer, AMeanMeasuresTheSamplesItHas)
+{
+    const auto sine = sineFrame(128, 100, 100); // rising through 128 at 100
+    const auto early = sineFrame(128, 100, 100, -std::numbers::pi); // ... at 50
+    auto gapped = sine;
+    std::fill(gapped.begin() + 300, gapped.begin() + 305, std::int16_t{-1}); // the board sent none
+    // The plain mean of frame[from, to) without its gaps: what should be measured.
+    const auto meanOf = [](const std::vector<std::int16_t>& frame, int from, int to) {
+        double sum = 0;
+        int n = 0;
+        for (int i = from; i < to; ++i)
+            if (frame[static_cast<std::size_t>(i)] >= 0) {
+                sum += frame[static_cast<std::size_t>(i)];
+                ++n;
+            }
+        return sum / n;
+    };
+    using Frames = std::vector<const std::vector<std::int16_t>*>;
+    const struct {
+        const char* name;
+        TriggerMode mode;
+        int position;
+        int average;
+        Frames frames;
+        int missing, outside, counted;
+        bool valid;
+        std::optional<double> mean;
+    } rows[] = {
+        {"off, a frame", TriggerMode::Off, 200, 0, {&sine}, 0, 0, 513, true, meanOf(sine, 0, 513)},
+        {"off, averaged",
+         TriggerMode::Off,
+         200,
+         4,
+         {&sine, &sine, &sine, &sine},
+         0,
+         0,
+         513,
+         true,
+         meanOf(sine, 0, 513)},
+        {"normal, a frame: as it came", TriggerMode::Normal, 200, 0, {&sine}, 0, 0, 513, true, meanOf(sine, 0, 513)},
+        {"normal, averaged: the first 100 drawn lie outside",
+         TriggerMode::Normal,
+         200,
+         4,
+         {&sine, &sine, &sine, &sine},
+         0,
+         100,
+         413,
+         true,
+         meanOf(sine, 0, 413)},
+        {"normal, averaged, one frame so far",
+         TriggerMode::Normal,
+         200,
+         16,
+         {&sine},
+         0,
+         100,
+         413,
+         true,
+         meanOf(sine, 0, 413)},
+        {"normal, averaged, the crossing drawn early: the last 80 lie outside",
+         TriggerMode::Normal,
+         20,
+         4,
+         {&sine, &sine, &sine, &sine},
+         0,
+         80,
+         433,
+         true,
+         meanOf(sine, 80, 513)},
+        {"normal, averaged, aligned apart: outside only where no frame reaches",
+         TriggerMode::Normal,
+         200,
+         4,
+         {&early, &sine},
+         0,
+         100,
+         413,
+         true,
+         std::nullopt},
+        {"normal, a frame with samples missing",
+         TriggerMode::Normal,
+         200,
+         0,
+         {&gapped},
+         5,
+         0,
+         508,
+         false,
+         meanOf(gapped, 0, 513)},
+        {"normal, averaged, samples missing in every frame",
+         TriggerMode::Normal,
+         200,
+         4,
+         {&gapped, &gapped, &gapped, &gapped},
+         5,
+         100,
+         408,
+         false,
+         meanOf(gapped, 0, 413)},
+        {"normal, averaged, missing in one frame: the others have them",
+         TriggerMode::Normal,
+         200,
+         4,
+         {&gapped, &sine, &sine, &sine},
+         0,
+         100,
+         413,
+         true,
+         meanOf(sine, 0, 413)},
+        {"off, averaged, samples missing in every frame",
+         TriggerMode::Off,
+         200,
+         4,
+         {&gapped, &gapped, &gapped, &gapped},
+         5,
+         0,
+         508,
+         false,
+         meanOf(gapped, 0, 513)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Viewer viewer;
+        viewer.setTriggerSettings({row.mode, Edge::Rising, 128, 3, row.position});
+        viewer.setAverage(row.average);
+        long number = 0;
+        for (const auto* frame : row.frames)
+            ASSERT_TRUE(viewer.take({}, ++number, *frame).shown);
+        const Measurements& m = viewer.measurements();
+        EXPECT_EQ(m.missing, row.missing);
+        EXPECT_EQ(m.outside, row.outside);
+        EXPECT_EQ(m.counted, row.counted);
+        EXPECT_EQ(m.valid, row.valid);
+        EXPECT_EQ(m.min, 28);
+        EXPECT_EQ(m.max, 228);
+        if (row.mean) {
+            EXPECT_NEAR(m.mean, *row.mean, 1e-9);
+        }
+        EXPECT_EQ(viewer.readings().back().value, std::to_string(row.missing)) << "the missing line";
+        const std::vector<std::int16_t>& drawn = viewer.drawn();
+        EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), [](std::int16_t v) { return v < -1; }), 0)
+            << "drawn, an empty place is -1 whatever left it empty";
+        EXPECT_EQ(std::count(drawn.begin(), drawn.end(), std::int16_t{-1}),
+                  row.average > 1 || row.mode == TriggerMode::Off ? row.missing + row.outside : 100 + row.missing)
+            << "what the trace leaves empty";
+    }
 }
 
 } // namespace

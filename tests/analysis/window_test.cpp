@@ -475,7 +475,7 @@ TEST(AnalysisTriggerState, TheStatusLineFollowsTheTrigger)
     QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
     const auto crossing = sineFrame(128, 100, 64);
     const auto flat = std::vector<std::int16_t>(513, 90);
-    enum Step { SetMode, Arm, Frame };
+    enum Step { SetMode, Arm, Frame, Halt, Run }; // Halt, Run: the scope's "Auto" stops, starts
     const struct {
         const char* name;
         TriggerMode mode;
@@ -484,17 +484,26 @@ TEST(AnalysisTriggerState, TheStatusLineFollowsTheTrigger)
     } rows[] = {
         {"off", TriggerMode::Off, {{SetMode, nullptr}, {Frame, &crossing}}, "Trigger off"},
         {"normal before a frame", TriggerMode::Normal, {{SetMode, nullptr}}, "Armed"},
+        {"normal with nothing acquiring", TriggerMode::Normal, {{Halt, nullptr}, {SetMode, nullptr}}, "Not acquiring"},
         {"normal, no crossing yet", TriggerMode::Normal, {{SetMode, nullptr}, {Frame, &flat}}, "Waiting for trigger"},
+        {"normal, no crossing, then auto stops",
+         TriggerMode::Normal,
+         {{SetMode, nullptr}, {Frame, &flat}, {Halt, nullptr}},
+         "Not triggered"},
         {"normal, crossed", TriggerMode::Normal, {{SetMode, nullptr}, {Frame, &crossing}}, "Triggered"},
         {"auto without a crossing", TriggerMode::Auto, {{SetMode, nullptr}, {Frame, &flat}}, "Not triggered"},
-        {"single chosen without Arm",
+        {"single chosen without Arm, auto stopped",
          TriggerMode::Single,
-         {{SetMode, nullptr}, {Frame, &crossing}},
+         {{Halt, nullptr}, {SetMode, nullptr}, {Frame, &crossing}},
          "Stopped: press Arm"},
-        {"single armed", TriggerMode::Single, {{SetMode, nullptr}, {Arm, nullptr}}, "Armed"},
+        {"single chosen without Arm while auto runs",
+         TriggerMode::Single,
+         {{Run, nullptr}, {SetMode, nullptr}, {Frame, &crossing}},
+         "Not armed: press Arm"},
+        {"single armed", TriggerMode::Single, {{Halt, nullptr}, {SetMode, nullptr}, {Arm, nullptr}}, "Armed"},
         {"single armed, crossed",
          TriggerMode::Single,
-         {{SetMode, nullptr}, {Arm, nullptr}, {Frame, &crossing}},
+         {{SetMode, nullptr}, {Arm, nullptr}, {Run, nullptr}, {Frame, &crossing}, {Halt, nullptr}},
          "Stopped"},
     };
     for (const auto& row : rows) {
@@ -507,10 +516,89 @@ TEST(AnalysisTriggerState, TheStatusLineFollowsTheTrigger)
                 window.setTriggerSettings({row.mode, Edge::Rising, 128, 3, 200});
             else if (step == Arm)
                 window.findChild<QPushButton*>(QStringLiteral("ArmSingle"))->click();
+            else if (step == Halt || step == Run)
+                window.setAutoRunning(step == Run);
             else
                 window.takeFrame(Clock::now(), ++number, *frame, 0);
         }
         EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("TriggerStatus"))->text(), QLatin1String(row.shown));
+    }
+}
+
+// Normal waiting shows the last frame that crossed: the frame's line, the
+// slider and Ctrl+C name that one, not the newest kept; before any crossed,
+// Ctrl+C still begins with its three head lines, frame and time empty.
+TEST(AnalysisTriggerState, TheLineAndCtrlCNameTheFrameShown)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    const auto crossing = sineFrame(128, 100, 64);
+    const auto flat = std::vector<std::int16_t>(513, 90);
+    AnalysisWindow window;
+    window.setAverage(0);
+    window.setTriggerSettings({TriggerMode::Normal, Edge::Rising, 128, 3, 200});
+    auto* line = window.findChild<QLabel*>(QStringLiteral("HistoryText"));
+    window.takeFrame(Clock::now(), 61, flat, 0);
+    EXPECT_EQ(line->text(), QLatin1String("no frame shown yet, 1 kept"));
+    EXPECT_TRUE(window.measurementsText().startsWith(QLatin1String("frame\t\ntime\t\ntrigger\tWaiting for trigger\n")))
+        << window.measurementsText().toStdString();
+    window.takeFrame(Clock::now(), 62, crossing, 0);
+    EXPECT_TRUE(line->text().startsWith(QLatin1String("frame 62 (2 of 2), "))) << line->text().toStdString();
+    EXPECT_TRUE(line->text().endsWith(QLatin1String(", newest"))) << line->text().toStdString();
+    for (long n = 63; n <= 65; ++n)
+        window.takeFrame(Clock::now(), n, flat, 0);
+    EXPECT_TRUE(line->text().startsWith(QLatin1String("frame 62 (2 of 5), "))) << line->text().toStdString();
+    EXPECT_FALSE(line->text().contains(QLatin1String("newest"))) << line->text().toStdString();
+    EXPECT_EQ(window.findChild<QSlider*>(QStringLiteral("HistorySlider"))->value(), 1)
+        << "the slider at the frame shown";
+    EXPECT_TRUE(window.measurementsText().startsWith(QLatin1String("frame\t62\ntime\t")));
+    EXPECT_TRUE(window.measurementsText().contains(QLatin1String("\ntrigger\tWaiting for trigger (")));
+    EXPECT_EQ(window.shownFrame()[200], crossing[64]) << "the trace draws frame 62, aligned";
+}
+
+// With the trigger, a mean leaves out what lies outside its aligned frames:
+// it is measured over the samples it has, not greyed, and the frame's line
+// says how many were left out; samples the board did not send still grey it.
+TEST(AnalysisTriggerState, AMeanSaysWhatTheAlignmentLeftOut)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    const auto sine = sineFrame(128, 100, 100); // rising through 128 at 100: drawn at 200
+    auto gapped = sine;
+    std::fill(gapped.begin() + 300, gapped.begin() + 305, std::int16_t{-1});
+    const struct {
+        const char* name;
+        TriggerMode mode;
+        int average;
+        const std::vector<std::int16_t>& frame;
+        bool grey;
+        const char* missing; // Ctrl+C's line
+        const char* leftOut; // the end of the frame's line; "": nothing said
+    } rows[] = {
+        {"off, averaged", TriggerMode::Off, 4, sine, false, "missing\t0\tsamples", ""},
+        {"normal, a frame", TriggerMode::Normal, 0, sine, false, "missing\t0\tsamples", ""},
+        {"normal, averaged", TriggerMode::Normal, 16, sine, false, "missing\t0\tsamples",
+         ", 100 samples outside the frame"},
+        {"normal, averaged, samples missing", TriggerMode::Normal, 16, gapped, true, "missing\t5\tsamples",
+         ", 100 samples outside the frame"},
+        {"normal, a frame with samples missing", TriggerMode::Normal, 0, gapped, true, "missing\t5\tsamples", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        AnalysisWindow window;
+        window.setCalibration(Calibration{});
+        window.setTriggerSettings({row.mode, Edge::Rising, 128, 3, 200});
+        window.setAverage(row.average);
+        for (long n = 1; n <= 3; ++n)
+            window.takeFrame(Clock::now(), n, row.frame, 0);
+        auto* table = window.findChild<QTableWidget*>(QStringLiteral("Measurements"));
+        EXPECT_EQ(table->item(0, 0)->foreground() == QBrush(Qt::gray), row.grey) << "min";
+        EXPECT_EQ(table->item(0, 0)->text(), QLatin1String("28"));
+        const QString copied = window.measurementsText();
+        EXPECT_TRUE(copied.contains(QLatin1String("\n") + QLatin1String(row.missing) + QLatin1String("\n")))
+            << copied.toStdString();
+        const QString line = window.findChild<QLabel*>(QStringLiteral("HistoryText"))->text();
+        EXPECT_TRUE(line.endsWith(QLatin1String(", newest") + QLatin1String(row.leftOut))) << line.toStdString();
+        EXPECT_EQ(table->toolTip().contains(QLatin1String("missing")), row.grey) << table->toolTip().toStdString();
+        window.setAverage(0);
     }
 }
 
@@ -541,7 +629,11 @@ TEST(AnalysisTriggerState, SingleKeptFromTheLastRunOpensStopped)
     }
     AnalysisWindow window;
     EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("TriggerMode"))->currentIndex(), 3);
+    window.setAutoRunning(false); // as the scope opens it, "Auto" not running
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("TriggerStatus"))->text(), QLatin1String("Stopped: press Arm"));
+    window.setAutoRunning(true);
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("TriggerStatus"))->text(), QLatin1String("Not armed: press Arm"))
+        << "\"Auto\" runs: nothing is stopped, Single waits for Arm";
     window.setTriggerSettings({TriggerMode::Off});
     window.close();
 }

@@ -164,4 +164,33 @@ TEST(AnalysisLayout, TheCursorLineIsWholeAtTheLeastWidthInEveryLanguage)
     QLocale::setDefault(QLocale::c());
 }
 
+// The frame's line at its longest, the newest of a mean on the trigger whose
+// answer was out of step: whole at the window's least width in each language,
+// wrapped where it must be.
+TEST(AnalysisLayout, TheFrameLineIsWholeAtTheLeastWidthInEveryLanguage)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    const InEnglishAfter restore;
+    for (const auto& language : kLanguages) {
+        SCOPED_TRACE(language.name);
+        app::InstallTranslation(language.locale);
+        analysis::AnalysisWindow window;
+        window.setTriggerSettings({analysis::TriggerMode::Normal, analysis::Edge::Rising, 128, 3, 500});
+        window.setAverage(16);
+        for (long n = 1; n <= 3; ++n) // rising through 128 at 100: 400 samples outside the frame
+            window.takeFrame(std::chrono::system_clock::now(), 9999990 + n, sineFrame(128, 100, 100), 100);
+        window.show();
+        window.resize(window.minimumSizeHint().width(), 800);
+        for (int round = 0; round < 5; ++round)
+            QApplication::processEvents();
+        const auto* line = window.findChild<QLabel*>(QStringLiteral("HistoryText"));
+        EXPECT_TRUE(line->text().contains(QLatin1String(", 400 "))) << line->text().toStdString();
+        EXPECT_TRUE(Whole(line)) << line->text().toStdString();
+        EXPECT_TRUE(window.rect().contains(QRect(line->mapTo(&window, QPoint()), line->size())));
+        window.setAverage(0);
+        window.setTriggerSettings({analysis::TriggerMode::Off});
+        window.close();
+    }
+}
+
 } // namespace

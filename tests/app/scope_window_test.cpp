@@ -1009,9 +1009,11 @@ TEST_F(ScopeWindowExtras, SingleInTheAnalysisWindowStopsAuto)
     board.bytes.assign(2 * 513, 90);
     for (int i = 0; i < 513; ++i)
         board.bytes.push_back(static_cast<std::int16_t>(i % 256));
+    EXPECT_EQ(analysis->statusText(), QLatin1String("Stopped: press Arm")) << "\"Auto\" not running, not armed";
     analysis->findChild<QPushButton*>(QStringLiteral("ArmSingle"))->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return find<QPushButton>("Command2")->isChecked(); }, 1000))
         << "Single starts Auto";
+    EXPECT_EQ(analysis->statusText(), QLatin1String("Armed"));
     // Tick after tick, each frame reaching the analysis before the next tick.
     for (std::size_t frames = 1; ticker->isActive() && frames <= 5; ++frames) {
         ticker->step();
@@ -1020,11 +1022,14 @@ TEST_F(ScopeWindowExtras, SingleInTheAnalysisWindowStopsAuto)
     }
     EXPECT_FALSE(find<QPushButton>("Command2")->isChecked()) << "and stops it at the first crossing";
     EXPECT_EQ(board.count("TIMEINIT"), 3);
+    EXPECT_EQ(analysis->statusText(), QLatin1String("Stopped"));
     EXPECT_TRUE(analysis->shownTriggered());
     EXPECT_EQ(analysis->shownFrame()[100], 128) << "the ramp's crossing at the trigger position";
     ticker->step();
     EXPECT_FALSE(window->cycleRunning()) << "no cycle after it";
     EXPECT_EQ(board.count("TIMEINIT"), 3);
+    analysis->setTriggerSettings({analysis::TriggerMode::Normal, analysis::Edge::Rising, 128, 3, 100});
+    EXPECT_EQ(analysis->statusText(), QLatin1String("Not acquiring")) << "Normal is not armed while nothing acquires";
 }
 
 // The setup of --setup is in force in the analysis window over what it kept

@@ -356,8 +356,11 @@ QWidget* AnalysisWindow::buildSpectrumPart()
     spectrumRow->addWidget(removeDc_);
     spectrumRow->addStretch();
     bottomColumn->addLayout(spectrumRow);
-    // Three peaks in volts are a long line: it has a row of its own, as wide as the window.
-    bottomColumn->addWidget(steady(peaksText_, "Peaks"));
+    // Three peaks in volts are a long line: it has a row of its own, as wide as
+    // the window, and wraps where a long unit makes it wider still.
+    SteadyLabel* peaks = steady(peaksText_, "Peaks");
+    peaks->wrapLines();
+    bottomColumn->addWidget(peaks);
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setMargins(QMargins(4, 4, 4, 4));

@@ -11,16 +11,6 @@
 namespace analysis {
 namespace {
 
-// A number typed with the decimal mark given, or with ".".
-std::optional<double> typed(std::string_view text, std::string_view point)
-{
-    std::string read(Trimmed(text));
-    if (!point.empty() && point != ".")
-        for (std::size_t at = read.find(point); at != std::string::npos; at = read.find(point, at + 1))
-            read.replace(at, point.size(), ".");
-    return ReadNumber(read);
-}
-
 std::string shown(double value, std::string_view point)
 {
     std::string text = NumberText(value);
@@ -30,6 +20,15 @@ std::string shown(double value, std::string_view point)
 }
 
 } // namespace
+
+std::optional<double> TypedNumber(std::string_view text, std::string_view point)
+{
+    std::string read(Trimmed(text));
+    if (!point.empty() && point != ".")
+        for (std::size_t at = read.find(point); at != std::string::npos; at = read.find(point, at + 1))
+            read.replace(at, point.size(), ".");
+    return ReadNumber(read);
+}
 
 CalibrationEntries EntriesOf(const Calibration& calibration, std::string_view point)
 {
@@ -44,7 +43,7 @@ std::variant<Calibration, EntryProblem> ReadEntries(const CalibrationEntries& en
     if (!entries.on)
         return Calibration{};
     const std::string_view gainText = Trimmed(entries.gain), offsetText = Trimmed(entries.offset);
-    const std::optional<double> gain = typed(gainText, point);
+    const std::optional<double> gain = TypedNumber(gainText, point);
     if (!gain)
         return EntryProblem{
             EntryProblem::Gain,
@@ -54,7 +53,7 @@ std::variant<Calibration, EntryProblem> ReadEntries(const CalibrationEntries& en
             EntryProblem::Gain,
             Fill(tr.translate("analysis::CalibrationEntries", "Gain must be from %1 to %2 either side of 0, not %3."),
                  {NumberText(kLeastGain), NumberText(kMostGain), gainText})};
-    const std::optional<double> offset = typed(offsetText, point);
+    const std::optional<double> offset = TypedNumber(offsetText, point);
     if (!offset)
         return EntryProblem{
             EntryProblem::Offset,

@@ -6,6 +6,7 @@
 #include "analysis/calibration.h"
 #include "analysis/texts.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -23,6 +24,10 @@ struct CalibrationEntries {
 // offset 0 to start from; the numbers as short as they read back the same,
 // with the decimal mark given.
 CalibrationEntries EntriesOf(const Calibration& calibration, std::string_view point = ".");
+
+// A number as a person types it: with the decimal mark given or with ".",
+// spaces round it dropped, and nothing else after it.
+std::optional<double> TypedNumber(std::string_view text, std::string_view point = ".");
 
 // Which entry is wrong, and what is wrong with it in the translator's language.
 struct EntryProblem {

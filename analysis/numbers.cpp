@@ -38,12 +38,6 @@ std::pair<double, double> widened(double value)
     return {value - unit, value + unit};
 }
 
-// The decimals that show a step (or a resolution) of `step`: 0.5 needs 1, 0.02 needs 2, 5 none.
-int decimalsFor(double step)
-{
-    return std::clamp(static_cast<int>(std::ceil(-std::log10(step) - kSlack)), 0, kMostDecimals);
-}
-
 // The decimals left once kSignificant digits of a value this size are shown.
 int significantDecimals(double size)
 {
@@ -140,9 +134,14 @@ std::string UnitText(std::string_view name, const Translator& tr)
     return std::string(name); // a calibration's own unit, as its setup wrote it
 }
 
+int Decimals(double step)
+{
+    return std::clamp(static_cast<int>(std::ceil(-std::log10(step) - kSlack)), 0, kMostDecimals);
+}
+
 std::string TickLabel(const Ticks& ticks, int i, std::string_view point)
 {
-    return Fixed(ticks.at(i), decimalsFor(ticks.step), point);
+    return Fixed(ticks.at(i), Decimals(ticks.step), point);
 }
 
 std::string Fixed(double value, int decimals, std::string_view point)
@@ -165,7 +164,7 @@ std::string Rounded(double value, double resolution, std::string_view point)
 {
     if (!std::isfinite(value))
         return "-";
-    const int byResolution = resolution > 0 && std::isfinite(resolution) ? decimalsFor(resolution) : kMostDecimals;
+    const int byResolution = resolution > 0 && std::isfinite(resolution) ? Decimals(resolution) : kMostDecimals;
     if (value == 0)
         return Fixed(0, byResolution == kMostDecimals ? 0 : byResolution, point);
     int decimals = std::min(byResolution, significantDecimals(std::abs(value)));

@@ -78,6 +78,8 @@ Axis LevelAxis(double lowCount, double highCount, const Calibration& calibration
 // A unit's name in the person's language.
 std::string UnitText(std::string_view name, const Translator& translator = {});
 
+// The decimals that show a step (or a resolution) of `step`: 0.5 needs 1, 0.02 needs 2, 5 none.
+int Decimals(double step);
 // Tick i with the decimals its step needs, all ticks alike.
 std::string TickLabel(const Ticks& ticks, int i, std::string_view point = ".");
 // `value` with `decimals` decimals (rounded, never cut), and no sign on a zero.

@@ -14,13 +14,6 @@
 namespace analysis {
 namespace {
 
-std::string number(double v, int decimals = 3)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v); // "C" locale: the program never sets another for printf
-    return text;
-}
-
 // A time or frequency `base` (in s or Hz) known to `resolution`, in the unit the format takes.
 Reading scaledReading(const char* name, double base, double resolution, const Unit& baseUnit, const Unit& shortUnit,
                       const ReadingFormat& format)
@@ -133,11 +126,11 @@ std::string IsoLocalTime(std::chrono::system_clock::time_point time)
     return text;
 }
 
-std::string BinText(int bin, int points, double rate, const Words& words)
+std::string BinText(int bin, int points, double rate, std::string_view point, const Translator& tr)
 {
     if (rate > 0)
-        return number(bin * rate / points, 1) + " Hz";
-    return words.bin + " " + std::to_string(bin);
+        return Fixed(bin * rate / points, 1, point) + " " + UnitText(kHertz.name, tr);
+    return UnitText(kBinUnit.name, tr) + " " + std::to_string(bin);
 }
 
 std::string CursorText(const Cursors& c, double rate, const Calibration& cal, std::string_view point,

@@ -58,13 +58,10 @@ std::string ReadingsText(const std::vector<Reading>& readings, const std::option
 // Local time, ISO 8601 with milliseconds: "2026-12-14T12:03:07.412", as the recordings write it.
 std::string IsoLocalTime(std::chrono::system_clock::time_point time);
 
-// The word BinText puts before a bin's number; a window in another language gives its own.
-struct Words {
-    std::string bin = "bin";
-};
-
-// Where bin k of an n-point spectrum lies: "bin 12", or "140.6 Hz" with a rate.
-std::string BinText(int bin, int points, double sampleRateHz, const Words& words = {});
+// Where bin k of an n-point spectrum lies: "bin 12", or "140.6 Hz" with a
+// rate, with the decimal mark given and the words in the translator's language.
+std::string BinText(int bin, int points, double sampleRateHz, std::string_view point = ".",
+                    const Translator& translator = {});
 
 // Where the trace's two vertical and two horizontal cursors are: x in samples, y in counts.
 struct Cursors {

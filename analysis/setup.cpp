@@ -255,6 +255,14 @@ const Key kKeys[] = {
      [](const Setup& s) { return s.reference; }},
 };
 
+// The key of that name in that section; none when setups have no such key.
+const Key* keyOf(std::string_view section, std::string_view name)
+{
+    const auto key = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                  [&](const Key& k) { return section == k.section && name == k.name; });
+    return key != std::end(kKeys) ? key : nullptr;
+}
+
 // The lines of a file one by one into a setup, each key once.
 class Parser {
 public:
@@ -309,9 +317,8 @@ std::optional<SetupError> Parser::keyValue(int number, std::string_view text)
     const std::string_view name = Trimmed(text.substr(0, equals)), value = Trimmed(text.substr(equals + 1));
     if (section_.empty())
         return error(number, Fill(tr_.translate("analysis::Setup", "%1 comes before any [section]"), {name}));
-    const auto key = std::find_if(std::begin(kKeys), std::end(kKeys),
-                                  [&](const Key& k) { return section_ == k.section && name == k.name; });
-    if (key == std::end(kKeys))
+    const Key* key = keyOf(section_, name);
+    if (!key)
         return error(number, Fill(tr_.translate("analysis::Setup", "unknown key '%1' in [%2]"), {name, section_}));
     const auto [first, fresh] = given_.emplace(section_ + "." + std::string(name), number);
     if (!fresh)
@@ -393,6 +400,25 @@ std::variant<Setup, SetupError> ReadSetupFile(const std::string& path, const Tra
             setup->reference = (std::filesystem::path(path).parent_path() / reference).lexically_normal().string();
     }
     return parsed;
+}
+
+std::string SetupValue(const Setup& setup, std::string_view section, std::string_view key)
+{
+    const Key* k = keyOf(section, key);
+    return k ? k->written(setup) : std::string();
+}
+
+std::optional<std::string> TakeSetupValue(Setup& setup, std::string_view section, std::string_view key,
+                                          std::string_view value, const Translator& tr)
+{
+    const Key* k = keyOf(section, key);
+    if (!k)
+        return Fill(tr.translate("analysis::Setup", "unknown key '%1' in [%2]"), {key, section});
+    Setup taken = setup;
+    if (Problem p = k->take(Trimmed(value), taken, tr))
+        return p;
+    setup = taken;
+    return std::nullopt;
 }
 
 std::string SetupText(const Setup& s)

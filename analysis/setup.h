@@ -47,6 +47,15 @@ std::variant<Setup, SetupError> ReadSetupFile(const std::string& path, const Tra
 // Every key of the setup, as ParseSetup reads it back the same, numbers with "." whatever the locale.
 std::string SetupText(const Setup& setup);
 
+// One key of a setup as its file writes it ("calibration", "gain": "0.02");
+// empty for a key setups do not have. For whoever keeps a part of a setup
+// elsewhere under the same keys (the program's settings).
+std::string SetupValue(const Setup& setup, std::string_view section, std::string_view key);
+// One key's value into a setup, taken as its file takes it; what is wrong
+// with it, the setup left as it was, when it is refused.
+std::optional<std::string> TakeSetupValue(Setup& setup, std::string_view section, std::string_view key,
+                                          std::string_view value, const Translator& translator = {});
+
 // The most of a setup file read; anything longer is no setup.
 inline constexpr std::size_t kMostSetupBytes = 64 * 1024;
 // A calibration's unit: at most this many characters.

@@ -12,7 +12,11 @@
 namespace analysis {
 namespace {
 
-constexpr int kLegendWidth = 70;
+// The legend's bar, left of its texts.
+constexpr int kBarLeft = 8, kBarWidth = 14;
+static_assert(kBarLeft + kBarWidth + 4 == WaterfallView::kLegendTextLeft);
+// Never narrower than this, so that the picture does not jump for a shorter text.
+constexpr int kLeastLegendWidth = 70;
 
 } // namespace
 
@@ -43,10 +47,13 @@ WaterfallView::WaterfallView(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void WaterfallView::setRange(const WaterfallRange& range, const QString& unit)
+void WaterfallView::setRange(const WaterfallRange& range, const QStringList& legend)
 {
     range_ = range;
-    unit_ = unit;
+    legendTexts_ = legend;
+    legendWidth_ = kLeastLegendWidth;
+    for (const QString& text : legend)
+        legendWidth_ = std::max(legendWidth_, kLegendTextLeft + fontMetrics().horizontalAdvance(text) + 4);
     palette_ = WaterfallPalette(range.colours);
     image_ = QImage();
     legend_ = QPixmap();
@@ -107,7 +114,7 @@ void WaterfallView::rebuild(const Waterfall& waterfall)
 
 QRect WaterfallView::imageRect() const
 {
-    return rect().adjusted(0, 0, -kLegendWidth, 0);
+    return rect().adjusted(0, 0, -legendWidth_, 0);
 }
 
 int WaterfallView::rowAt(QPoint at) const
@@ -127,11 +134,11 @@ void WaterfallView::paintEvent(QPaintEvent*)
     if (!image_.isNull())
         painter.drawImage(area, image_);
     // The legend changes with the range and the height only: painted once for them.
-    if (legend_.size() != QSize(kLegendWidth, height())) {
-        legend_ = QPixmap(kLegendWidth, height());
+    if (legend_.size() != QSize(legendWidth_, height())) {
+        legend_ = QPixmap(legendWidth_, height());
         legend_.fill(palette().base().color());
         QPainter legend(&legend_);
-        paintLegend(legend, QRect(8, area.top() + 6, 14, std::max(0, area.height() - 12)));
+        paintLegend(legend, QRect(kBarLeft, area.top() + 6, kBarWidth, std::max(0, area.height() - 12)));
     }
     painter.drawPixmap(area.right() + 1, 0, legend_);
 }
@@ -148,12 +155,10 @@ void WaterfallView::paintLegend(QPainter& painter, const QRect& bar) const
         painter.drawLine(bar.left(), bar.top() + y, bar.right(), bar.top() + y);
     }
     painter.setPen(palette().text().color());
-    const int textLeft = bar.right() + 4;
-    const double middle = (range_.low + range_.high) / 2;
-    for (auto [level, y] :
-         {std::pair{range_.high, bar.top()}, std::pair{middle, bar.center().y()}, std::pair{range_.low, bar.bottom()}})
-        painter.drawText(QRect(textLeft, y - 8, kLegendWidth - textLeft, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("%1 %2").arg(level, 0, 'f', 0).arg(unit_));
+    const int ys[] = {bar.top(), bar.center().y(), bar.bottom()};
+    for (int i = 0; i < std::min(static_cast<int>(std::size(ys)), static_cast<int>(legendTexts_.size())); ++i)
+        painter.drawText(QRect(kLegendTextLeft, ys[i] - 8, legendWidth_ - kLegendTextLeft, 16),
+                         Qt::AlignLeft | Qt::AlignVCenter, legendTexts_[i]);
 }
 
 void WaterfallView::mousePressEvent(QMouseEvent* event)

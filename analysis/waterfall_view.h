@@ -23,8 +23,14 @@ class WaterfallView : public QWidget {
 public:
     explicit WaterfallView(QWidget* parent = nullptr);
 
-    // The levels the colours span and the unit of the legend ("dB", "counts").
-    void setRange(const WaterfallRange& range, const QString& unit);
+    // The levels the colours span and what the legend says at the top, the
+    // middle and the bottom of its bar ("10 dB", "-45 dB", "-100 dB"): the
+    // legend is as wide as its longest text.
+    void setRange(const WaterfallRange& range, const QStringList& legend);
+    const QStringList& legend() const { return legendTexts_; }
+    int legendWidth() const { return legendWidth_; }
+    // Where the legend's texts start, from the legend's left.
+    static constexpr int kLegendTextLeft = 26;
     // The waterfall's newest row was added.
     void addNewest(const Waterfall& waterfall);
     // Every row again: another file, other settings or another range.
@@ -48,7 +54,8 @@ private:
 
     WaterfallRange range_;
     QList<QRgb> palette_ = WaterfallPalette(256);
-    QString unit_;
+    QStringList legendTexts_;
+    int legendWidth_ = 70;
     QPixmap legend_;
     QImage image_;
     int filled_ = 0; // rows of the image that hold a frame, from the top

@@ -6,6 +6,7 @@
 #include "analysis/axes.h"
 #include "analysis/chart_view.h"
 #include "analysis/flow_layout.h"
+#include "analysis/level_box.h"
 #include "analysis/polyline_item.h"
 #include "analysis/readout.h"
 #include "analysis/recording_loader.h"
@@ -76,11 +77,6 @@ QString text(const std::string& s)
 QString shown(const std::string& word)
 {
     return QCoreApplication::translate("analysis::Readings", word.c_str());
-}
-
-Words shownWords()
-{
-    return {shown("bin").toStdString()};
 }
 
 // What the spectrum's three controls choose.
@@ -271,10 +267,8 @@ QLayout* AnalysisWindow::buildTriggerRow()
     edge_ = new QComboBox;
     edge_->setObjectName(QStringLiteral("TriggerEdge"));
     edge_->addItems({tr("Rising"), tr("Falling")});
-    level_ = new QSpinBox;
+    level_ = new LevelBox;
     level_->setObjectName(QStringLiteral("TriggerLevel"));
-    level_->setRange(0, 255);
-    level_->setSuffix(tr(" counts"));
     position_ = new QSpinBox;
     position_->setObjectName(QStringLiteral("TriggerPosition"));
     position_->setRange(0, History::kSamples - 1);
@@ -352,7 +346,10 @@ QWidget* AnalysisWindow::buildTracePart()
     table_->setToolTip(copyHintText());
     auto* tableColumn = new QVBoxLayout;
     tableColumn->addWidget(table_, 1);
-    tableColumn->addWidget(steady(differenceText_, "ReferenceDifference", 300));
+    // In a unit of many characters the line is longer than the table is wide.
+    SteadyLabel* difference = steady(differenceText_, "ReferenceDifference", 300);
+    difference->wrapLines();
+    tableColumn->addWidget(difference);
     topRow->addLayout(tableColumn);
     buildOverlayItems();
     connect(trace_, &TraceView::cursorsMoved, this, [this] { updateCursorText(); });
@@ -379,8 +376,11 @@ QWidget* AnalysisWindow::buildSpectrumPart()
     spectrumRow->addWidget(removeDc_);
     spectrumRow->addStretch();
     bottomColumn->addLayout(spectrumRow);
-    // Three peaks in volts are a long line: it has a row of its own, as wide as the window.
-    bottomColumn->addWidget(steady(peaksText_, "Peaks"));
+    // Three peaks in volts are a long line: it has a row of its own, as wide as
+    // the window, and wraps where a long unit makes it wider still.
+    SteadyLabel* peaks = steady(peaksText_, "Peaks");
+    peaks->wrapLines();
+    bottomColumn->addWidget(peaks);
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setMargins(QMargins(4, 4, 4, 4));
@@ -484,6 +484,7 @@ void AnalysisWindow::loadSettings()
     viewer_.setSampleRate(rateBox_->value());
     viewer_.setCapacity(static_cast<std::size_t>(historySize_->value()));
     triggerChanged();
+    loadCalibrationSetting();
     loadViewSettings();
 }
 
@@ -503,6 +504,7 @@ void AnalysisWindow::saveSettings() const
     s.setValue(QStringLiteral("removeDc"), removeDc_->isChecked());
     s.setValue(QStringLiteral("history"), historySize_->value());
     s.endGroup();
+    saveCalibrationSetting();
     saveViewSettings();
 }
 
@@ -725,7 +727,7 @@ void AnalysisWindow::drawSpectrum()
     for (const Peak& p : spectrum.peaks) {
         peaks.append(QPointF(p.bin, shownLevel(p.level)));
         words << tr("%1: %2 %3")
-                     .arg(text(BinText(p.bin, points, rate, shownWords())),
+                     .arg(text(BinText(p.bin, points, rate, point, WindowTranslator())),
                           text(Rounded(shownLevel(p.level), shownLevel(0.1), point)), unit);
     }
     peakSeries_->replace(peaks);

@@ -37,6 +37,7 @@ class QChartView;
 namespace analysis {
 
 class DensityItem;
+class LevelBox;
 class PolylineItem;
 class RecordingLoader;
 class TraceView;
@@ -115,7 +116,8 @@ public:
 
     // Reads a recording (CSV) or session (.sr) into the history on a thread of
     // its own: the first frame is shown as soon as it is read, what was
-    // skipped is said once at the end. recordingOpened() follows.
+    // skipped is said once at the end. recordingOpened() follows. The setup
+    // beside it (FILE.setup.ini), when there is one, is put in force first.
     void openRecording(const QString& path);
     bool loading() const;
 
@@ -132,6 +134,8 @@ signals:
     void stopAutoRequested();
     // A recording opened by openRecording() is in the history (or could not be read).
     void recordingOpened(bool read);
+    // The setup found beside a recording being opened (FILE.setup.ini) is in force.
+    void setupBesideRead(const QString& setupPath);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -165,6 +169,8 @@ private:
     // The setup and the calibration (window_setup.cpp).
     std::vector<QWidget*> buildSetupButtons();
     void chooseCalibration();
+    void loadCalibrationSetting();
+    void saveCalibrationSetting() const;
     void saveSetupFile();
     void loadSetupFile();
 
@@ -183,6 +189,7 @@ private:
     void clearReference();
     void refillPersistence();
     void chooseRecording();
+    void applySetupBeside(const QString& path);
     void framesRead(std::vector<files::RecordedFrame> frames);
     void loadFinished(bool opened, const QStringList& notes);
     bool exportSession(const QString& path, const Viewer::Range& range);
@@ -212,7 +219,7 @@ private:
     QLabel* peaksText_ = nullptr;
     QComboBox* mode_ = nullptr;
     QComboBox* edge_ = nullptr;
-    QSpinBox* level_ = nullptr;
+    LevelBox* level_ = nullptr;
     QSpinBox* position_ = nullptr;
     QDoubleSpinBox* rateBox_ = nullptr;
     QComboBox* windowFn_ = nullptr;
@@ -236,6 +243,7 @@ private:
     WaterfallView* waterfall_ = nullptr;
     std::unique_ptr<RecordingLoader> loader_;
     bool firstRead_ = false;
+    QString besideNote_; // the setup beside the recording opened, for the status line
 };
 
 // What the choosers of recordings and references offer.

@@ -4,6 +4,7 @@
 // The analysis window's files beyond the CSV export: recordings and sessions
 // opened into the history, sessions exported, the bench views' settings.
 
+#include "analysis/axes.h"
 #include "analysis/recording_loader.h"
 #include "analysis/session_options.h"
 #include "analysis/waterfall_view.h"
@@ -12,6 +13,8 @@
 #include "files/settings.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSpinBox>
@@ -34,11 +37,31 @@ void AnalysisWindow::openRecording(const QString& path)
                 progress_->setValue(total > 0 ? static_cast<int>(done * progress_->maximum() / total) : 0);
             },
             [this](bool opened, const QStringList& notes) { loadFinished(opened, notes); }});
+    applySetupBeside(path);
     firstRead_ = true;
     progress_->setValue(0);
     progress_->show();
     status_->setText(tr("Opening %1\u2026").arg(path));
     loader_->start(path, viewer_.history().capacity());
+}
+
+// A recording made under a calibration has the setup in force beside it, so
+// that it reads in its unit again; a setup there that cannot be read is said,
+// and the frames open in what is in force.
+void AnalysisWindow::applySetupBeside(const QString& path)
+{
+    besideNote_.clear();
+    const QString beside = path + QStringLiteral(".setup.ini");
+    if (!QFileInfo(beside).isFile())
+        return;
+    const auto read = ReadSetupFile(QFile::encodeName(beside).toStdString(), WindowTranslator());
+    if (const auto* wrong = std::get_if<SetupError>(&read)) {
+        message_(QString::fromStdString(wrong->text));
+        return;
+    }
+    applySetup(std::get<Setup>(read));
+    besideNote_ = tr("setup from %1").arg(QFileInfo(beside).fileName());
+    emit setupBesideRead(beside);
 }
 
 bool AnalysisWindow::loading() const
@@ -75,7 +98,8 @@ void AnalysisWindow::loadFinished(bool read, const QStringList& notes)
         drawViews();
         // A file without a frame leaves the history as it was.
         const int opened = firstRead_ ? 0 : static_cast<int>(viewer_.history().size());
-        status_->setText(tr("%n frames opened", nullptr, opened));
+        const QString done = tr("%n frames opened", nullptr, opened);
+        status_->setText(besideNote_.isEmpty() ? done : done + QStringLiteral("; ") + besideNote_);
     } else {
         status_->clear();
     }

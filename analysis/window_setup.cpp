@@ -7,8 +7,10 @@
 
 #include "analysis/axes.h"
 #include "analysis/calibration_dialog.h"
+#include "analysis/level_box.h"
 #include "analysis/window.h"
 #include "files/export.h"
+#include "files/settings.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -59,13 +61,46 @@ void AnalysisWindow::applySetup(const Setup& setup)
 }
 
 // Everything that reads a level follows: the trace's value axis, the cursors,
-// the measurements and the spectrum's linear scale. The trace stays in counts.
+// the measurements, the trigger's level, the reference's differences, the
+// spectrum's linear scale and the waterfall's legend. The trace stays in counts.
 void AnalysisWindow::setCalibration(const Calibration& calibration)
 {
     viewer_.setCalibration(calibration);
     scale_->setItemText(1, AxisTitle(tr("linear"), calibration.unit));
+    level_->setCalibration(calibration);
     labelTraceAxes();
+    refillWaterfall();
     redraw();
+}
+
+namespace {
+
+// The calibration's keys in the settings are the setup file's, and read as a setup reads them.
+constexpr const char* kCalibrationKeys[] = {"gain", "offset", "unit"};
+
+} // namespace
+
+// Kept whole or not at all: a gain without its unit would read wrong.
+void AnalysisWindow::loadCalibrationSetting()
+{
+    QSettings s = files::OpenSettings();
+    s.beginGroup(QStringLiteral("analysis/calibration"));
+    Setup read;
+    for (const char* key : kCalibrationKeys) {
+        const QVariant stored = s.value(QLatin1String(key));
+        if (!stored.isValid() ||
+            TakeSetupValue(read, "calibration", key, files::StoredText(stored).toStdString()).has_value())
+            return;
+    }
+    setCalibration(read.calibration);
+}
+
+void AnalysisWindow::saveCalibrationSetting() const
+{
+    QSettings s = files::OpenSettings();
+    s.beginGroup(QStringLiteral("analysis/calibration"));
+    for (const char* key : kCalibrationKeys)
+        s.setValue(QLatin1String(key), QString::fromStdString(SetupValue(setup(), "calibration", key)));
 }
 
 void AnalysisWindow::chooseCalibration()

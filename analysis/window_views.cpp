@@ -6,10 +6,12 @@
 // compute is in the core (viewer.*, overlays.*); this draws it and wires the
 // controls.
 
+#include "analysis/axes.h"
 #include "analysis/chart_view.h"
 #include "analysis/density_item.h"
 #include "analysis/polyline_item.h"
 #include "analysis/recording_loader.h"
+#include "analysis/unit_texts.h"
 #include "analysis/waterfall_view.h"
 #include "analysis/window.h"
 #include "files/recording_reader.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -223,11 +226,10 @@ void AnalysisWindow::drawViews()
     else if (!density_->image().isNull())
         density_->hide();
     overlays_.compare(viewer_.drawn());
-    const ReferenceDifference& d = overlays_.difference();
-    const QString line = !overlays_.reference() ? QString()
-        : d.compared == 0
-        ? tr("Reference: nothing to compare")
-        : tr("Reference: max |\u0394| %1 counts, RMS \u0394 %2 counts").arg(d.maxAbs, 0, 'f', 1).arg(d.rms, 0, 'f', 2);
+    const QString line = !overlays_.reference()
+        ? QString()
+        : QString::fromStdString(DifferenceText(overlays_.difference(), viewer_.calibration(),
+                                                QLocale().decimalPoint().toStdString(), WindowTranslator()));
     if (differenceText_->text() != line)
         differenceText_->setText(line);
 }
@@ -241,7 +243,12 @@ void AnalysisWindow::refillWaterfall()
     const std::size_t rows = static_cast<std::size_t>(overlays_.waterfall().rows());
     for (std::size_t i = history.size() > rows ? history.size() - rows : 0; i < history.size(); ++i)
         overlays_.taken(history.samples(i), nullptr, settings);
-    waterfall_->setRange(waterfallRange(settings.decibels), settings.decibels ? tr("dB") : tr("counts"));
+    const WaterfallRange range = waterfallRange(settings.decibels);
+    QStringList legend;
+    for (const std::string& said : WaterfallLegend(range, settings.decibels, viewer_.calibration(),
+                                                   QLocale().decimalPoint().toStdString(), WindowTranslator()))
+        legend << QString::fromStdString(said);
+    waterfall_->setRange(range, legend);
     waterfall_->rebuild(overlays_.waterfall());
 }
 

@@ -139,7 +139,8 @@ int runView(int argc, char* argv[], const app::CommandLine& line)
     QApplication application(argc, argv);
     app::InstallTranslation();
     QGuiApplication::setDesktopFileName(QStringLiteral("korvane-scope"));
-    const std::unique_ptr<analysis::AnalysisWindow> window = app::ViewRecording(line.view, dataDirectory(line));
+    const std::unique_ptr<analysis::AnalysisWindow> window =
+        app::ViewRecording(line.view, dataDirectory(line), {}, [](const QString& said) { app::Say(said); });
     if (line.setup)
         window->applySetup(*line.setup);
     return QCoreApplication::exec();

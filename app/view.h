@@ -7,14 +7,18 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace app {
 
 // korvane-scope --view FILE: the analysis window alone, shown, reading the
 // recording or session into its history (no port, no scope window). What the
-// file held of no frame is said through `tell` once it is read.
+// file held of no frame is said through `tell` once it is read; that the
+// setup beside it (FILE.setup.ini) is in force, through `note` (a line for
+// the standard error).
 std::unique_ptr<analysis::AnalysisWindow> ViewRecording(const QString& path, const QString& dataDir,
-                                                        analysis::AnalysisWindow::MessageSink tell = {});
+                                                        analysis::AnalysisWindow::MessageSink tell = {},
+                                                        std::function<void(const QString& line)> note = {});
 
 } // namespace app

@@ -18,6 +18,8 @@ QSettings OpenSettings();
 // from it is taken only when it is one the program could have written there;
 // anything else (missing, out of range, not a number, a list) gives the default.
 
+// What the file says, as it says it, without spaces round it; "" for a list.
+QString StoredText(const QVariant& stored);
 // One of `count` choices, by its index from 0.
 int StoredIndex(const QVariant& stored, int count, int fallback);
 // A whole number from low to high.

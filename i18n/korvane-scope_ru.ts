@@ -32,10 +32,6 @@
         <translation>Спадающий</translation>
     </message>
     <message>
-        <source> counts</source>
-        <translation> ед.</translation>
-    </message>
-    <message>
         <source>Arm</source>
         <translation>Взвести</translation>
     </message>
@@ -156,10 +152,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>dB</source>
         <translation>дБ</translation>
-    </message>
-    <message>
-        <source>counts</source>
-        <translation>ед.</translation>
     </message>
     <message>
         <source>Peaks: %1</source>
@@ -334,14 +326,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>среднее из %1</translation>
     </message>
     <message>
-        <source>Reference: nothing to compare</source>
-        <translation>Опорный: сравнивать нечего</translation>
-    </message>
-    <message>
-        <source>Reference: max |Δ| %1 counts, RMS Δ %2 counts</source>
-        <translation>Опорный: макс. |Δ| %1 отсчётов, СКЗ Δ %2 отсчётов</translation>
-    </message>
-    <message>
         <source>No reference is kept: &quot;Keep as reference&quot; keeps the frame shown.</source>
         <translation>Опорный кадр не задан: «Оставить как опорный» запоминает показанный кадр.</translation>
     </message>
@@ -388,6 +372,10 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>frame %1 (gone from the history), %2%3</source>
         <translation>кадр %1 (уже не в истории), %2%3</translation>
+    </message>
+    <message>
+        <source>setup from %1</source>
+        <translation>настройка из %1</translation>
     </message>
 </context>
 <context>
@@ -557,6 +545,18 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>y1 %1, y2 %2, Δy %3</source>
         <translation>y1 %1, y2 %2, Δy %3</translation>
+    </message>
+    <message>
+        <source>dB</source>
+        <translation>дБ</translation>
+    </message>
+    <message>
+        <source>Reference: nothing to compare</source>
+        <translation>Опорный: сравнивать нечего</translation>
+    </message>
+    <message>
+        <source>Reference: max |Δ| %1 %3, RMS Δ %2 %3</source>
+        <translation>Опорный: макс. |Δ| %1 %3, СКЗ Δ %2 %3</translation>
     </message>
 </context>
 <context>
@@ -1048,6 +1048,10 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>%1 frames came twice from the broker, each taken once</source>
         <translation>кадров, пришедших от брокера дважды (каждый взят один раз): %1</translation>
+    </message>
+    <message>
+        <source>the setup beside the recording is in force: %1</source>
+        <translation>в силе настройка, записанная рядом с записью: %1</translation>
     </message>
 </context>
 <context>

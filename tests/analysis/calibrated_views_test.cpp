@@ -2,13 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The analysis window with a calibration, as a person sees it: the trace's
-// value axis, the cursors' line and the spectrum in the unit, set through
-// "Calibration…" and kept by "Save setup…".
+// value axis, the cursors' line, the spectrum, the trigger's level, the
+// reference's differences and the waterfall's legend in the unit, set through
+// "Calibration…", kept by "Save setup…" and between runs, and read again with
+// a recording made under it.
 
 #include "analysis/calibration_dialog.h"
 #include "analysis/chart_view.h"
 #include "analysis/polyline_item.h"
+#include "analysis/waterfall_view.h"
 #include "analysis/window.h"
+#include "files/recording.h"
+#include "files/settings.h"
 #include "tests/analysis/frames.h"
 
 #include <QApplication>
@@ -23,8 +28,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +277,195 @@ TEST_F(CalibratedViews, OffIsCountsAndCancelKeepsTheCalibration)
         EXPECT_EQ(valueAxis()->titleText(), QLatin1String(row.title));
         window.takeFrame(std::chrono::system_clock::now(), 1, sineFrame(128, 100, 64), 0);
         EXPECT_EQ(child<QTableWidget>("Measurements")->item(0, 1)->text(), QLatin1String(row.off ? "counts" : "V"));
+    }
+}
+
+// Every level the window says beside the trace, in the unit: the trigger's
+// level shown and typed (kept in counts), the reference's differences and
+// the waterfall's legend; the arrows step a count, up in the unit.
+TEST_F(CalibratedViews, TheTriggerLevelTheReferenceAndTheWaterfallReadInTheUnit)
+{
+    const struct {
+        const char* name;
+        Calibration calibration;
+        bool russian;
+        const char* level; // the box at 150 counts
+        const char* typed; // then typed into it
+        int typedCounts;
+        int steppedUp; // the counts after one step up from there
+        const char* difference;
+        QStringList legend;
+    } rows[] = {
+        {"counts",
+         {},
+         false,
+         "150 counts",
+         "90",
+         90,
+         91,
+         "Reference: max |\u0394| 8.0 counts, RMS \u0394 0.35 counts",
+         {"130 counts", "65 counts", "0 counts"}},
+        {"volts",
+         {0.02, -2.5, "V"},
+         false,
+         "0.50 V",
+         "1",
+         175,
+         176,
+         "Reference: max |\u0394| 0.160 V, RMS \u0394 0.0071 V",
+         {"2.60 V", "1.30 V", "0.00 V"}},
+        {"volts with the locale's comma",
+         {0.02, -2.5, "V"},
+         true,
+         "0,50 V",
+         "-1,5",
+         50,
+         51,
+         "Reference: max |\u0394| 0,160 V, RMS \u0394 0,0071 V",
+         {"2,60 V", "1,30 V", "0,00 V"}},
+        {"a gain below 0: up in the unit is down in counts",
+         {-0.5, 100, "deg"},
+         false,
+         "25.0 deg",
+         "90",
+         20,
+         19,
+         "Reference: max |\u0394| 4.00 deg, RMS \u0394 0.177 deg",
+         {"65.0 deg", "32.5 deg", "0.0 deg"}},
+    };
+    const auto kept = sineFrame(128, 60, 64);
+    auto live = kept;
+    live[10] = static_cast<std::int16_t>(live[10] + 8);
+    auto* box = child<QSpinBox>("TriggerLevel");
+    auto* edit = box->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    window.setSpectrumSettings({WindowFunction::Hann, false, true});
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QLocale::setDefault(row.russian ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale::c());
+        window.setTriggerSettings({TriggerMode::Off, Edge::Rising, 150});
+        window.setCalibration(row.calibration);
+        EXPECT_EQ(box->text(), QString::fromUtf8(row.level));
+
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(row.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(box->value(), row.typedCounts);
+        EXPECT_EQ(window.setup().trigger.level, row.typedCounts) << "the trigger and a setup keep counts";
+        box->stepUp();
+        EXPECT_EQ(window.setup().trigger.level, row.steppedUp);
+
+        window.takeFrame(std::chrono::system_clock::now(), 1, kept, 0);
+        child<QPushButton>("KeepReference")->click();
+        window.takeFrame(std::chrono::system_clock::now(), 2, live, 0);
+        EXPECT_EQ(window.differenceText(), QString::fromUtf8(row.difference));
+        EXPECT_EQ(window.waterfallView()->legend(), row.legend);
+    }
+    window.setCalibration({});
+}
+
+// The calibration is kept between runs with the other settings, under the
+// setup file's keys and read as a setup reads them: whole, or counts.
+TEST_F(CalibratedViews, TheCalibrationIsKeptBetweenRunsUnderTheSetupsKeys)
+{
+    window.setCalibration({0.0195, -2.5, "V"});
+    window.close();
+    {
+        QSettings s = files::OpenSettings();
+        s.beginGroup(QStringLiteral("analysis/calibration"));
+        EXPECT_EQ(s.value(QStringLiteral("gain")).toString(), QStringLiteral("0.0195"));
+        EXPECT_EQ(s.value(QStringLiteral("offset")).toString(), QStringLiteral("-2.5"));
+        EXPECT_EQ(s.value(QStringLiteral("unit")).toString(), QStringLiteral("V"));
+    }
+    {
+        AnalysisWindow next;
+        EXPECT_EQ(next.setup().calibration, (Calibration{0.0195, -2.5, "V"}));
+        EXPECT_EQ(next.findChild<QSpinBox*>(QStringLiteral("TriggerLevel"))->suffix(), QStringLiteral(" V"));
+    }
+    const struct {
+        const char* name;
+        const char *gain, *offset, *unit; // null: not in the file
+        Calibration read;
+    } rows[] = {
+        {"as a person may write it", " 2e-2 ", "+1", "mV", {0.02, 1, "mV"}},
+        {"counts", "1", "0", "counts", {}},
+        {"no unit", "0.02", "-2.5", nullptr, {}},
+        {"no gain", nullptr, "-2.5", "V", {}},
+        {"a gain of 0", "0", "-2.5", "V", {}},
+        {"a gain that is no number", "fast", "-2.5", "V", {}},
+        {"a unit too long", "0.02", "-2.5", "abcdefghijklmnopq", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            QSettings s = files::OpenSettings();
+            s.beginGroup(QStringLiteral("analysis/calibration"));
+            for (auto [key, value] : {std::pair{"gain", row.gain}, {"offset", row.offset}, {"unit", row.unit}})
+                value ? s.setValue(QLatin1String(key), QString::fromUtf8(value)) : s.remove(QLatin1String(key));
+        }
+        AnalysisWindow next;
+        EXPECT_EQ(next.setup().calibration, row.read);
+    }
+    files::OpenSettings().remove(QStringLiteral("analysis/calibration"));
+}
+
+// "Open recording…" reads FILE.setup.ini beside the recording, as a
+// recording under a calibration is written, and says so; a setup there that
+// cannot be read is said, and the frames open all the same.
+TEST_F(CalibratedViews, ARecordingOpensInTheUnitOfTheSetupBesideIt)
+{
+    const struct {
+        const char* name;
+        const char* beside; // null: none
+        Calibration read;
+        const char* status;
+        const char* said;
+    } rows[] = {
+        {"none beside", nullptr, {}, "1 frames opened", ""},
+        {"a calibration beside",
+         "[calibration]\ngain=0.02\noffset=-2.5\nunit=V\n",
+         {0.02, -2.5, "V"},
+         "1 frames opened; setup from bench.csv.setup.ini",
+         ""},
+        {"a setup beside that cannot be read",
+         "[calibration]\ngain=0\n",
+         {},
+         "1 frames opened",
+         "bench.csv.setup.ini:2: gain must be at least 1e-12 either side of 0, not 0"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        AnalysisWindow opening;
+        QStringList said;
+        opening.setMessageSink([&](const QString& text) { said << text; });
+        const QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("bench.csv"));
+        QFile csv(path);
+        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+        csv.write(files::RecordingHeader() +
+                  files::RecordingRow(std::chrono::system_clock::now(), 1, 0, sineFrame(128, 100, 64), 0));
+        csv.close();
+        if (row.beside) {
+            QFile setup(path + QStringLiteral(".setup.ini"));
+            ASSERT_TRUE(setup.open(QIODevice::WriteOnly));
+            setup.write(row.beside);
+        }
+        opening.setOpenFileChooser([&](const QString&, const QString&, const QString&) { return path; });
+        QSignalSpy opened(&opening, &AnalysisWindow::recordingOpened);
+        QSignalSpy beside(&opening, &AnalysisWindow::setupBesideRead);
+        opening.findChild<QPushButton*>(QStringLiteral("OpenRecording"))->click();
+        ASSERT_TRUE(opened.wait(20000));
+        EXPECT_EQ(opening.setup().calibration, row.read);
+        EXPECT_EQ(opening.statusText(), QLatin1String(row.status));
+        EXPECT_EQ(beside.size(), row.read == Calibration{} ? 0 : 1);
+        ASSERT_EQ(said.size(), *row.said ? 1 : 0);
+        if (*row.said) {
+            EXPECT_TRUE(said[0].endsWith(QLatin1String(row.said))) << said[0].toStdString();
+        }
+        EXPECT_NE(opening.measurementsText().indexOf(row.read == Calibration{} ? QLatin1String("\nmin\t28\tcounts\n")
+                                                                               : QLatin1String("\nmin\t-1.94\tV\n")),
+                  -1)
+            << opening.measurementsText().toStdString();
     }
 }
 

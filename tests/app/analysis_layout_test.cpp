@@ -5,6 +5,7 @@
 // speaks and at each width the window can take.
 
 #include "analysis/chart_view.h"
+#include "analysis/waterfall_view.h"
 #include "analysis/window.h"
 #include "app/translation.h"
 #include "tests/analysis/frames.h"
@@ -12,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -159,6 +161,80 @@ TEST(AnalysisLayout, TheCursorLineIsWholeAtTheLeastWidthInEveryLanguage)
             const auto* calibration = window.findChild<QAbstractButton*>(QStringLiteral("Calibration"));
             EXPECT_GE(calibration->width(), calibration->sizeHint().width());
         }
+        window.setCalibration({}); // closed, the window keeps its calibration for the next
+        window.close();
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+// Every text that says a level in the unit, at the window's least width, in
+// each language, in counts and in units long and short: the reference's line,
+// the peaks and the trigger's level whole, the waterfall's legend as wide as
+// its longest text (its "-100 dB" was cut), and in Russian no English word
+// left among them.
+TEST(AnalysisLayout, TheUnitTextsAreWholeAndTranslatedAtTheLeastWidth)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    const InEnglishAfter restore;
+    const struct {
+        const char* name;
+        analysis::Calibration calibration;
+        bool decibels;
+    } states[] = {
+        {"counts in dB", {}, true},
+        {"counts, linear", {}, false},
+        {"volts, linear", {0.0195, -2.5, "V"}, false},
+        {"the longest unit, an offset far out", {1e-3, -1e6, "abcdefghijklmnop"}, false},
+    };
+    const QStringList english = {"Hz", "dB", "counts", "bin", "Reference", "Peaks"};
+    for (const auto& language : kLanguages) {
+        SCOPED_TRACE(language.name);
+        app::InstallTranslation(language.locale);
+        QLocale::setDefault(language.locale);
+        const bool russian = language.locale.language() == QLocale::Russian;
+        analysis::AnalysisWindow window;
+        window.setTriggerSettings({analysis::TriggerMode::Off});
+        window.setSampleRate(48000);
+        window.setWaterfallShown(true);
+        window.show();
+        window.resize(window.minimumSizeHint().width(), 700);
+        window.takeFrame(std::chrono::system_clock::now(), 1, sineFrame(128, 60, 64), 0);
+        window.findChild<QPushButton*>(QStringLiteral("KeepReference"))->click();
+        for (const auto& state : states) {
+            SCOPED_TRACE(state.name);
+            window.setCalibration(state.calibration);
+            window.setSpectrumSettings({analysis::WindowFunction::Hann, state.decibels, true});
+            window.takeFrame(std::chrono::system_clock::now(), 2, sineFrame(120, 90, 37), 0);
+            for (int round = 0; round < 5; ++round)
+                QApplication::processEvents();
+            ASSERT_LE(window.width(), window.minimumSizeHint().width());
+            QStringList said;
+            for (const char* name : {"ReferenceDifference", "Peaks", "TriggerStatus"}) {
+                const auto* line = window.findChild<QLabel*>(QLatin1String(name));
+                ASSERT_NE(line, nullptr) << name;
+                EXPECT_FALSE(line->text().isEmpty()) << name;
+                EXPECT_TRUE(Whole(line)) << name << ": " << line->text().toStdString();
+                EXPECT_TRUE(window.rect().contains(QRect(line->mapTo(&window, QPoint()), line->size()))) << name;
+                said << line->text();
+            }
+            const auto* level = window.findChild<QSpinBox*>(QStringLiteral("TriggerLevel"));
+            EXPECT_GE(level->width(), level->sizeHint().width()) << level->text().toStdString();
+            said << level->text();
+            const analysis::WaterfallView* waterfall = window.waterfallView();
+            ASSERT_EQ(waterfall->legend().size(), 3);
+            for (const QString& text : waterfall->legend())
+                EXPECT_LE(analysis::WaterfallView::kLegendTextLeft + waterfall->fontMetrics().horizontalAdvance(text),
+                          waterfall->legendWidth())
+                    << text.toStdString();
+            EXPECT_GE(waterfall->imageRect().width(), waterfall->width() / 3) << "room left for the rows";
+            EXPECT_TRUE(window.rect().contains(QRect(waterfall->mapTo(&window, QPoint()), waterfall->size())));
+            said << waterfall->legend();
+            for (const QString& word : english)
+                for (const QString& text : said) {
+                    EXPECT_TRUE(!russian || !text.contains(word)) << text.toStdString();
+                }
+        }
+        window.setCalibration({});
         window.close();
     }
     QLocale::setDefault(QLocale::c());

@@ -83,4 +83,39 @@ TEST(View, TheFramesOfARecordingFillTheHistoryAndTheSkippedRowsAreSaidOnce)
     EXPECT_TRUE(window->isVisible());
 }
 
+// A recording made under a calibration has its setup beside it: --view reads
+// it, puts it in force and says so on the standard error, once.
+TEST(View, TheSetupBesideARecordingIsInForceAndSaid)
+{
+    const struct {
+        const char* name;
+        bool beside;
+        analysis::Calibration calibration;
+    } rows[] = {
+        {"none beside", false, {}},
+        {"a calibration beside", true, {0.02, -2.5, "V"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QTemporaryDir folder;
+        const QString path = writeRecording(folder, {rampFrame(0)});
+        ASSERT_FALSE(path.isEmpty());
+        const QString setup = path + QStringLiteral(".setup.ini");
+        if (row.beside) {
+            QFile file(setup);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[calibration]\ngain=0.02\noffset=-2.5\nunit=V\n");
+        }
+        QStringList noted;
+        const auto window = app::ViewRecording(
+            path, folder.path(), [](const QString&) {}, [&](const QString& line) { noted << line; });
+        QSignalSpy opened(window.get(), &analysis::AnalysisWindow::recordingOpened);
+        ASSERT_TRUE(opened.wait(20000));
+        EXPECT_EQ(window->setup().calibration, row.calibration);
+        EXPECT_EQ(noted,
+                  row.beside ? QStringList{QStringLiteral("the setup beside the recording is in force: ") + setup}
+                             : QStringList{});
+    }
+}
+
 } // namespace

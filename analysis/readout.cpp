@@ -113,6 +113,8 @@ std::string ReadingsText(const std::vector<Reading>& readings, const std::option
     if (head)
         text = "frame\t" + std::to_string(head->frame) + "\ntime\t" + IsoLocalTime(head->time) + "\ntrigger\t" +
             head->trigger + '\n';
+    if (head && !head->board.empty())
+        text += "board\t" + head->board + '\n';
     for (const Reading& r : readings)
         text += r.name + '\t' + r.value + '\t' + r.unit + '\n';
     return text;

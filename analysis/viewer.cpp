@@ -56,6 +56,25 @@ void Viewer::clearHistory()
     picked_ = 0;
 }
 
+void Viewer::restart()
+{
+    clearHistory();
+    averager_.clear();
+    status_ = TriggerStatus{};
+    status_.setMode(trigger_.settings().mode);
+    if (trigger_.armed())
+        status_.arm();
+    averaged_ = false;
+    haveFrame_ = false;
+    shownNumber_ = 0;
+    shownAt_ = {};
+    raw_.clear();
+    rawSuspect_ = 0;
+    shown_.clear();
+    triggered_ = false;
+    compute();
+}
+
 void Viewer::setAverage(int frames)
 {
     if (frames != averager_.frames())
@@ -185,7 +204,7 @@ std::string Viewer::copiedText(History::Time now) const
     const std::vector<Reading> copied = readings(kCopiedFormat);
     if (!haveFrame_)
         return ReadingsText(copied);
-    return ReadingsText(copied, CopiedHead{shownNumber_, shownAt_, status_.text(now)});
+    return ReadingsText(copied, CopiedHead{shownNumber_, shownAt_, status_.text(now), source_});
 }
 
 // Measured as it came: the samples shifted out by the alignment are not missing.

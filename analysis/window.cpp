@@ -168,6 +168,8 @@ SteadyLabel* steady(QLabel*& label, const char* name, int leastWidth = 120)
     auto* box = new SteadyLabel(leastWidth);
     label = box->label();
     label->setObjectName(QLatin1String(name));
+    // Their texts name boards and files from elsewhere: never read as markup.
+    label->setTextFormat(Qt::PlainText);
     return box;
 }
 
@@ -741,8 +743,9 @@ void AnalysisWindow::updateHistoryText()
     const History& history = viewer_.history();
     const std::size_t i = *at;
     const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(history.at(i).time_since_epoch()).count();
-    say(historyText_,
-        historyLineText(history.number(i), i + 1, history.size(), ms, viewer_.live(), history.suspect(i) > 0));
+    const QString line =
+        historyLineText(history.number(i), i + 1, history.size(), ms, viewer_.live(), history.suspect(i) > 0);
+    say(historyText_, source_.isEmpty() ? line : tr("%1: %2").arg(source_, line));
 }
 
 QString AnalysisWindow::measurementsText() const
@@ -789,9 +792,10 @@ void AnalysisWindow::exportFrames(bool all)
     const History& history = viewer_.history();
     if (history.size() == 0)
         return;
-    const QString path = chooseFile_(all ? tr("Export history") : tr("Export frame"),
-                                     startingAt(all ? QStringLiteral("history.csv") : QStringLiteral("frame.csv")),
-                                     tr("CSV table (*.csv)") + QStringLiteral(";;") + tr("sigrok session (*.sr)"));
+    const QString path =
+        chooseFile_(all ? tr("Export history") : tr("Export frame"),
+                    startingAt(exportName(all ? QStringLiteral("history.csv") : QStringLiteral("frame.csv"))),
+                    tr("CSV table (*.csv)") + QStringLiteral(";;") + tr("sigrok session (*.sr)"));
     if (path.isEmpty())
         return;
     chosen(path);

@@ -16,7 +16,8 @@ namespace mqtt {
 
 // Watches the boards under a BASE (wildcards allowed): each frame read back,
 // each board's "online"/"offline", and every payload on a frame topic that is
-// not a frame skipped and counted. Its session ends with it: a watcher that
+// not a frame skipped and counted, and statuses longer than a presence
+// could be (kLongestStatus bytes) refused and counted. Its session ends with it: a watcher that
 // comes back wants the frames from then on, not a backlog.
 class Subscriber {
 public:
@@ -25,8 +26,12 @@ public:
         std::function<void(const std::string& board, const boardlink::Frame& frame)> frame;
         std::function<void(const std::string& board, const QString& presence)> presence;
         std::function<void(long skipped)> skipped; // total so far
+        // A status too long to be one was refused: neither shown nor kept.
+        std::function<void(long refused)> statusRefused; // total so far
         std::function<void(State, const QString& reason)> state;
     };
+
+    static constexpr qsizetype kLongestStatus = 256;
 
     Subscriber(const BrokerUrl& url, Events events);
     ~Subscriber();
@@ -45,6 +50,7 @@ private:
     std::condition_variable changed_;
     bool answered_ = false;
     long skipped_ = 0;
+    long refusedStatuses_ = 0;
     std::unique_ptr<Connection> connection_;
 };
 

@@ -369,6 +369,10 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <source>The counts in a unit of your own (gain, offset and unit) for the trace, the cursors, the measurements and the spectrum; a setup keeps it</source>
         <translation>Единицы АЦП в своей единице (коэффициент, смещение и единица) для осциллограммы, курсоров, измерений и спектра; сохраняется в настройке</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>analysis::CalibrationDialog</name>
@@ -1198,6 +1202,26 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>%1 messages that were not frames skipped</source>
         <translation>пропущено сообщений, не являющихся кадрами: %1</translation>
+    </message>
+    <message>
+        <source>%1 (online)</source>
+        <translation>%1 (в сети)</translation>
+    </message>
+    <message>
+        <source>%1 (offline)</source>
+        <translation>%1 (не в сети)</translation>
+    </message>
+    <message>
+        <source>last frame %1 ago, late</source>
+        <translation>последний кадр %1 назад, запаздывает</translation>
+    </message>
+    <message>
+        <source>last frame %1 ago</source>
+        <translation>последний кадр %1 назад</translation>
+    </message>
+    <message>
+        <source>%1 statuses longer than %2 bytes refused</source>
+        <translation>отклонено состояний длиннее %2 байт: %1</translation>
     </message>
 </context>
 <context>

@@ -47,12 +47,13 @@ struct CopiedHead {
     std::optional<long> frame;
     std::optional<std::chrono::system_clock::time_point> time;
     std::string trigger;
+    std::string board; // where the frame came from; empty: the window's own board, and no line
 };
 
 // One line a reading: name, a tab, the value, a tab, the unit; with a head,
 // its lines first: "frame", "time" (local, ISO 8601 with milliseconds; empty
 // for a frame without one, History::kNoTime) and "trigger", each a tab and its
-// value (empty when there is none).
+// value (empty when there is none), and "board" when the frame came from elsewhere.
 std::string ReadingsText(const std::vector<Reading>& readings, const std::optional<CopiedHead>& head = std::nullopt);
 
 // Local time, ISO 8601 with milliseconds: "2026-12-14T12:03:07.412", as the recordings write it.

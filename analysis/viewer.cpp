@@ -60,6 +60,25 @@ void Viewer::clearHistory()
     index_.reset();
 }
 
+void Viewer::restart()
+{
+    clearHistory();
+    averager_.clear();
+    status_ = TriggerStatus{};
+    status_.setMode(trigger_.settings().mode);
+    if (trigger_.armed())
+        status_.arm();
+    averaged_ = false;
+    haveFrame_ = false;
+    shownNumber_ = 0;
+    shownAt_ = {};
+    raw_.clear();
+    rawSuspect_ = 0;
+    shown_.clear();
+    triggered_ = false;
+    compute();
+}
+
 void Viewer::setAverage(int frames)
 {
     if (frames != averager_.frames())
@@ -208,7 +227,7 @@ std::vector<Reading> Viewer::readings(const ReadingFormat& format) const
 
 std::string Viewer::copiedText(History::Time now) const
 {
-    CopiedHead head{std::nullopt, std::nullopt, status_.text(now)};
+    CopiedHead head{std::nullopt, std::nullopt, status_.text(now), source_};
     if (haveFrame_) {
         head.frame = shownNumber_;
         head.time = shownAt_;

@@ -48,6 +48,14 @@ public:
     // or computed for them (show() picks one). `clearHistory` starts afresh.
     void keep(History::Time at, long number, std::span<const std::int16_t> samples, int suspect);
     void clearHistory();
+    // Nothing kept or shown, the mean and the trigger's state begun again
+    // (its settings stay): the window of another source, as if it had never
+    // seen the frames before.
+    void restart();
+    // Where the frames come from, when they come from elsewhere ("lab/a"):
+    // Ctrl+C's head names it. Empty: the window's own board.
+    void setSource(std::string source) { source_ = std::move(source); }
+    const std::string& source() const { return source_; }
 
     // The mean of the last `frames` frames shown live (aligned as drawn) is
     // what is shown, measured and transformed; 0 or 1: each frame itself. A
@@ -150,6 +158,7 @@ private:
     bool triggered_ = false;
     Measurements measurements_;
     FrameSpectrum spectrum_;
+    std::string source_;
 };
 
 } // namespace analysis

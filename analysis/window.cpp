@@ -184,6 +184,8 @@ SteadyLabel* steady(QLabel*& label, const char* name, int leastWidth = 120)
     auto* box = new SteadyLabel(leastWidth);
     label = box->label();
     label->setObjectName(QLatin1String(name));
+    // Their texts name boards and files from elsewhere: never read as markup.
+    label->setTextFormat(Qt::PlainText);
     return box;
 }
 
@@ -766,7 +768,8 @@ void AnalysisWindow::updateCursorText()
 
 void AnalysisWindow::updateHistoryText()
 {
-    say(historyText_, frameLineText(viewer_));
+    const QString line = frameLineText(viewer_);
+    say(historyText_, source_.isEmpty() ? line : tr("%1: %2").arg(source_, line));
 }
 
 QString AnalysisWindow::measurementsText() const
@@ -814,9 +817,10 @@ void AnalysisWindow::exportFrames(bool all)
     const Viewer::Range range = viewer_.exported(all);
     if (range.from == range.to)
         return;
-    const QString path = chooseFile_(all ? tr("Export history") : tr("Export frame"),
-                                     startingAt(all ? QStringLiteral("history.csv") : QStringLiteral("frame.csv")),
-                                     tr("CSV table (*.csv)") + QStringLiteral(";;") + tr("sigrok session (*.sr)"));
+    const QString path =
+        chooseFile_(all ? tr("Export history") : tr("Export frame"),
+                    startingAt(exportName(all ? QStringLiteral("history.csv") : QStringLiteral("frame.csv"))),
+                    tr("CSV table (*.csv)") + QStringLiteral(";;") + tr("sigrok session (*.sr)"));
     if (path.isEmpty())
         return;
     chosen(path);

@@ -128,6 +128,25 @@ public:
     // when they come from elsewhere (the board chosen, its state).
     void setSourceBar(QWidget* bar);
 
+    // Where the frames come from when they come from elsewhere ("lab/a"):
+    // named on the history's line, in what Ctrl+C copies and in the names
+    // the exports suggest. Empty: the window's own board.
+    void setSource(const QString& name);
+    QString source() const { return source_; }
+    // Begins again with `frames` (oldest first) as if they were the only ones
+    // it ever took: the history, the mean, the persistence, the waterfall and
+    // the trigger's state hold them alone; the newest the trigger lets through
+    // is shown. Its settings stay.
+    void startAfresh(std::span<const files::RecordedFrame> frames);
+    // The reference kept and the file it came from, for another source to
+    // have its own; none: no reference.
+    struct KeptReference {
+        files::RecordedFrame frame;
+        QString path;
+    };
+    std::optional<KeptReference> keptReference() const;
+    void setKeptReference(const std::optional<KeptReference>& kept);
+
 signals:
     // Single armed while "Auto" is not running, and Single has its frame.
     void startAutoRequested();
@@ -164,6 +183,7 @@ private:
     void updateHistoryText();
     void exportFrames(bool all);
     QString startingAt(const QString& name) const;
+    QString exportName(const QString& name) const;
     void chosen(const QString& path);
 
     // The setup and the calibration (window_setup.cpp).
@@ -244,6 +264,7 @@ private:
     std::unique_ptr<RecordingLoader> loader_;
     bool firstRead_ = false;
     QString besideNote_; // the setup beside the recording opened, for the status line
+    QString source_;
 };
 
 // What the choosers of recordings and references offer.

@@ -112,7 +112,10 @@ void AnalysisWindow::loadFinished(bool read, const QStringList& notes)
 bool AnalysisWindow::exportSession(const QString& path, const Viewer::Range& range)
 {
     files::SessionWriter writer;
-    panel::Outcome done = writer.open(path, SessionOptionsFor(viewer_.calibration(), viewer_.sampleRate()));
+    files::SessionOptions options = SessionOptionsFor(viewer_.calibration(), viewer_.sampleRate());
+    if (!source_.isEmpty())
+        options.channel = source_; // the board the frames came from, named as the readers show a channel
+    panel::Outcome done = writer.open(path, options);
     const History& history = viewer_.history();
     for (std::size_t i = range.from; done.ok() && i < range.to; ++i)
         done = writer.append(history.samples(i));

@@ -3,6 +3,8 @@
 
 #include "app/watching.h"
 
+#include "analysis/axes.h"
+#include "analysis/trigger_state.h"
 #include "analysis/window.h"
 #include "app/publishing.h"
 
@@ -10,8 +12,34 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
+
+#include <vector>
 
 namespace app {
+namespace {
+
+// A board's name as its topic has it, its control characters (a line break
+// would split a copied line) shown as replacement characters.
+QString boardName(const std::string& topicLevel)
+{
+    QString name = QString::fromStdString(topicLevel);
+    for (QChar& c : name)
+        if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    return name;
+}
+
+std::vector<files::RecordedFrame> recorded(const std::deque<boardlink::Frame>& frames)
+{
+    std::vector<files::RecordedFrame> out;
+    out.reserve(frames.size());
+    for (const boardlink::Frame& f : frames)
+        out.push_back({f.at, f.number, f.missing, {f.samples.begin(), f.samples.end()}, f.suspect});
+    return out;
+}
+
+} // namespace
 
 Watching::Watching(const mqtt::BrokerUrl& url, QObject* parent)
     : QObject(parent),
@@ -24,14 +52,24 @@ Watching::Watching(const mqtt::BrokerUrl& url, QObject* parent)
     boards_ = new QComboBox;
     boards_->setObjectName(QStringLiteral("RemoteBoards"));
     boards_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A topic may name a board at any length: the list opens wide, the box stays within reason.
+    boards_->setMaximumWidth(boards_->fontMetrics().averageCharWidth() * 40);
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("RemoteStatus"));
+    // What comes from the broker is shown as it is, never as markup, and never widens the window.
+    status_->setTextFormat(Qt::PlainText);
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(new QLabel(tr("Board:")));
     row->addWidget(boards_);
     row->addWidget(status_, 1);
     window_->setSourceBar(bar);
-    window_->setWindowTitle(window_->windowTitle() + QLatin1String(" \u2013 ") + mqtt::Shown(url));
-    connect(boards_, &QComboBox::currentTextChanged, this, [this](const QString& board) { choose(board); });
+    window_->setWindowTitle(window_->windowTitle() + QStringLiteral(" \u2013 ") + mqtt::Shown(url));
+    connect(boards_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { choose(boards_->itemData(index).toString()); });
+    clock_ = new QTimer(this);
+    clock_->setInterval(1000);
+    connect(clock_, &QTimer::timeout, this, [this] { updateStatus(); });
+    clock_->start();
 
     // The subscriber's reports come on its network thread; they are taken on this one.
     QPointer<Watching> self(this);
@@ -46,14 +84,20 @@ Watching::Watching(const mqtt::BrokerUrl& url, QObject* parent)
     };
     mqtt::Subscriber::Events events;
     events.frame = [self, here](const std::string& board, const boardlink::Frame& f) {
-        here([self, b = QString::fromStdString(board), f] { self->takeFrame(b, f); });
+        here([self, b = boardName(board), f] { self->takeFrame(b, f); });
     };
     events.presence = [self, here](const std::string& board, const QString& text) {
-        here([self, b = QString::fromStdString(board), text] { self->takePresence(b, text); });
+        here([self, b = boardName(board), text] { self->takePresence(b, text); });
     };
     events.skipped = [self, here](long skipped) {
         here([self, skipped] {
             self->skipped_ = skipped;
+            self->updateStatus();
+        });
+    };
+    events.statusRefused = [self, here](long refused) {
+        here([self, refused] {
+            self->refused_ = refused;
             self->updateStatus();
         });
     };
@@ -70,24 +114,48 @@ Watching::~Watching()
     subscriber_.reset();
 }
 
-Watching::Board& Watching::seen(const QString& board)
+std::size_t Watching::framesKept(const QString& board) const
 {
-    const auto [at, added] = seen_.try_emplace(board);
-    if (added)
-        boards_->addItem(board); // the first one becomes current, and is chosen
-    return at->second;
+    const mqtt::WatchedBoards::Board* b = seen_.find(board.toStdString());
+    return b ? b->frames.size() : 0;
+}
+
+// A board new to the list; the first one becomes current, and is chosen.
+void Watching::list(const QString& board)
+{
+    if (boards_->findData(board) < 0)
+        boards_->addItem(board, board);
+}
+
+// Its entry says whether it is there, as its status says.
+void Watching::mark(const QString& board)
+{
+    const int index = boards_->findData(board);
+    const mqtt::WatchedBoards::Board* b = seen_.find(board.toStdString());
+    if (index < 0 || !b)
+        return;
+    const QString text = b->presence == "online" ? tr("%1 (online)").arg(board)
+        : b->presence == "offline"               ? tr("%1 (offline)").arg(board)
+                                                 : board;
+    if (boards_->itemText(index) != text)
+        boards_->setItemText(index, text);
 }
 
 void Watching::takeFrame(const QString& board, const boardlink::Frame& frame)
 {
-    seen(board).last = frame;
+    list(board);
+    seen_.setCapacity(window_->history().capacity());
+    seen_.takeFrame(board.toStdString(), frame, mqtt::WatchedBoards::Clock::now());
     if (board == current_)
         window_->takeFrame(frame.at, frame.number, frame.samples, frame.suspect);
+    updateStatus();
 }
 
 void Watching::takePresence(const QString& board, const QString& presence)
 {
-    seen(board).presence = presence;
+    list(board);
+    seen_.takePresence(board.toStdString(), presence.toStdString());
+    mark(board);
     updateStatus();
 }
 
@@ -97,14 +165,20 @@ void Watching::showState(mqtt::State state, const QString& reason)
     updateStatus();
 }
 
+// The window begins again with the board's own frames and its own reference,
+// as if no other board had ever been there.
 void Watching::choose(const QString& board)
 {
+    if (board == current_)
+        return;
+    if (!current_.isEmpty())
+        references_[current_] = window_->keptReference();
     current_ = board;
-    const auto at = seen_.find(board);
-    if (at != seen_.end() && at->second.last) {
-        const boardlink::Frame& f = *at->second.last;
-        window_->takeFrame(f.at, f.number, f.samples, f.suspect);
-    }
+    window_->setSource(board);
+    const mqtt::WatchedBoards::Board* b = seen_.find(board.toStdString());
+    window_->startAfresh(b ? recorded(b->frames) : std::vector<files::RecordedFrame>{});
+    const auto kept = references_.find(board);
+    window_->setKeptReference(kept == references_.end() ? std::nullopt : kept->second);
     updateStatus();
 }
 
@@ -116,19 +190,29 @@ QString Watching::statusText() const
     if (current_.isEmpty()) {
         text = tr("waiting for a board under %1").arg(QString::fromStdString(url_.base));
     } else {
-        const auto at = seen_.find(current_);
-        const QString presence =
-            at == seen_.end() || at->second.presence.isEmpty() ? tr("no status yet") : at->second.presence;
+        const mqtt::WatchedBoards::Board* b = seen_.find(current_.toStdString());
+        const QString presence = !b || b->presence.empty() ? tr("no status yet") : QString::fromStdString(b->presence);
         text = tr("%1: %2").arg(current_, presence);
+        if (const auto age = seen_.age(current_.toStdString(), mqtt::WatchedBoards::Clock::now())) {
+            const QString ago = QString::fromStdString(analysis::ElapsedText(age->since, analysis::WindowTranslator()));
+            text +=
+                QLatin1String("; ") + (age->late ? tr("last frame %1 ago, late") : tr("last frame %1 ago")).arg(ago);
+        }
     }
     if (skipped_ > 0)
         text += QLatin1String("; ") + tr("%1 messages that were not frames skipped").arg(QString::number(skipped_));
+    if (refused_ > 0)
+        text += QLatin1String("; ") +
+            tr("%1 statuses longer than %2 bytes refused")
+                .arg(QString::number(refused_), QString::number(mqtt::Subscriber::kLongestStatus));
     return text;
 }
 
 void Watching::updateStatus()
 {
-    status_->setText(statusText());
+    const QString text = statusText();
+    if (status_->text() != text)
+        status_->setText(text);
 }
 
 } // namespace app

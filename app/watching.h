@@ -3,8 +3,10 @@
 
 #pragma once
 
+#include "analysis/window.h"
 #include "link/acquisition.h"
 #include "mqtt/subscriber.h"
+#include "mqtt/watched_boards.h"
 
 #include <QObject>
 #include <QString>
@@ -15,16 +17,15 @@
 
 class QComboBox;
 class QLabel;
-
-namespace analysis {
-class AnalysisWindow;
-}
+class QTimer;
 
 namespace app {
 
 // korvane-scope --subscribe: the analysis window fed by a board published
-// elsewhere. Under a BASE with wildcards every board seen is kept (its last
-// frame and its presence) and the person chooses which one the window follows.
+// elsewhere. Under a BASE with wildcards every board seen is kept apart (its
+// last frames, its presence, its reference) and the person chooses which one
+// the window follows: chosen, the window begins again with that board's
+// frames alone.
 class Watching : public QObject {
     Q_OBJECT
 public:
@@ -32,19 +33,19 @@ public:
     ~Watching() override;
 
     analysis::AnalysisWindow& window() { return *window_; }
-    // What the bar says: the connection's trouble, else the board's presence.
+    // What the bar says: the connection's trouble, else the board's presence
+    // and how long ago its last frame came.
     QString statusText() const;
     QString board() const { return current_; }
+    // The frames of `board` kept for the window, should it be chosen.
+    std::size_t framesKept(const QString& board) const;
 
 private:
-    struct Board {
-        std::optional<boardlink::Frame> last;
-        QString presence;
-    };
     void takeFrame(const QString& board, const boardlink::Frame& frame);
     void takePresence(const QString& board, const QString& presence);
     void showState(mqtt::State state, const QString& reason);
-    Board& seen(const QString& board);
+    void list(const QString& board);
+    void mark(const QString& board);
     void choose(const QString& board);
     void updateStatus();
 
@@ -52,10 +53,13 @@ private:
     std::unique_ptr<analysis::AnalysisWindow> window_;
     QComboBox* boards_ = nullptr;
     QLabel* status_ = nullptr;
-    std::map<QString, Board> seen_;
+    QTimer* clock_ = nullptr; // "last frame 12 s ago" counts on
+    mqtt::WatchedBoards seen_;
+    std::map<QString, std::optional<analysis::AnalysisWindow::KeptReference>> references_;
     QString current_;
     QString connection_;
     long skipped_ = 0;
+    long refused_ = 0;
     std::unique_ptr<mqtt::Subscriber> subscriber_; // last: its thread ends before the rest goes
 };
 

@@ -377,6 +377,10 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <source>setup from %1</source>
         <translation>настройка из %1</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>analysis::CalibrationDialog</name>
@@ -1246,6 +1250,26 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>%1 messages that were not frames skipped</source>
         <translation>пропущено сообщений, не являющихся кадрами: %1</translation>
+    </message>
+    <message>
+        <source>%1 (online)</source>
+        <translation>%1 (в сети)</translation>
+    </message>
+    <message>
+        <source>%1 (offline)</source>
+        <translation>%1 (не в сети)</translation>
+    </message>
+    <message>
+        <source>last frame %1 ago, late</source>
+        <translation>последний кадр %1 назад, запаздывает</translation>
+    </message>
+    <message>
+        <source>last frame %1 ago</source>
+        <translation>последний кадр %1 назад</translation>
+    </message>
+    <message>
+        <source>%1 statuses longer than %2 bytes refused</source>
+        <translation>отклонено состояний длиннее %2 байт: %1</translation>
     </message>
 </context>
 <context>

@@ -44,8 +44,19 @@ void Subscriber::take(const std::string& topic, const QByteArray& payload)
 {
     const TopicOf of = ReadTopic(topic);
     if (of.status) {
-        if (events_.presence)
+        // Anyone may publish there, and a retained status comes to every
+        // watcher after: a long one is not decoded, let alone shown.
+        if (payload.size() > kLongestStatus) {
+            long refused = 0;
+            {
+                const std::lock_guard lock(mutex_);
+                refused = ++refusedStatuses_;
+            }
+            if (events_.statusRefused)
+                events_.statusRefused(refused);
+        } else if (events_.presence) {
             events_.presence(of.board, QString::fromUtf8(payload));
+        }
         return;
     }
     if (!of.frame)

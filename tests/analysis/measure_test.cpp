@@ -265,7 +265,8 @@ TEST(Readings, CopiedWithTheFramesHeadLines)
         SCOPED_TRACE(row.name);
         setenv("TZ", row.zone, 1);
         tzset();
-        const std::string text = analysis::ReadingsText(readings, analysis::CopiedHead{17, at(row.ms), "Triggered"});
+        const std::string text =
+            analysis::ReadingsText(readings, analysis::CopiedHead{17, at(row.ms), "Triggered", ""});
         EXPECT_EQ(text,
                   "frame\t17\ntime\t" + std::string(row.time) + "\ntrigger\tTriggered\n" +
                       analysis::ReadingsText(readings));

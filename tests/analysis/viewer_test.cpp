@@ -487,3 +487,41 @@ TEST(Viewer, AMeanMeasuresTheSamplesItHas)
 }
 
 } // namespace
+
+// A window that follows another source begins again: nothing of the frames
+// before is kept, shown, averaged or said of the trigger; its settings stay.
+TEST(Viewer, RestartForgetsTheFramesOfTheSourceBefore)
+{
+    const auto at = [](long s) { return History::Time(std::chrono::seconds(s)); };
+    Viewer viewer;
+    viewer.setAverage(4);
+    TriggerSettings normal;
+    normal.mode = TriggerMode::Normal;
+    viewer.setTriggerSettings(normal);
+    for (long n = 1; n <= 3; ++n)
+        viewer.take(at(n), n, sineFrame(100, 50, 64));
+    ASSERT_EQ(viewer.triggerStatus().state(), TriggerState::Triggered);
+
+    viewer.setSource("lab/b9");
+    viewer.restart();
+    EXPECT_EQ(viewer.history().size(), 0U);
+    EXPECT_FALSE(viewer.haveFrame());
+    EXPECT_TRUE(viewer.drawn().empty());
+    EXPECT_EQ(viewer.triggerStatus().state(), TriggerState::Armed) << "waiting for its first crossing";
+    EXPECT_EQ(viewer.triggerSettings().mode, TriggerMode::Normal);
+
+    viewer.setTriggerSettings({});
+    viewer.take(at(10), 1, std::vector<std::int16_t>(513, 9));
+    viewer.take(at(11), 2, std::vector<std::int16_t>(513, 9));
+    ASSERT_TRUE(viewer.averaged());
+    EXPECT_EQ(viewer.averager().held(), 2) << "the mean holds this source's frames alone";
+    EXPECT_EQ(viewer.average(), std::vector<double>(513, 9.0));
+    EXPECT_EQ(viewer.measurements().min, 9);
+    EXPECT_EQ(viewer.measurements().max, 9);
+
+    const std::string copied = viewer.copiedText(at(12));
+    const std::string head = "frame\t2\ntime\t" + IsoLocalTime(at(11)) + "\ntrigger\tTrigger off\nboard\tlab/b9\n";
+    EXPECT_EQ(copied.substr(0, head.size()), head) << copied;
+    viewer.setSource({});
+    EXPECT_EQ(viewer.copiedText(at(12)).find("board\t"), std::string::npos) << "the window's own board: no line";
+}

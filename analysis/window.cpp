@@ -103,8 +103,8 @@ QString frameLineText(const Viewer& viewer)
         std::chrono::duration_cast<std::chrono::milliseconds>(viewer.shownTime().time_since_epoch()).count();
     // A frame whose file kept no time (a session's) says so instead of a time.
     const QString time = viewer.shownTime() == History::kNoTime
-                             ? AnalysisWindow::tr("no time kept")
-                             : QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm:ss.zzz"));
+        ? AnalysisWindow::tr("no time kept")
+        : QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm:ss.zzz"));
     const Measurements& measured = viewer.measurements();
     const auto at = viewer.shownIndex();
     // "newest": following the frames, at the newest kept (Normal waiting follows an older one).

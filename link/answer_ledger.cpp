@@ -77,6 +77,12 @@ void AnswerLedger::took(std::size_t bytes, Clock::time_point at)
 
 void AnswerLedger::answered(bool whole, Clock::duration allowed)
 {
+    // An answer owed from before the port opened comes ahead of this cycle's,
+    // whose bytes then follow at once (the link looks for them): an answer
+    // whole and alone, with nothing owed for earlier requests, is this
+    // cycle's own, and the board owed nothing before.
+    if (whole && inStep_ && owedAtRequest_ == 0 && requested_)
+        known_ = true;
     const bool inTime = firstByte_ && *firstByte_ <= requestThrough_ + allowed;
     if (owedAtRequest_ == 0 || !whole || !inStep_ || !inTime) {
         run_ = 0;

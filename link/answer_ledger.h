@@ -19,13 +19,17 @@ namespace boardlink {
 // more followed its 513th. A board that lost requests (switched off, reset)
 // owes what it will never send: once kForgiveAfter cycles in a row have come
 // whole, in time and alone with the same amount owed, that amount is taken as
-// lost. Plain bookkeeping: the link tells it what it wrote, read and saw.
+// lost. What the board owed another program when the port opened is not
+// known: until an answer has come whole and alone for a request with nothing
+// else owed (the link looks for a quiet line after it), no answer is in step.
+// Plain bookkeeping: the link tells it what it wrote, read and saw.
 class AnswerLedger {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr int kForgiveAfter = 3;
 
-    // A port opened: nothing is owed.
+    // A port opened: nothing is owed for its requests, and what was owed
+    // before is not known.
     void reset();
     // A cycle starts: nothing seen in it yet.
     void startCycle();
@@ -44,7 +48,9 @@ public:
     // byte was in time when in no later than `allowed` after the request was through.
     void answered(bool whole, Clock::duration allowed);
 
-    bool inStep() const { return inStep_ && owedAtRequest_ == 0; }
+    bool inStep() const { return inStep_ && owedAtRequest_ == 0 && known_; }
+    // Whether an answer has shown that the board owed nothing else when the port opened.
+    bool known() const { return known_; }
     // Answer bytes owed for the requests written.
     long owed() const { return owed_; }
 
@@ -58,6 +64,7 @@ private:
     std::optional<Clock::time_point> firstByte_; // of this cycle's answer
     int run_ = 0; // cycles in a row that came whole, in time and alone, with runOwed_ owed
     long runOwed_ = 0;
+    bool known_ = false; // an answer came whole and alone since the port opened
 };
 
 } // namespace boardlink

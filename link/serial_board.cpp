@@ -79,6 +79,7 @@ std::int16_t SerialBoard::OPENCOM(const std::string& text)
     buffer_.clear();
     next_ = 0;
     ledger_.reset();
+    wroteSinceOpen_ = false;
     return 1;
 }
 
@@ -180,6 +181,7 @@ bool SerialBoard::reopen()
     buffer_.clear();
     next_ = 0;
     ledger_.reset();
+    wroteSinceOpen_ = false;
     return true;
 }
 
@@ -224,11 +226,15 @@ void SerialBoard::dropInput()
 // once would drop what its other side was about to take (the 34/27 of the cycle just ended, back to back).
 void SerialBoard::quietLine()
 {
-    std::this_thread::sleep_until(std::min(wireFree_, Clock::now() + kHandOver));
-    const auto queued = port_.byteTime() * static_cast<long>(port_.outputQueued());
-    port_.drain(queued + kCloseSlack);
-    port_.discardOutput();
-    wireFree_ = Clock::now();
+    // Bytes another program (or this one, before a close) left on their way to
+    // the board are theirs: only what was written since the open is dropped.
+    if (wroteSinceOpen_) {
+        std::this_thread::sleep_until(std::min(wireFree_, Clock::now() + kHandOver));
+        const auto queued = port_.byteTime() * static_cast<long>(port_.outputQueued());
+        port_.drain(queued + kCloseSlack);
+        port_.discardOutput();
+        wireFree_ = Clock::now();
+    }
     const auto end = Clock::now() + kQuietBound;
     std::vector<std::uint8_t> dropped;
     bool heard = heard_;
@@ -287,6 +293,7 @@ void SerialBoard::flush()
     wireFree_ =
         r == SerialPort::Io::Timeout ? now : std::max(wireFree_, now) + port_.byteTime() * static_cast<long>(written);
     ledger_.wrote({out_.data(), written}, wireFree_);
+    wroteSinceOpen_ = wroteSinceOpen_ || written > 0;
     out_.clear();
     if (r == SerialPort::Io::Gone)
         lose();
@@ -347,13 +354,19 @@ std::int16_t SerialBoard::READBYTE()
 }
 
 // The answer's 513 bytes are in. They come back to back, so one more within a
-// few byte times of the last belongs to another answer.
+// few byte times of the last belongs to another answer. Until an answer has
+// shown that the board owed nothing when the port opened, these may have been
+// another program's answer, held back by a board that paused: this cycle's
+// own follows it, so the line must then stay quiet for kQuietGap after them.
 void SerialBoard::endOfAnswer(std::int16_t last)
 {
     if (last >= 0 && next_ == buffer_.size() && port_.isOpen()) {
-        std::this_thread::sleep_until(lastIn_ + port_.byteTime() * kLookBeyond);
+        const auto look = lastIn_ + port_.byteTime() * kLookBeyond;
+        std::this_thread::sleep_until(look);
+        const auto quiet = ledger_.known() ? SerialPort::Duration::zero()
+                                           : std::max<SerialPort::Duration>(look + kQuietGap - Clock::now(), {});
         const std::size_t had = buffer_.size();
-        const SerialPort::Io r = port_.read(buffer_, 4096, SerialPort::Duration::zero());
+        const SerialPort::Io r = port_.read(buffer_, 4096, quiet);
         if (r == SerialPort::Io::Gone) {
             lose();
             return;

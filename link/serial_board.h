@@ -40,7 +40,8 @@ namespace boardlink {
 //   for, it first waits for the line to go quiet (requests queued while the
 //   board stalled are answered late, and those answers must not become this
 //   cycle's frame). So does a cycle whose answer was out of step, or while an
-//   answer is owed.
+//   answer is owed, and the first cycle after an open or a reopen: the board
+//   may still owe another program an answer.
 // - DELAY waits its argument in milliseconds.
 // - CLOSECOM lets the board have the bytes still queued (bounded by their wire
 //   time and 50 ms) before it drops what is left and closes.
@@ -52,7 +53,10 @@ namespace boardlink {
 //   open failed, when its device went away and when it came back.
 // - answerInStep(): whether the cycle's answer was its own alone, as its
 //   AnswerLedger saw the bytes both ways; after the 513th byte the link looks
-//   kLookBeyond byte times for more.
+//   kLookBeyond byte times for more. What the board owed when the port opened
+//   is not known: until an answer has come whole and alone, with the line
+//   quiet for kQuietGap after it, no answer counts as in step (the first
+//   answer of an idle board is that one).
 // - lost() and reopen(): the open device went away, and the same device opened
 //   again with the same settings once it is back.
 class SerialBoard : public Board, public PortStatus {
@@ -157,6 +161,7 @@ private:
     bool sendStalled_ = false; // the output queue stayed full: the next writes do not wait
     bool streaming_ = false; // the last read took a FIFO's worth: more is on its way
     bool missed_ = false; // a read of this cycle came back empty
+    bool wroteSinceOpen_ = false; // bytes were written since the port was (re)opened
 
     // The bytes both ways.
     std::vector<std::uint8_t> out_;

@@ -359,6 +359,9 @@ class ScopeEndToEnd(unittest.TestCase):
         self.assertTrue(found, "the analysis window opens beside the scope")
         # No window manager here: put it below the scope's window, clear of its buttons.
         self.display.run("xdotool", "windowmove", "--sync", found[0], "0", "440", check=False)
+        # On this screen no side has room, so it opens at its least size, its rows wrapped: as wide
+        # as it asks for, the trace is where the click below gives the window the keyboard.
+        self.display.run("xdotool", "windowsize", "--sync", found[0], "900", "640", check=False)
         time.sleep(0.3)
         self.scope.click("Start")
         self.assertTrue(sd.wait_for(lambda: len(self.received()) >= 2 + 1024, 5))

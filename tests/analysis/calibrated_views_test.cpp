@@ -89,6 +89,8 @@ TEST_F(CalibratedViews, TheValueAxisSaysTheUnitAtTheCountsWhereItsValuesFall)
         {"a gain below 0", {-0.5, 100, "\u00b0C"}, 0, 255, false, "value (\u00b0C)"},
         {"zoomed into two counts, with the locale's comma", {0.02, -2.5, "V"}, 100, 102, true, "value (V)"},
         {"an offset far out, zoomed", {1e-3, 1e6, "mV"}, 50, 60, false, "value (mV)"},
+        // The title is rich text, and a unit comes from a setup file: its characters are shown, never its markup.
+        {"a unit that looks like markup", {1, 0, "<img src=x>&"}, 0, 255, false, "value (&lt;img src=x&gt;&amp;)"},
     };
     const auto frame = sineFrame(128, 100, 64);
     for (const auto& row : rows) {

@@ -594,18 +594,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>unit принимает от 1 до %1 символов, без табуляции и других управляющих символов</translation>
     </message>
     <message>
-        <source>expected [section] or key=value, not &apos;%1&apos;</source>
-        <translation>ожидалось [раздел] или ключ=значение, а не &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>unknown section [%1]</source>
-        <translation>неизвестный раздел [%1]</translation>
-    </message>
-    <message>
-        <source>%1 comes before any [section]</source>
-        <translation>%1 стоит до первого [раздела]</translation>
-    </message>
-    <message>
         <source>unknown key &apos;%1&apos; in [%2]</source>
         <translation>неизвестный ключ &apos;%1&apos; в [%2]</translation>
     </message>
@@ -632,6 +620,18 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>it is a file of the system (/proc or /sys), not a setup</source>
         <translation>это системный файл (/proc или /sys), а не файл настройки</translation>
+    </message>
+    <message>
+        <source>expected [section] or key=value</source>
+        <translation>ожидалось [раздел] или ключ=значение</translation>
+    </message>
+    <message>
+        <source>unknown section: a setup has %1</source>
+        <translation>неизвестный раздел: в настройке есть %1</translation>
+    </message>
+    <message>
+        <source>a key comes before any [section]</source>
+        <translation>ключ стоит до первого [раздела]</translation>
     </message>
 </context>
 <context>

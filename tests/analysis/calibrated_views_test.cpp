@@ -423,16 +423,16 @@ TEST_F(CalibratedViews, ARecordingOpensInTheUnitOfTheSetupBesideIt)
         const char* status;
         const char* said;
     } rows[] = {
-        {"none beside", nullptr, {}, "1 frames opened", ""},
+        {"none beside", nullptr, {}, "1 frame opened", ""},
         {"a calibration beside",
          "[calibration]\ngain=0.02\noffset=-2.5\nunit=V\n",
          {0.02, -2.5, "V"},
-         "1 frames opened; setup from bench.csv.setup.ini",
+         "1 frame opened; setup from bench.csv.setup.ini",
          ""},
         {"a setup beside that cannot be read",
          "[calibration]\ngain=0\n",
          {},
-         "1 frames opened",
+         "1 frame opened",
          "bench.csv.setup.ini:2: gain must be at least 1e-12 either side of 0, not 0"},
     };
     for (const auto& row : rows) {

@@ -44,6 +44,7 @@ CalibrationDialog::CalibrationDialog(const Calibration& current, QWidget* parent
     unit_ = entry(QString::fromStdString(shown.unit), "CalibrationUnit",
                   tr("1 to %1 characters, such as V or mV").arg(kMostUnitCharacters));
     problem_ = new QLabel;
+    problem_->setTextFormat(Qt::PlainText); // it quotes what was typed
     problem_->setObjectName(QStringLiteral("CalibrationProblem"));
     problem_->setWordWrap(true);
     problem_->setStyleSheet(QStringLiteral("color: #c03030"));

@@ -129,7 +129,9 @@ Problem gain(std::string_view value, double& out, const Translator& tr)
     return std::nullopt;
 }
 
-// The characters of UTF-8 text without control characters; none when it is not such text.
+// The characters of UTF-8 text without control characters (C0, DEL and C1);
+// none when it is not such text: a byte that begins no character, a character
+// cut short or written longer than it need be, a surrogate, or past U+10FFFF.
 std::optional<std::size_t> plainCharacters(std::string_view text)
 {
     std::size_t count = 0;
@@ -140,11 +142,19 @@ std::optional<std::size_t> plainCharacters(std::string_view text)
             : lead >= 0xE0 && lead < 0xF0    ? 2
             : lead >= 0xF0 && lead < 0xF5    ? 3
                                              : 4;
-        if (lead < 0x20 || lead == 0x7F || more > 3 || i + more >= text.size())
-            return std::nullopt; // a tab, a line's end, another control character, or no UTF-8
-        for (std::size_t k = 1; k <= more; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+        if (more > 3 || i + more >= text.size())
+            return std::nullopt;
+        char32_t code = more == 0 ? lead : lead & (0x3F >> more);
+        for (std::size_t k = 1; k <= more; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
                 return std::nullopt;
+            code = code << 6 | (next & 0x3F);
+        }
+        constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000}; // the first that needs that many bytes
+        const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
+        if (control || code < kLeast[more] || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF)
+            return std::nullopt; // a tab, a line's end, another control character, or no UTF-8
         i += more + 1;
     }
     return count;
@@ -298,12 +308,17 @@ std::optional<SetupError> Parser::line(int number, std::string_view text)
 
 std::optional<SetupError> Parser::section(int number, std::string_view text)
 {
+    // A line of another file is never said back: the file may be one its reader should not see.
     if (text.back() != ']')
-        return error(number,
-                     Fill(tr_.translate("analysis::Setup", "expected [section] or key=value, not '%1'"), {text}));
+        return error(number, tr_.translate("analysis::Setup", "expected [section] or key=value"));
     const std::string_view name = Trimmed(text.substr(1, text.size() - 2));
-    if (std::none_of(std::begin(kKeys), std::end(kKeys), [name](const Key& k) { return name == k.section; }))
-        return error(number, Fill(tr_.translate("analysis::Setup", "unknown section [%1]"), {name}));
+    if (std::none_of(std::begin(kKeys), std::end(kKeys), [name](const Key& k) { return name == k.section; })) {
+        std::string sections;
+        for (const Key& k : kKeys)
+            if (const std::string s = "[" + std::string(k.section) + "]"; sections.find(s) == std::string::npos)
+                sections += (sections.empty() ? "" : ", ") + s;
+        return error(number, Fill(tr_.translate("analysis::Setup", "unknown section: a setup has %1"), {sections}));
+    }
     section_ = name;
     return std::nullopt;
 }
@@ -312,11 +327,10 @@ std::optional<SetupError> Parser::keyValue(int number, std::string_view text)
 {
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos)
-        return error(number,
-                     Fill(tr_.translate("analysis::Setup", "expected [section] or key=value, not '%1'"), {text}));
+        return error(number, tr_.translate("analysis::Setup", "expected [section] or key=value"));
     const std::string_view name = Trimmed(text.substr(0, equals)), value = Trimmed(text.substr(equals + 1));
     if (section_.empty())
-        return error(number, Fill(tr_.translate("analysis::Setup", "%1 comes before any [section]"), {name}));
+        return error(number, tr_.translate("analysis::Setup", "a key comes before any [section]"));
     const Key* key = keyOf(section_, name);
     if (!key)
         return error(number, Fill(tr_.translate("analysis::Setup", "unknown key '%1' in [%2]"), {name, section_}));

@@ -17,6 +17,8 @@ SteadyLabel::SteadyLabel(int leastWidth, QWidget* parent)
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setMinimumWidth(leastWidth);
     label_->setSizePolicy(sizePolicy());
+    // What these say holds paths, names and units from files: never markup.
+    label_->setTextFormat(Qt::PlainText);
     label_->setMinimumWidth(leastWidth);
 }
 

@@ -122,10 +122,12 @@ QString frameLineText(const Viewer& viewer)
         .arg(time, notes);
 }
 
+// An axis's title is rich text, and a unit comes from a setup file: it is
+// shown as the characters it is, never as markup.
 void retitle(QAbstractAxis* axis, const QString& title)
 {
-    if (axis->titleText() != title)
-        axis->setTitleText(title);
+    if (const QString escaped = title.toHtmlEscaped(); axis->titleText() != escaped)
+        axis->setTitleText(escaped);
 }
 
 // A label repaints only when what it says changes.
@@ -223,7 +225,12 @@ AnalysisWindow::AnalysisWindow(QWidget* parent)
     chooseOpen_ = [this](const QString& title, const QString& suggested, const QString& filters) {
         return QFileDialog::getOpenFileName(this, title, suggested, filters);
     };
-    message_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+    message_ = [this](const QString& text) {
+        // Paths and files' words are in it: shown as they are, never as markup.
+        QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    };
     buildControls();
     loadSettings();
     redraw();

@@ -98,7 +98,8 @@ void AnalysisWindow::loadFinished(bool read, const QStringList& notes)
         drawViews();
         // A file without a frame leaves the history as it was.
         const int opened = firstRead_ ? 0 : static_cast<int>(viewer_.history().size());
-        const QString done = tr("%n frames opened", nullptr, opened);
+        // English has no plural forms of its own loaded: its one frame is a text of its own.
+        const QString done = opened == 1 ? tr("1 frame opened") : tr("%n frames opened", nullptr, opened);
         status_->setText(besideNote_.isEmpty() ? done : done + QStringLiteral("; ") + besideNote_);
     } else {
         status_->clear();

@@ -13,11 +13,13 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <mutex>
 
 #include <signal.h>
@@ -213,6 +215,20 @@ int capture(const CaptureRequest& request, const boardlink::CaptureStop& stop)
 
 } // namespace
 
+QString SkippedPayloadsText(long skipped, const QStringList& firstReasons)
+{
+    QString reasons = firstReasons.join(QStringLiteral(", "));
+    if (skipped > firstReasons.size())
+        reasons += QStringLiteral(", …");
+    // English has no plural forms of its own loaded: its one message is a text of its own.
+    if (skipped == 1)
+        return QCoreApplication::translate("app", "1 message on a frame topic was not a frame, skipped: %1")
+            .arg(reasons);
+    const int n = static_cast<int>(std::min<long>(skipped, std::numeric_limits<int>::max()));
+    return QCoreApplication::translate("app", "%n messages on a frame topic were not frames, skipped: %1", nullptr, n)
+        .arg(reasons);
+}
+
 // The frames of a board published elsewhere, as they come: the first board
 // seen under BASE is the one recorded.
 int captureSubscribed(const CaptureRequest& request, const boardlink::CaptureStop& stop)
@@ -254,9 +270,8 @@ int captureSubscribed(const CaptureRequest& request, const boardlink::CaptureSto
     if (subscriber.repeated() > 0)
         Say(QCoreApplication::translate("app", "%1 frames came twice from the broker, each taken once")
                 .arg(QString::number(subscriber.repeated())));
-    if (subscriber.skipped() > 0)
-        Say(QCoreApplication::translate("app", "%1 messages on a frame topic were not frames, skipped")
-                .arg(QString::number(subscriber.skipped())));
+    if (const long skipped = subscriber.skipped(); skipped > 0)
+        Say(SkippedPayloadsText(skipped, subscriber.firstSkips()));
     if (!rows.close())
         failed = true;
     return endOfCapture(taken, request.count, missed, outOfStep, failed);

@@ -8,6 +8,7 @@
 #include "mqtt/url.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -49,6 +50,10 @@ struct CaptureEnd {
 // display. SIGINT or SIGTERM ends it after the cycle under way, or at once
 // during a wait, the file whole; no cycle starts after it.
 CaptureEnd RunCapture(const CaptureRequest& request);
+
+// What a capture from a broker says of the payloads on a frame topic that were
+// not frames: how many, and why the first of them were not.
+QString SkippedPayloadsText(long skipped, const QStringList& firstReasons);
 
 // The program's exit status after a capture; a capture a signal stopped ends
 // the program by that same signal instead (a shell then sees 130 or 143, and a

@@ -54,6 +54,7 @@ QFont boldFont(qreal points)
 void modalMessage(QWidget* parent, const QString& text, const QString& details)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Korvane Scope"), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText); // files' names and words in it are shown as they are
     if (!details.isEmpty())
         box.setDetailedText(details);
     box.exec();
@@ -115,7 +116,12 @@ void ScopeWindow::buildControls()
             w = (c.name == std::string_view("Check1") ? com4Box_ : com3Box_) = new ValueCheckBox(caption, this);
             break;
         case ControlKind::TextField: w = text1_ = new QLineEdit(caption, this); break;
-        case ControlKind::Label: w = new QLabel(caption, this); break;
+        case ControlKind::Label: {
+            auto* label = new QLabel(caption, this);
+            label->setTextFormat(Qt::PlainText); // it shows data files' lines as they are
+            w = label;
+            break;
+        }
         case ControlKind::ComboBox: w = new QComboBox(this); break;
         }
         w->setObjectName(QLatin1String(c.name));

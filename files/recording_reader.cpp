@@ -6,9 +6,13 @@
 #include <QCoreApplication>
 
 #include "files/regular_file.h"
+#include "values/frame_check_text.h"
 #include "values/record.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include <unistd.h>
 
@@ -154,7 +158,22 @@ bool RecordingReader::nextCsv(RecordedFrame& frame)
     return false;
 }
 
-// The values back in counts: the calibration undone, rounded.
+std::optional<std::int16_t> CountOfValue(float value, const Calibration& c)
+{
+    if (std::isnan(value))
+        return std::int16_t{-1};
+    const double counts = (static_cast<double>(value) - c.offset) / c.gain;
+    const double nearest = std::round(counts);
+    // How far float32 may have moved a count; past half a count, a
+    // calibration that fine cannot be undone, and the nearest count is taken.
+    const float magnitude = std::abs(value);
+    const double step = std::nextafter(magnitude, std::numeric_limits<float>::infinity()) - magnitude;
+    const double tolerance = step / std::abs(c.gain) + 1e-9;
+    if (!(nearest >= 0 && nearest <= 255) || (tolerance < 0.5 && std::abs(counts - nearest) > tolerance))
+        return std::nullopt;
+    return static_cast<std::int16_t>(nearest);
+}
+
 bool RecordingReader::nextSession(RecordedFrame& frame)
 {
     std::vector<float> kept;
@@ -165,16 +184,23 @@ bool RecordingReader::nextSession(RecordedFrame& frame)
         frame = RecordedFrame{};
         frame.number = frameNumber_;
         frame.samples.resize(kept.size());
-        bool inRange = true;
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            const double counts = std::isnan(kept[i]) ? -1 : std::round((kept[i] - c.offset) / c.gain);
-            inRange = inRange && counts >= -1 && counts <= 255;
-            frame.samples[i] = static_cast<std::int16_t>(inRange ? counts : 0);
-            frame.missing += std::isnan(kept[i]);
+        bool counts = true;
+        for (std::size_t i = 0; i < kept.size() && counts; ++i) {
+            const std::optional<std::int16_t> count = CountOfValue(kept[i], c);
+            counts = count.has_value();
+            frame.samples[i] = count.value_or(0);
+            frame.missing += count == -1;
         }
-        if (inRange)
-            return true;
-        skip(QCoreApplication::translate("files", "a value out of the board's range"));
+        if (!counts) {
+            skip(QCoreApplication::translate("files", "a value that is not a count from 0 to 255"));
+            continue;
+        }
+        if (const values::FrameFault fault = values::CheckFrame(frame.samples, frame.number, frame.missing, 0);
+            fault != values::FrameFault::None) {
+            skip(values::FrameFaultText(fault));
+            continue;
+        }
+        return true;
     }
     error_ = sessionReader_.error();
     return false;
@@ -192,7 +218,11 @@ QString RecordingReader::skippedText() const
     QString named = firstSkips_.join(QStringLiteral(", "));
     if (skipped_ > firstSkips_.size())
         named += QStringLiteral(", …");
-    return QCoreApplication::translate("files", "%1 rows skipped: %2").arg(QString::number(skipped_), named);
+    // English has no plural forms of its own loaded: its one row is a text of its own.
+    if (skipped_ == 1)
+        return QCoreApplication::translate("files", "1 row skipped: %1").arg(named);
+    const int n = static_cast<int>(std::min<long>(skipped_, std::numeric_limits<int>::max()));
+    return QCoreApplication::translate("files", "%n rows skipped: %1", nullptr, n).arg(named);
 }
 
 QString LimitText(const QString& path, std::size_t limit)

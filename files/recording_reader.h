@@ -11,7 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace files {
 
@@ -64,6 +66,12 @@ private:
     QStringList firstSkips_;
     std::function<bool()> stop_;
 };
+
+// A value a session keeps, back in counts: -1 for NaN (none came), else the
+// count the calibration made it from. A value that is no count of the board
+// (below 0, past 255, or between two counts by more than float32 could have
+// rounded it) is none.
+std::optional<std::int16_t> CountOfValue(float value, const Calibration& calibration);
 
 // Reads the frames of a recording or session, at most `limit` of them, telling
 // `progress` (bytes read, total) as it goes; it stops reading when `progress`

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include "values/frame_check_text.h"
 #include "values/record.h"
 
 #include <charconv>
@@ -85,32 +86,37 @@ std::variant<RecordedFrame, QString> ParseRecordingRow(QByteArrayView line, Reco
     RecordedFrame frame;
     const QDateTime time = QDateTime::fromString(QString::fromLatin1(nextField(line, at)), Qt::ISODateWithMs);
     if (!time.isValid())
-        return QCoreApplication::translate("files", "the time is not a time");
-    frame.at = std::chrono::system_clock::time_point(std::chrono::milliseconds(time.toMSecsSinceEpoch()));
-    const std::optional<long> number = integerIn(nextField(line, at), 0, std::numeric_limits<long>::max());
-    const std::optional<long> missing = integerIn(nextField(line, at), 0, values::kSamples);
-    if (!number || !missing)
-        return !number ? QCoreApplication::translate("files", "the frame number is not a number from 0")
-                       : QCoreApplication::translate("files", "the missing count is not 0 to 513");
+        return values::FrameFaultText(values::FrameFault::NotATime);
+    const std::optional<std::chrono::system_clock::time_point> clock = values::ClockTime(time.toMSecsSinceEpoch());
+    if (!clock)
+        return values::FrameFaultText(values::FrameFault::TimeRange);
+    frame.at = *clock;
+    const std::optional<long> number =
+        integerIn(nextField(line, at), std::numeric_limits<long>::min(), std::numeric_limits<long>::max());
+    if (!number)
+        return values::FrameFaultText(values::FrameFault::NumberRange);
     frame.number = *number;
-    frame.missing = static_cast<int>(*missing);
+    // Read as any number that fits, judged below with every other reader's frames.
+    constexpr long widest = std::numeric_limits<std::int16_t>::max();
+    const std::optional<long> missing = integerIn(nextField(line, at), -widest, widest);
+    if (!missing)
+        return values::FrameFaultText(values::FrameFault::MissingRange);
     frame.samples.resize(values::kSamples);
-    int gaps = 0;
     for (std::int16_t& sample : frame.samples) {
-        const std::optional<long> v = integerIn(nextField(line, at), -1, 255);
+        const std::optional<long> v = integerIn(nextField(line, at), -widest, widest);
         if (!v)
-            return QCoreApplication::translate("files", "a sample is not a number from -1 to 255");
+            return values::FrameFaultText(values::FrameFault::SampleRange);
         sample = static_cast<std::int16_t>(*v);
-        gaps += *v < 0;
     }
-    if (gaps != frame.missing)
-        return QCoreApplication::translate("files", "the missing count does not match the samples");
-    if (columns == RecordingColumns::WithSuspect) {
-        const std::optional<long> suspect = integerIn(nextField(line, at), 0, values::kSamples);
-        if (!suspect)
-            return QCoreApplication::translate("files", "the suspect count is not 0 to 513");
+    std::optional<long> suspect = 0;
+    if (columns == RecordingColumns::WithSuspect && !(suspect = integerIn(nextField(line, at), -widest, widest)))
+        return values::FrameFaultText(values::FrameFault::SuspectRange);
+    if (const values::FrameFault fault = values::CheckFrame(frame.samples, *number, *missing, *suspect);
+        fault != values::FrameFault::None)
+        return values::FrameFaultText(fault);
+    frame.missing = static_cast<int>(*missing);
+    if (columns == RecordingColumns::WithSuspect)
         frame.suspect = static_cast<int>(*suspect);
-    }
     return frame;
 }
 

@@ -381,6 +381,10 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>1 frame opened</source>
+        <translation>1 кадр открыт</translation>
+    </message>
 </context>
 <context>
     <name>analysis::CalibrationDialog</name>
@@ -590,18 +594,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>unit принимает от 1 до %1 символов, без табуляции и других управляющих символов</translation>
     </message>
     <message>
-        <source>expected [section] or key=value, not &apos;%1&apos;</source>
-        <translation>ожидалось [раздел] или ключ=значение, а не &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>unknown section [%1]</source>
-        <translation>неизвестный раздел [%1]</translation>
-    </message>
-    <message>
-        <source>%1 comes before any [section]</source>
-        <translation>%1 стоит до первого [раздела]</translation>
-    </message>
-    <message>
         <source>unknown key &apos;%1&apos; in [%2]</source>
         <translation>неизвестный ключ &apos;%1&apos; в [%2]</translation>
     </message>
@@ -628,6 +620,18 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>it is a file of the system (/proc or /sys), not a setup</source>
         <translation>это системный файл (/proc или /sys), а не файл настройки</translation>
+    </message>
+    <message>
+        <source>expected [section] or key=value</source>
+        <translation>ожидалось [раздел] или ключ=значение</translation>
+    </message>
+    <message>
+        <source>unknown section: a setup has %1</source>
+        <translation>неизвестный раздел: в настройке есть %1</translation>
+    </message>
+    <message>
+        <source>a key comes before any [section]</source>
+        <translation>ключ стоит до первого [раздела]</translation>
     </message>
 </context>
 <context>
@@ -942,10 +946,6 @@ Right-click to choose the device.</source>
         <translation>COM%1: ответ рассинхронизирован, кадр неполный</translation>
     </message>
     <message>
-        <source>%1 messages on a frame topic were not frames, skipped</source>
-        <translation>%1 сообщений в теме кадров не были кадрами и пропущены</translation>
-    </message>
-    <message>
         <source>URL is mqtt://[user[:password]@]host[:port]/BASE. Also publish every acquired frame (JSON, QoS 1) to BASE/frame on an MQTT broker, and the board&apos;s presence to BASE/status (retained: online, and offline as the broker&apos;s last will); mqtts:// checks the broker&apos;s certificate against the system&apos;s.</source>
         <translation>URL имеет вид mqtt://[пользователь[:пароль]@]хост[:порт]/BASE. Также публиковать каждый полученный кадр (JSON, QoS 1) в BASE/frame на брокере MQTT, а присутствие платы — в BASE/status (сохраняемое: online, и offline как последняя воля у брокера); mqtts:// проверяет сертификат брокера по системным.</translation>
     </message>
@@ -1056,6 +1056,18 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>the setup beside the recording is in force: %1</source>
         <translation>в силе настройка, записанная рядом с записью: %1</translation>
+    </message>
+    <message>
+        <source>1 message on a frame topic was not a frame, skipped: %1</source>
+        <translation>1 сообщение в теме кадров не было кадром и пропущено: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n messages on a frame topic were not frames, skipped: %1</source>
+        <translation>
+            <numerusform>%n сообщение в теме кадров не было кадром и пропущено: %1</numerusform>
+            <numerusform>%n сообщения в теме кадров не были кадрами и пропущены: %1</numerusform>
+            <numerusform>%n сообщений в теме кадров не были кадрами и пропущены: %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1546,14 +1558,6 @@ SIGINT или SIGTERM завершает --capture после текущего �
         <translation>слишком длинная строка</translation>
     </message>
     <message>
-        <source>a value out of the board&apos;s range</source>
-        <translation>значение вне диапазона платы</translation>
-    </message>
-    <message>
-        <source>%1 rows skipped: %2</source>
-        <translation>Пропущено строк — %1: %2</translation>
-    </message>
-    <message>
         <source>%1 holds more than %2 frames: only the first %2 were opened.</source>
         <translation>В %1 больше %2 кадров: открыты только первые %2.</translation>
     </message>
@@ -1568,30 +1572,6 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>too many fields</source>
         <translation>слишком много полей</translation>
-    </message>
-    <message>
-        <source>the time is not a time</source>
-        <translation>время не является временем</translation>
-    </message>
-    <message>
-        <source>the frame number is not a number from 0</source>
-        <translation>номер кадра — не число от 0</translation>
-    </message>
-    <message>
-        <source>the missing count is not 0 to 513</source>
-        <translation>число пропущенных — не от 0 до 513</translation>
-    </message>
-    <message>
-        <source>a sample is not a number from -1 to 255</source>
-        <translation>отсчёт — не число от -1 до 255</translation>
-    </message>
-    <message>
-        <source>the missing count does not match the samples</source>
-        <translation>число пропущенных не совпадает с отсчётами</translation>
-    </message>
-    <message>
-        <source>the suspect count is not 0 to 513</source>
-        <translation>число сомнительных — не от 0 до 513</translation>
     </message>
     <message>
         <source>it holds no frame</source>
@@ -1644,6 +1624,22 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>no frame in its first %1 bytes</source>
         <translation>в первых %1 байтах нет кадра</translation>
+    </message>
+    <message>
+        <source>a value that is not a count from 0 to 255</source>
+        <translation>значение — не отсчёт от 0 до 255</translation>
+    </message>
+    <message>
+        <source>1 row skipped: %1</source>
+        <translation>Пропущена 1 строка: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n rows skipped: %1</source>
+        <translation>
+            <numerusform>Пропущена %n строка: %1</numerusform>
+            <numerusform>Пропущено %n строки: %1</numerusform>
+            <numerusform>Пропущено %n строк: %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1700,6 +1696,10 @@ SIGINT или SIGTERM завершает --capture после текущего �
         <source>the broker stopped answering</source>
         <translation>брокер перестал отвечать</translation>
     </message>
+    <message>
+        <source>not a JSON object</source>
+        <translation>не объект JSON</translation>
+    </message>
 </context>
 <context>
     <name>panel</name>
@@ -1710,6 +1710,45 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>This command had already replaced %1 before it stopped.</source>
         <translation>До остановки эта команда уже заменила %1.</translation>
+    </message>
+</context>
+<context>
+    <name>values</name>
+    <message>
+        <source>the time is not a time</source>
+        <translation>время не является временем</translation>
+    </message>
+    <message>
+        <source>the time is out of the clock&apos;s range</source>
+        <translation>время вне диапазона часов</translation>
+    </message>
+    <message>
+        <source>the frame number is not a number from 0</source>
+        <translation>номер кадра — не число от 0</translation>
+    </message>
+    <message>
+        <source>not 513 samples</source>
+        <translation>не 513 отсчётов</translation>
+    </message>
+    <message>
+        <source>a sample is not a number from -1 to 255</source>
+        <translation>отсчёт — не число от -1 до 255</translation>
+    </message>
+    <message>
+        <source>the missing count is not 0 to 513</source>
+        <translation>число пропущенных — не от 0 до 513</translation>
+    </message>
+    <message>
+        <source>the missing count does not match the samples</source>
+        <translation>число пропущенных не совпадает с отсчётами</translation>
+    </message>
+    <message>
+        <source>the suspect count is not 0 to 513</source>
+        <translation>число сомнительных — не от 0 до 513</translation>
+    </message>
+    <message>
+        <source>the suspect count is more than the samples that came</source>
+        <translation>сомнительных больше, чем пришедших отсчётов</translation>
     </message>
 </context>
 </TS>

@@ -3,12 +3,16 @@
 
 #include "mqtt/frame_json.h"
 
+#include "values/frame_check_text.h"
+
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cmath>
+#include <limits>
 
 namespace mqtt {
 namespace {
@@ -54,34 +58,58 @@ QByteArray FrameJson(const boardlink::Frame& frame)
     return json;
 }
 
-std::optional<boardlink::Frame> ReadFrameJson(const QByteArray& payload)
+std::variant<boardlink::Frame, QString> ParseFrameJson(const QByteArray& payload)
 {
+    using values::FrameFault;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(payload, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
+        return QCoreApplication::translate("mqtt", "not a JSON object");
     const QJsonObject o = document.object();
     const QDateTime at = QDateTime::fromString(o.value(QLatin1String("time")).toString(), Qt::ISODateWithMs);
-    const auto number = integer(o.value(QLatin1String("frame")), 0, 9.0e15);
-    const auto missing = integer(o.value(QLatin1String("missing")), 0, values::kSamples);
-    const QJsonValue suspectValue = o.value(QLatin1String("suspect"));
-    const auto suspect =
-        suspectValue.isUndefined() ? std::optional<long>(0) : integer(suspectValue, 0, values::kSamples);
-    const QJsonArray samples = o.value(QLatin1String("samples")).toArray();
-    if (!at.isValid() || !number || !missing || !suspect || samples.size() != values::kSamples)
-        return std::nullopt;
+    if (!at.isValid())
+        return values::FrameFaultText(FrameFault::NotATime);
     boardlink::Frame frame;
+    if (const auto clock = values::ClockTime(at.toMSecsSinceEpoch()))
+        frame.at = *clock;
+    else
+        return values::FrameFaultText(FrameFault::TimeRange);
+    // Read as any whole number that fits, judged below as every reader's frames are.
+    const auto number = integer(o.value(QLatin1String("frame")), -9.0e15, 9.0e15);
+    if (!number)
+        return values::FrameFaultText(FrameFault::NumberRange);
+    constexpr double widest = std::numeric_limits<std::int16_t>::max();
+    const auto missing = integer(o.value(QLatin1String("missing")), -widest, widest);
+    if (!missing)
+        return values::FrameFaultText(FrameFault::MissingRange);
+    const QJsonValue suspectValue = o.value(QLatin1String("suspect"));
+    const auto suspect = suspectValue.isUndefined() ? std::optional<long>(0) : integer(suspectValue, -widest, widest);
+    if (!suspect)
+        return values::FrameFaultText(FrameFault::SuspectRange);
+    const QJsonArray samples = o.value(QLatin1String("samples")).toArray();
+    if (samples.size() != values::kSamples)
+        return values::FrameFaultText(FrameFault::SampleCount);
     for (qsizetype i = 0; i < samples.size(); ++i) {
-        const auto sample = integer(samples[i], -1, 255);
+        const auto sample = integer(samples[i], -widest, widest);
         if (!sample)
-            return std::nullopt;
+            return values::FrameFaultText(FrameFault::SampleRange);
         frame.samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(*sample);
     }
-    frame.at = std::chrono::system_clock::time_point(std::chrono::milliseconds(at.toMSecsSinceEpoch()));
+    if (const FrameFault fault = values::CheckFrame(frame.samples, *number, *missing, *suspect);
+        fault != FrameFault::None)
+        return values::FrameFaultText(fault);
     frame.number = *number;
     frame.missing = static_cast<int>(*missing);
     frame.suspect = static_cast<int>(*suspect);
     return frame;
+}
+
+std::optional<boardlink::Frame> ReadFrameJson(const QByteArray& payload)
+{
+    std::variant<boardlink::Frame, QString> parsed = ParseFrameJson(payload);
+    if (boardlink::Frame* frame = std::get_if<boardlink::Frame>(&parsed))
+        return *frame;
+    return std::nullopt;
 }
 
 } // namespace mqtt

@@ -6,8 +6,10 @@
 #include "link/acquisition.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <optional>
+#include <variant>
 
 namespace mqtt {
 
@@ -21,5 +23,9 @@ QByteArray FrameJson(const boardlink::Frame& frame);
 // missing or of another kind, not 513 samples, a sample or a count out of
 // range): a watcher skips it and counts it.
 std::optional<boardlink::Frame> ReadFrameJson(const QByteArray& payload);
+
+// The same, or why the payload is not a frame, in words for the note that
+// counts the payloads skipped.
+std::variant<boardlink::Frame, QString> ParseFrameJson(const QByteArray& payload);
 
 } // namespace mqtt

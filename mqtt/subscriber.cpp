@@ -61,7 +61,8 @@ void Subscriber::take(const std::string& topic, const QByteArray& payload)
     }
     if (!of.frame)
         return;
-    if (std::optional<boardlink::Frame> frame = ReadFrameJson(payload)) {
+    std::variant<boardlink::Frame, QString> parsed = ParseFrameJson(payload);
+    if (const boardlink::Frame* frame = std::get_if<boardlink::Frame>(&parsed)) {
         if (!seenBefore(of.board, *frame)) {
             if (events_.frame)
                 events_.frame(of.board, *frame);
@@ -80,6 +81,8 @@ void Subscriber::take(const std::string& topic, const QByteArray& payload)
     {
         const std::lock_guard lock(mutex_);
         skipped = ++skipped_;
+        if (firstSkips_.size() < kNamedSkips)
+            firstSkips_ << std::get<QString>(parsed);
     }
     if (events_.skipped)
         events_.skipped(skipped);
@@ -116,6 +119,12 @@ long Subscriber::repeated() const
 {
     const std::lock_guard lock(mutex_);
     return repeated_;
+}
+
+QStringList Subscriber::firstSkips() const
+{
+    const std::lock_guard lock(mutex_);
+    return firstSkips_;
 }
 
 } // namespace mqtt

@@ -6,6 +6,8 @@
 #include "link/acquisition.h"
 #include "mqtt/connection.h"
 
+#include <QStringList>
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -50,6 +52,9 @@ public:
     QString reason() const { return connection_->reason(); }
     long skipped() const;
     long repeated() const;
+    // Why the first few payloads skipped were not frames, in the order they came.
+    QStringList firstSkips() const;
+    static constexpr int kNamedSkips = 3;
 
 private:
     void take(const std::string& topic, const QByteArray& payload);
@@ -65,6 +70,7 @@ private:
     long refusedStatuses_ = 0;
     // Each board's last frames, as (number, time in ms), oldest first.
     std::map<std::string, std::deque<std::pair<long, std::int64_t>>> recent_;
+    QStringList firstSkips_;
     std::unique_ptr<Connection> connection_;
 };
 

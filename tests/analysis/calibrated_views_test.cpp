@@ -89,6 +89,8 @@ TEST_F(CalibratedViews, TheValueAxisSaysTheUnitAtTheCountsWhereItsValuesFall)
         {"a gain below 0", {-0.5, 100, "\u00b0C"}, 0, 255, false, "value (\u00b0C)"},
         {"zoomed into two counts, with the locale's comma", {0.02, -2.5, "V"}, 100, 102, true, "value (V)"},
         {"an offset far out, zoomed", {1e-3, 1e6, "mV"}, 50, 60, false, "value (mV)"},
+        // The title is rich text, and a unit comes from a setup file: its characters are shown, never its markup.
+        {"a unit that looks like markup", {1, 0, "<img src=x>&"}, 0, 255, false, "value (&lt;img src=x&gt;&amp;)"},
     };
     const auto frame = sineFrame(128, 100, 64);
     for (const auto& row : rows) {
@@ -421,16 +423,16 @@ TEST_F(CalibratedViews, ARecordingOpensInTheUnitOfTheSetupBesideIt)
         const char* status;
         const char* said;
     } rows[] = {
-        {"none beside", nullptr, {}, "1 frames opened", ""},
+        {"none beside", nullptr, {}, "1 frame opened", ""},
         {"a calibration beside",
          "[calibration]\ngain=0.02\noffset=-2.5\nunit=V\n",
          {0.02, -2.5, "V"},
-         "1 frames opened; setup from bench.csv.setup.ini",
+         "1 frame opened; setup from bench.csv.setup.ini",
          ""},
         {"a setup beside that cannot be read",
          "[calibration]\ngain=0\n",
          {},
-         "1 frames opened",
+         "1 frame opened",
          "bench.csv.setup.ini:2: gain must be at least 1e-12 either side of 0, not 0"},
     };
     for (const auto& row : rows) {

@@ -86,7 +86,8 @@ TEST(SetupFile, AWrongLineIsNamedAndNothingIsTaken)
         std::string text;
         const char* says;
     } rows[] = {
-        {"an unknown section", "[trigger]\nmode=auto\n[sound]\n", "setup.ini:3: unknown section [sound]"},
+        {"an unknown section", "[trigger]\nmode=auto\n[sound]\n",
+         "setup.ini:3: unknown section: a setup has [trigger], [calibration], [spectrum], [display]"},
         {"a key for later", "[display]\nrate=100\nzoom=4\n", "setup.ini:3: unknown key 'zoom' in [display]"},
         {"averaging past the most", "[display]\naverage=257\n", "setup.ini:2: average must be from 0 to 256, not 257"},
         {"a negative average", "[display]\naverage=-2\n", "setup.ini:2: average must be from 0 to 256, not -2"},
@@ -95,9 +96,9 @@ TEST(SetupFile, AWrongLineIsNamedAndNothingIsTaken)
         {"a tab in the reference's name", "[display]\nreference=a\tb.csv\n",
          "setup.ini:2: reference takes a file's name, without a tab or another control character"},
         {"a key of another section", "[trigger]\nrate=100\n", "setup.ini:2: unknown key 'rate' in [trigger]"},
-        {"a key before any section", "mode=auto\n", "setup.ini:1: mode comes before any [section]"},
-        {"no equals sign", "[trigger]\nmode auto\n", "setup.ini:2: expected [section] or key=value, not 'mode auto'"},
-        {"a section not closed", "[trigger\n", "setup.ini:1: expected [section] or key=value, not '[trigger'"},
+        {"a key before any section", "mode=auto\n", "setup.ini:1: a key comes before any [section]"},
+        {"no equals sign", "[trigger]\nmode auto\n", "setup.ini:2: expected [section] or key=value"},
+        {"a section not closed", "[trigger\n", "setup.ini:1: expected [section] or key=value"},
         {"a key twice", "[trigger]\nmode=auto\n\n[trigger]\nmode=normal\n",
          "setup.ini:5: mode is given twice (first on line 2)"},
         {"an unknown mode", "[trigger]\nmode=fast\n",
@@ -133,6 +134,22 @@ TEST(SetupFile, AWrongLineIsNamedAndNothingIsTaken)
          "setup.ini:2: unit takes 1 to 16 characters, none of them a tab or another control character"},
         {"a unit that is not UTF-8", "[calibration]\nunit=\xB5V\n",
          "setup.ini:2: unit takes 1 to 16 characters, none of them a tab or another control character"},
+        {"a unit with U+0085, a control character", "[calibration]\nunit=m\xC2\x85V\n",
+         "setup.ini:2: unit takes 1 to 16 characters, none of them a tab or another control character"},
+        {"a unit with U+009F, the last control character", "[calibration]\nunit=\xC2\x9FV\n",
+         "setup.ini:2: unit takes 1 to 16 characters, none of them a tab or another control character"},
+        {"a unit with DEL", "[calibration]\nunit=m\x7FV\n",
+         "setup.ini:2: unit takes 1 to 16 characters, none of them a tab or another control character"},
+        {"a unit with a lone surrogate", "[calibration]\nunit=\xED\xA0\x80V\n",
+         "setup.ini:2: unit takes 1 to 16 characters, none of them a tab or another control character"},
+        {"a unit with a surrogate pair as two characters", "[calibration]\nunit=\xED\xA0\xBD\xED\xB8\x80\n",
+         "setup.ini:2: unit takes 1 to 16 characters, none of them a tab or another control character"},
+        {"a unit with a slash written long", "[calibration]\nunit=m\xE0\x80\xAFV\n",
+         "setup.ini:2: unit takes 1 to 16 characters, none of them a tab or another control character"},
+        {"a unit past U+10FFFF", "[calibration]\nunit=\xF4\x90\x80\x80\n",
+         "setup.ini:2: unit takes 1 to 16 characters, none of them a tab or another control character"},
+        {"a unit cut short", "[calibration]\nunit=V\xE2\x84\n",
+         "setup.ini:2: unit takes 1 to 16 characters, none of them a tab or another control character"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -146,6 +163,44 @@ TEST(SetupFile, AWrongLineIsNamedAndNothingIsTaken)
                "\u00b5\u00b5V\n")
             .calibration.unit.size(),
         31u);
+}
+
+// The characters next to those refused are taken: the first after the C1
+// controls, the last before the surrogates and after them, four bytes.
+TEST(SetupFile, UnitsOfPrintableCharactersAreTaken)
+{
+    const struct {
+        const char* name;
+        const char* unit;
+    } rows[] = {
+        {"U+00A0, after the controls", "\xC2\xA0V"},       {"micro and ohm", "\xC2\xB5\xE2\x84\xA6"},
+        {"U+D7FF, before the surrogates", "\xED\x9F\xBF"}, {"U+E000, after them", "\xEE\x80\x80"},
+        {"an emoji of four bytes", "\xF0\x9F\x98\x80"},    {"U+10FFFF, the last", "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(parsed(std::string("[calibration]\nunit=") + row.unit + "\n").calibration.unit, row.unit) << row.name;
+}
+
+// A file that is not a setup is named with the line that is wrong, and
+// nothing of its lines: it may be one whose reader should not see them.
+TEST(SetupFile, NothingOfAnotherFileIsSaidBack)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        const char* says;
+    } rows[] = {
+        {"a password file", "root:$6$s3cr3tHash:19000:0:99999:7:::\n", "other:1: expected [section] or key=value"},
+        {"a shell's variables", "PASSWORD=s3cr3t\n", "other:1: a key comes before any [section]"},
+        {"another program's INI", "[s3cr3t]\npassword=x\n",
+         "other:1: unknown section: a setup has [trigger], [calibration], [spectrum], [display]"},
+        {"a section left open", "[s3cr3t\n", "other:1: expected [section] or key=value"},
+    };
+    for (const auto& row : rows) {
+        const auto read = ParseSetup(row.text, "other");
+        ASSERT_TRUE(std::holds_alternative<SetupError>(read)) << row.name;
+        EXPECT_EQ(std::get<SetupError>(read).text, row.says) << row.name;
+    }
 }
 
 TEST(SetupFile, ErrorsAreTranslatedWhole)

@@ -162,3 +162,21 @@ TEST(SteadyLabel, WrappedItIsAsHighAsItsLines)
 }
 
 } // namespace
+
+namespace {
+
+// What these labels say holds paths, names and units from files: markup in
+// them is shown as its characters, one line of the label's own font, never a
+// heading, a picture or a link.
+TEST(SteadyLabel, MarkupFromAFileIsShownAsItsCharacters)
+{
+    SteadyLabel plain(120), marked(120);
+    plain.label()->setText(QStringLiteral("<x>HACKED</x> <y src='z'> <z href='w'>click</z>"));
+    marked.label()->setText(QStringLiteral("<h1>HACKED</h1> <img src='z'> <a href='w'>click</a>"));
+    EXPECT_EQ(marked.label()->sizeHint().height(), plain.label()->sizeHint().height()) << "one line, no heading";
+    EXPECT_GT(marked.label()->sizeHint().width(),
+              QFontMetrics(marked.label()->font()).horizontalAdvance("HACKED click"))
+        << "the tags are there as characters";
+}
+
+} // namespace

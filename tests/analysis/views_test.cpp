@@ -325,7 +325,9 @@ TEST_F(ViewsTest, RandomBadRowsAreSkippedAndCountedAndTheFramesKept)
             EXPECT_TRUE(said.isEmpty());
         } else {
             ASSERT_EQ(said.size(), 1);
-            EXPECT_TRUE(said[0].startsWith(QStringLiteral("%1 rows skipped: ").arg(skipped))) << said[0].toStdString();
+            const QString count =
+                skipped == 1 ? QStringLiteral("1 row skipped: ") : QStringLiteral("%1 rows skipped: ").arg(skipped);
+            EXPECT_TRUE(said[0].startsWith(count)) << said[0].toStdString();
         }
     }
 }

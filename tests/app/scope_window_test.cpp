@@ -173,6 +173,19 @@ TEST_F(ScopeWindowTest, InitialStateWithTheBoardOnCom4)
         ASSERT_TRUE(window->stores().ValueTexts[i].isEmpty());
 }
 
+// Label1 shows data files' lines: markup in one is its characters, on the
+// label's one line, never a heading or a picture.
+TEST_F(ScopeWindowTest, Label1ShowsAFilesMarkupAsItsCharacters)
+{
+    startWindow({}, Ticks::Timer1);
+    auto* label = find<QLabel>("Label1");
+    label->setText(QStringLiteral("<x>512-7</x>"));
+    const int plainHeight = label->sizeHint().height();
+    label->setText(QStringLiteral("<h1>512-7</h1>"));
+    EXPECT_EQ(label->sizeHint().height(), plainHeight) << "no heading";
+    EXPECT_EQ(label->text(), QLatin1String("<h1>512-7</h1>"));
+}
+
 TEST_F(ScopeWindowTest, StartupOpening)
 {
     const struct {

@@ -31,11 +31,25 @@ std::vector<std::int16_t> SamplesOf(long number)
     return samples;
 }
 
-// Row 2 with one field replaced by `field` (0: time, 1: number, 2: missing, 3..515 samples, 516 suspect).
-QByteArray RowWithField(int index, const QByteArray& field)
+// Row 2 with fields replaced (0: time, 1: number, 2: missing, 3..515 samples, 516 suspect).
+QByteArray RowWithFields(std::initializer_list<std::pair<int, QByteArray>> replaced)
 {
     QList<QByteArray> fields = SampleRow(2).chopped(1).split(',');
-    fields[index] = field;
+    for (const auto& [index, field] : replaced)
+        fields[index] = field;
+    return fields.join(',') + '\n';
+}
+QByteArray RowWithField(int index, const QByteArray& field)
+{
+    return RowWithFields({{index, field}});
+}
+// Row 2 with no sample come, said to have `missing` missing.
+QByteArray NoSampleCame(const QByteArray& missing)
+{
+    QList<QByteArray> fields = SampleRow(2).chopped(1).split(',');
+    for (int i = 3; i < 3 + 513; ++i)
+        fields[i] = "-1";
+    fields[2] = missing;
     return fields.join(',') + '\n';
 }
 
@@ -65,6 +79,13 @@ TEST(RecordingReader, ABadRowIsSkippedAndCounted)
          "the missing count does not match the samples"},
         {"a time that is not one", RowWithField(0, "yesterday"), "the time is not a time"},
         {"a suspect count of letters", RowWithField(516, "x"), "the suspect count is not 0 to 513"},
+        {"a suspect count past 513", RowWithField(516, "514"), "the suspect count is not 0 to 513"},
+        {"a suspect sample that never came", RowWithFields({{2, "1"}, {40, "-1"}, {516, "513"}}),
+         "the suspect count is more than the samples that came"},
+        {"a -1 sample said not missing", RowWithField(200, "-1"), "the missing count does not match the samples"},
+        {"every sample -1, none said missing", NoSampleCame("0"), "the missing count does not match the samples"},
+        {"a time in the year 9999", RowWithField(0, "9999-12-14T12:03:09.412"), "the time is out of the clock's range"},
+        {"a time in the year 1600", RowWithField(0, "1600-01-01T00:00:00.000"), "the time is out of the clock's range"},
         {"a line too long", QByteArray(9000, '7') + '\n', "a line too long"},
     };
     QTemporaryDir dir;
@@ -78,7 +99,7 @@ TEST(RecordingReader, ABadRowIsSkippedAndCounted)
         EXPECT_EQ(frames[0].number, 1);
         EXPECT_EQ(frames[1].number, 3);
         EXPECT_EQ(frames[1].samples, SamplesOf(3));
-        EXPECT_EQ(notes, QStringList{QStringLiteral("1 rows skipped: line 3 (%1)").arg(QLatin1String(row.why))});
+        EXPECT_EQ(notes, QStringList{QStringLiteral("1 row skipped: line 3 (%1)").arg(QLatin1String(row.why))});
     }
 }
 

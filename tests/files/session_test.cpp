@@ -13,12 +13,19 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdlib>
+#include <limits>
+#include <optional>
 #include <random>
 
 #include <sys/stat.h>
+
+#include <zip.h>
 
 namespace {
 
@@ -45,6 +52,26 @@ std::string WriteSession(const QString& path, const std::vector<Frame>& frames, 
             return o.message().toStdString();
     const panel::Outcome closed = writer.close();
     return closed.ok() ? std::string() : closed.message().toStdString();
+}
+
+// The session's samples replaced by `values` (float32, little-endian as the
+// format keeps them), its metadata kept: frames this program would never write.
+std::string ReplaceSessionValues(const QString& path, const std::vector<float>& values)
+{
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), 0, &code);
+    if (!archive)
+        return "cannot open the session";
+    auto* bytes = static_cast<float*>(std::malloc(values.size() * sizeof(float))); // libzip frees it
+    for (std::size_t i = 0; i < values.size(); ++i)
+        bytes[i] = std::bit_cast<float>(qToLittleEndian(std::bit_cast<quint32>(values[i])));
+    zip_source_t* source = zip_source_buffer(archive, bytes, values.size() * sizeof(float), 1);
+    const zip_int64_t entry = zip_name_locate(archive, "analog-1-1-1", 0);
+    if (!source || entry < 0 || zip_file_replace(archive, static_cast<zip_uint64_t>(entry), source, 0) < 0) {
+        zip_discard(archive);
+        return "cannot replace the samples";
+    }
+    return zip_close(archive) == 0 ? std::string() : "cannot write the session";
 }
 
 struct SessionCase {
@@ -99,6 +126,79 @@ TEST(Session, SigrokReadsTheFramesOneAfterAnother)
         EXPECT_EQ(reader.skipped(), 0);
         EXPECT_EQ(reader.bytesRead(), reader.totalBytes());
     }
+}
+
+// Each value a session may hold, back in counts: a value no count of the
+// board could have become is none, never rounded into a sample or into -1.
+TEST(Session, OnlyValuesACountBecameAreCounts)
+{
+    const files::Calibration counts{}, millivolts{19.6, -2600, QStringLiteral("mV")};
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        float value;
+        files::Calibration calibration;
+        std::optional<std::int16_t> count;
+    } cases[] = {
+        {"NaN: none came", nan, counts, -1},
+        {"0", 0.0f, counts, 0},
+        {"255", 255.0f, counts, 255},
+        {"-1.0", -1.0f, counts, std::nullopt},
+        {"-1.4", -1.4f, counts, std::nullopt},
+        {"-0.4", -0.4f, counts, std::nullopt},
+        {"100.4", 100.4f, counts, std::nullopt},
+        {"255.6", 255.6f, counts, std::nullopt},
+        {"256", 256.0f, counts, std::nullopt},
+        {"infinity", inf, counts, std::nullopt},
+        {"-infinity", -inf, counts, std::nullopt},
+        {"half way between two calibrated counts", static_cast<float>(100.5 * 19.6 - 2600), millivolts, std::nullopt},
+        {"the calibrated value of -1", static_cast<float>(-1 * 19.6 - 2600), millivolts, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(files::CountOfValue(c.value, c.calibration), c.count) << c.name;
+    // Every count under every calibration a session is written with comes back as itself.
+    for (const SessionCase& row : kSessionCases)
+        for (int count = 0; count <= 255; ++count) {
+            const auto value = static_cast<float>(count * row.calibration.gain + row.calibration.offset);
+            ASSERT_EQ(files::CountOfValue(value, row.calibration), count) << row.name;
+        }
+}
+
+// A session whose frames hold values no count became: those frames are
+// skipped and counted with the reason, the others read as they were.
+TEST(Session, FramesOfValuesThatAreNoCountsAreSkipped)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.sr"));
+    ASSERT_EQ(WriteSession(path, RandomFrames(1, 5), {}), "");
+    const std::vector<float> odd = {-1.0f, -1.4f, 100.4f, 256.0f};
+    std::vector<float> values;
+    std::vector<float> good(513, 7.0f);
+    good[10] = good[20] = std::numeric_limits<float>::quiet_NaN();
+    values.insert(values.end(), good.begin(), good.end());
+    for (float v : odd) {
+        std::vector<float> frame(513, 9.0f);
+        frame[300] = v;
+        values.insert(values.end(), frame.begin(), frame.end());
+    }
+    values.insert(values.end(), good.begin(), good.end());
+    ASSERT_EQ(ReplaceSessionValues(path, values), "");
+
+    files::RecordingReader reader;
+    ASSERT_TRUE(reader.open(path).ok());
+    files::RecordedFrame back;
+    std::vector<long> numbers;
+    while (reader.next(back)) {
+        numbers.push_back(back.number);
+        EXPECT_EQ(back.missing, 2) << "frame " << back.number;
+        EXPECT_EQ(std::count(back.samples.begin(), back.samples.end(), 7), 511) << "frame " << back.number;
+    }
+    EXPECT_EQ(reader.error(), QString());
+    EXPECT_EQ(numbers, (std::vector<long>{1, 6}));
+    EXPECT_EQ(reader.skipped(), 4);
+    EXPECT_TRUE(reader.skippedText().startsWith(QStringLiteral("4 rows skipped: ")));
+    EXPECT_TRUE(reader.skippedText().contains(QStringLiteral("a value that is not a count from 0 to 255")))
+        << reader.skippedText().toStdString();
 }
 
 // --show names the channel, the rate when there is one, and how many samples.

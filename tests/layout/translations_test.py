@@ -24,8 +24,11 @@ def messages(path):
         name = context.findtext("name")
         for m in context.iter("message"):
             t = m.find("translation")
-            done = t is not None and t.get("type") is None and (t.text or "")
-            out[(name, m.findtext("source"))] = t.text if done else None
+            # A text with %n has one translation a plural form, each of them finished.
+            forms = [f.text or "" for f in t.iter("numerusform")] if t is not None else []
+            texts = forms if m.get("numerus") == "yes" else [t.text or ""] if t is not None else []
+            done = t is not None and t.get("type") is None and texts and all(texts)
+            out[(name, m.findtext("source"))] = texts if done else None
     return out
 
 
@@ -51,9 +54,11 @@ def main():
         for (context, source), translation in sorted(current.items()):
             if translation is None:
                 faults.append(f"{ts}: not translated [{context}] {source!r}")
-            elif sorted(re.findall(r"%\d", source)) != sorted(re.findall(r"%\d", translation)) and \
-                    set(re.findall(r"%\d", source)) != set(re.findall(r"%\d", translation)):
-                faults.append(f"{ts}: the translation of [{context}] {source!r} has other %N: {translation!r}")
+            else:
+                for text in translation:
+                    if sorted(re.findall(r"%\d", source)) != sorted(re.findall(r"%\d", text)) and \
+                            set(re.findall(r"%\d", source)) != set(re.findall(r"%\d", text)):
+                        faults.append(f"{ts}: the translation of [{context}] {source!r} has other %N: {text!r}")
         for key in sorted(set(committed) - set(current)):
             faults.append(f"{ts}: [{key[0]}] {key[1]!r} is no longer in the code (run update_translations)")
     for f in faults:

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <variant>
 
 namespace {
 
@@ -132,6 +134,45 @@ TEST(FrameJson, WhatIsNotAFrameIsRefused)
     EXPECT_TRUE(mqtt::ReadFrameJson(with("missing", "0")).has_value()) << "the cases' frame itself is one";
 }
 
+// Payloads that contradict themselves, or name a time the clock cannot hold:
+// refused, with the reason a watcher is told.
+TEST(FrameJson, APayloadThatContradictsItselfIsRefusedWithTheReason)
+{
+    const struct {
+        const char* name;
+        QByteArray payload;
+        const char* why;
+    } cases[] = {
+        {"no sample came, none said missing", with("samples", samples(513, "-1")),
+         "the missing count does not match the samples"},
+        {"every sample came, all said missing", with("missing", "513"), "the missing count does not match the samples"},
+        {"one -1 among samples said whole", with("samples", samples(512).chopped(1) + ", -1]"),
+         "the missing count does not match the samples"},
+        {"a suspect sample that never came",
+         with("samples", samples(513, "-1")).replace("\"missing\": 0", "\"missing\": 513").chopped(1) +
+             ", \"suspect\": 1}",
+         "the suspect count is more than the samples that came"},
+        {"a time in the year 9999", with("time", "\"9999-12-14T12:03:09.412\""),
+         "the time is out of the clock's range"},
+        {"a time in the year 1600", with("time", "\"1600-12-14T12:03:09.412\""),
+         "the time is out of the clock's range"},
+        {"a time that is not one", with("time", "\"yesterday\""), "the time is not a time"},
+        {"not JSON", "online", "not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        const std::variant<boardlink::Frame, QString> read = mqtt::ParseFrameJson(c.payload);
+        ASSERT_TRUE(std::holds_alternative<QString>(read)) << c.name;
+        EXPECT_EQ(std::get<QString>(read), QLatin1String(c.why)) << c.name;
+        EXPECT_FALSE(mqtt::ReadFrameJson(c.payload).has_value()) << c.name;
+    }
+    // The last millisecond the clock holds is taken, and comes back as itself.
+    boardlink::Frame latest = frameOf(3, 0, 0, 5);
+    latest.at = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::time_point::max());
+    const std::optional<boardlink::Frame> back = mqtt::ReadFrameJson(mqtt::FrameJson(latest));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->at, latest.at);
+}
+
 // Payloads cut, bytes changed at random: never a crash, and whatever is taken
 // is a frame within its ranges.
 TEST(FrameJson, DamagedPayloadsNeverGiveAFrameOutOfRange)
@@ -155,8 +196,8 @@ TEST(FrameJson, DamagedPayloadsNeverGiveAFrameOutOfRange)
         ++taken;
         for (std::int16_t s : f->samples)
             ASSERT_TRUE(s >= -1 && s <= 255) << damaged.toStdString();
-        ASSERT_TRUE(f->missing >= 0 && f->missing <= 513);
-        ASSERT_TRUE(f->suspect >= 0 && f->suspect <= 513);
+        ASSERT_EQ(f->missing, std::count(f->samples.begin(), f->samples.end(), -1)) << damaged.toStdString();
+        ASSERT_TRUE(f->suspect >= 0 && f->suspect <= 513 - f->missing);
     }
     RecordProperty("taken", taken);
 }

@@ -33,6 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a board publishes under a topic without wildcards");
     Require(url.hasPassword || url.password.empty(), "a password only when one is given");
     Require(!url.user.empty() || !url.hasPassword, "a password only with a user");
+    // libmosquitto takes each as a C string: a NUL in one would end it early,
+    // and the client would connect elsewhere, as someone else, or not at all.
+    for (const std::string* part : {&url.host, &url.user, &url.password, &url.base, &url.clientId})
+        Require(part->find('\0') == std::string::npos, "no part of an address holds a NUL");
     Require(!mqtt::PublisherClientId(url).empty(), "a publisher has a client id");
     Require(!mqtt::Filters(url.base).empty(), "a watcher subscribes to something");
     return 0;

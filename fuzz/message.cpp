@@ -3,11 +3,14 @@
 
 // A message as a watcher takes it: the topic (up to the first NUL) names a
 // board's frame or status or neither, and the payload after it is a frame,
-// skipped, or a status text.
+// skipped, or a status: refused when longer than a presence can be, else
+// kept as that board's presence.
 
 #include "fuzz/require.h"
 #include "mqtt/frame_json.h"
+#include "mqtt/subscriber.h"
 #include "mqtt/url.h"
+#include "mqtt/watched_boards.h"
 
 #include <QString>
 
@@ -36,12 +39,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(of.board + (of.frame ? "/frame" : "/status") == topic, "the board is the topic without its last level");
     for (const std::string& filter : mqtt::Filters(of.board))
         Require(!filter.empty(), "a watcher subscribes to topics");
+    mqtt::WatchedBoards boards(4);
     if (of.status) {
-        const QString status = QString::fromUtf8(payload);
-        Require(status.size() <= payload.size(), "a status is no longer than its payload");
+        if (payload.size() > mqtt::Subscriber::kLongestStatus)
+            return 0;
+        const std::string status = QString::fromUtf8(payload).toStdString();
+        boards.takePresence(of.board, status);
+        const mqtt::WatchedBoards::Board* board = boards.find(of.board);
+        Require(board != nullptr && board->presence == status, "a board's presence is its last status");
         return 0;
     }
-    if (const std::optional<boardlink::Frame> frame = mqtt::ReadFrameJson(payload))
+    if (const std::optional<boardlink::Frame> frame = mqtt::ReadFrameJson(payload)) {
         Require(frame->missing >= 0 && frame->suspect >= 0, "a frame's counts are counts");
+        Require(boards.takeFrame(of.board, *frame, mqtt::WatchedBoards::Clock::now()),
+                "a board is new at its first frame");
+        const mqtt::WatchedBoards::Board* board = boards.find(of.board);
+        Require(board != nullptr && board->frames.size() == 1, "a board keeps the frame it sent");
+    }
     return 0;
 }

@@ -1681,6 +1681,10 @@ SIGINT или SIGTERM завершает --capture после текущего �
         <translation>&apos;%1&apos;: не указан хост</translation>
     </message>
     <message>
+        <source>&apos;%1&apos;: no part of the address may hold a NUL character</source>
+        <translation>&apos;%1&apos;: ни одна часть адреса не может содержать символ NUL</translation>
+    </message>
+    <message>
         <source>&apos;%1&apos;: the port is a number from 1 to 65535</source>
         <translation>&apos;%1&apos;: порт — число от 1 до 65535</translation>
     </message>

@@ -83,6 +83,11 @@ std::variant<BrokerUrl, QString> ParseBrokerUrl(const QString& text, Use use)
         return *wrong;
     url.base = base.toStdString();
     url.clientId = QUrl::fromPercentEncoding(m.captured(6).toUtf8()).toStdString();
+    // libmosquitto takes each part as a C string: a NUL (%00 too) would end
+    // it there, and the client connect elsewhere, as someone else, or not at all.
+    for (const std::string* part : {&url.host, &url.user, &url.password, &url.base, &url.clientId})
+        if (part->find('\0') != std::string::npos)
+            return say(QT_TR_NOOP("'%1': no part of the address may hold a NUL character"), text);
     return url;
 }
 

@@ -91,6 +91,11 @@ const BadUrl kBadUrls[] = {
     {"# not last", "mqtt://h/lab/#/b", mqtt::Use::Subscribe, "stand for whole levels"},
     {"the broker's own topics", "mqtt://h/$SYS/b", mqtt::Use::Subscribe, "the broker's own"},
     {"unclosed ipv6", "mqtt://[::1/b", mqtt::Use::Publish, "is not an address of an MQTT broker"},
+    // Each would reach libmosquitto cut short at the NUL: no client id at all,
+    // another user, another password.
+    {"NUL in the client id", "mqtt://h/lab/b1?client=%00x", mqtt::Use::Publish, "may hold a NUL character"},
+    {"NUL in the user", "mqtt://scope%00x:pw@h/lab/b1", mqtt::Use::Publish, "may hold a NUL character"},
+    {"NUL in the password", "mqtt://scope:pw%00x@h/lab/+", mqtt::Use::Subscribe, "may hold a NUL character"},
 };
 
 class BadUrls : public ::testing::TestWithParam<BadUrl> { };
@@ -111,6 +116,20 @@ INSTANTIATE_TEST_SUITE_P(Url, BadUrls, ::testing::ValuesIn(kBadUrls), [](const a
         name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;
 });
+
+// A NUL typed (or pasted) into the host or the topic would end it there: a
+// client of another broker, or a board publishing under another topic.
+TEST(Url, ANulInTheHostOrTopicIsRefused)
+{
+    for (const qsizetype at : {9, 16}) { // in "broker", in "lab"
+        QString text = QStringLiteral("mqtt://broker/lab/b1");
+        text.insert(at, QChar(0));
+        const auto read = mqtt::ParseBrokerUrl(text, mqtt::Use::Publish);
+        ASSERT_TRUE(std::holds_alternative<QString>(read)) << "a NUL at " << at << " was taken";
+        EXPECT_TRUE(std::get<QString>(read).contains(QLatin1String("may hold a NUL character")))
+            << std::get<QString>(read).toStdString();
+    }
+}
 
 mqtt::BrokerUrl read(const char* text, mqtt::Use use = mqtt::Use::Publish)
 {

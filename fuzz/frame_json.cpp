@@ -1,0 +1,42 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A payload on a frame topic: skipped, or taken as a whole frame that,
+// published again, reads back the same.
+
+#include "mqtt/frame_json.h"
+#include "files/recording.h"
+#include "fuzz/frame_checks.h"
+#include "fuzz/require.h"
+#include "fuzz/utc.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::RunInUtc();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using fuzz::Require;
+    const QByteArray payload =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const std::optional<boardlink::Frame> frame = mqtt::ReadFrameJson(payload);
+    if (!frame)
+        return 0;
+    files::RecordedFrame taken;
+    taken.number = frame->number;
+    taken.missing = frame->missing;
+    taken.samples.assign(frame->samples.begin(), frame->samples.end());
+    taken.suspect = frame->suspect;
+    fuzz::RequireWholeFrameShape(taken);
+    const std::optional<boardlink::Frame> back = mqtt::ReadFrameJson(mqtt::FrameJson(*frame));
+    Require(back.has_value(), "a frame published is read back");
+    Require(back->at == frame->at && back->number == frame->number && back->missing == frame->missing &&
+                back->samples == frame->samples && back->suspect == frame->suspect,
+            "a frame published is read back the same");
+    return 0;
+}

@@ -30,6 +30,12 @@ using namespace analysis;
 // A 1920x1080 screen less a 40 pixel panel, and a second one to its right.
 const Rect kLeft{0, 0, 1920, 1040}, kRight{1920, 0, 1280, 1024};
 
+bool WholeOnAScreen(const Rect& r, const std::vector<Rect>& screens)
+{
+    return std::any_of(screens.begin(), screens.end(),
+                       [&r](const Rect& s) { return OverlapArea(r, s) == 1LL * r.width * r.height; });
+}
+
 // What the analysis window asks for and the least it can be, with a frame.
 constexpr Size kWanted{900, 640}, kLeast{640, 480};
 
@@ -121,10 +127,7 @@ TEST(Placement, FirstPlaceIsOnAScreenForAnyScope)
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> x(-400, 3000), y(-300, 1200), size(100, 1500);
     const std::vector<Rect> screens{kLeft, kRight};
-    const auto whole = [&screens](const Rect& r) {
-        return std::any_of(screens.begin(), screens.end(),
-                           [&r](const Rect& s) { return OverlapArea(r, s) == 1LL * r.width * r.height; });
-    };
+    const auto whole = [&screens](const Rect& r) { return WholeOnAScreen(r, screens); };
     for (int run = 0; run < 3000; ++run) {
         const Rect scope{x(random), y(random), size(random), size(random)};
         const Size wanted{size(random), size(random)};
@@ -182,10 +185,7 @@ TEST(Placement, EveryRememberedPlaceEndsWholeOnAScreen)
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> x(-4000, 6000), y(-3000, 3000), size(50, 3000);
     const std::vector<Rect> screens{kLeft, kRight};
-    const auto whole = [&screens](const Rect& r) {
-        return std::any_of(screens.begin(), screens.end(),
-                           [&r](const Rect& s) { return OverlapArea(r, s) == 1LL * r.width * r.height; });
-    };
+    const auto whole = [&screens](const Rect& r) { return WholeOnAScreen(r, screens); };
     for (int run = 0; run < 3000; ++run) {
         const Rect remembered{x(random), y(random), size(random), size(random)};
         SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run));

@@ -17,6 +17,19 @@
 
 namespace {
 
+// SIGTERM ends the capture at once, by that signal, whatever the broker does;
+// how long it took is printed for the notes.
+void stopsAtOnce(Program& capture, const std::string& errors, const char* what)
+{
+    const auto signalled = std::chrono::steady_clock::now();
+    capture.signal(SIGTERM);
+    EXPECT_EQ(capture.exitCode(), 128 + SIGTERM) << textOf(errors);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - signalled);
+    EXPECT_LT(took.count(), 2000) << "the goal is 100 ms";
+    std::cout << what << ": " << took.count() << " ms\n";
+}
+
 // Frames that never reached the broker end the capture with a status of its
 // own: here the broker comes back during the run under another password, so
 // the publisher is refused and the frames since wait for ever.
@@ -58,13 +71,7 @@ TEST(Publishing, ASignalEndsACaptureWaitingForABrokerThatNeverAnswers)
                         errors);
         // Inside the wait for the broker's answer, not before it.
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        const auto signalled = std::chrono::steady_clock::now();
-        capture.signal(SIGTERM);
-        EXPECT_EQ(capture.exitCode(), 128 + SIGTERM) << textOf(errors);
-        const auto took =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - signalled);
-        EXPECT_LT(took.count(), 2000) << "the goal is 100 ms";
-        std::cout << "SIGTERM to exit: " << took.count() << " ms\n";
+        stopsAtOnce(capture, errors, "SIGTERM to exit");
         std::remove(errors.c_str());
     }
 }
@@ -86,13 +93,7 @@ TEST(Publishing, ASignalEndsTheWaitForAnAbsentBrokerToTakeTheLastFrames)
     // Every row written: the capture now waits for the broker.
     ASSERT_TRUE(WaitFor([&] { return linesIn(csv) >= kFrames + 1; })) << textOf(errors);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const auto signalled = std::chrono::steady_clock::now();
-    capture.signal(SIGTERM);
-    EXPECT_EQ(capture.exitCode(), 128 + SIGTERM) << textOf(errors);
-    const auto took =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - signalled);
-    EXPECT_LT(took.count(), 2000) << "the goal is 100 ms";
-    std::cout << "SIGTERM while waiting for an absent broker: " << took.count() << " ms\n";
+    stopsAtOnce(capture, errors, "SIGTERM while waiting for an absent broker");
     EXPECT_NE(textOf(errors).find("frames did not reach the broker"), std::string::npos) << textOf(errors);
     std::remove(csv.c_str());
     std::remove(errors.c_str());

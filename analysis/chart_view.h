@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysis/polyline_item.h"
+#include "values/record.h"
 
 #include <QChartView>
 #include <QLineSeries>
@@ -54,7 +55,7 @@ private:
     PolylineItem* trace_ = nullptr;
     std::array<QLineSeries*, 2> vLines_{}, hLines_{};
     std::array<double, 2> vx_{128, 384}, hy_{64, 192};
-    QRectF full_{0, 0, 512, 255};
+    QRectF full_{0, 0, values::kSamples - 1, 255};
     int dragging_ = -1;
     bool draggingVertical_ = false;
     bool panning_ = false;

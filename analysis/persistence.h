@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "values/record.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -16,7 +18,7 @@ namespace analysis {
 // hit weighs 1/decay more than the last), so a frame costs its own points only.
 class Persistence {
 public:
-    static constexpr int kColumns = 513, kRows = 256;
+    static constexpr int kColumns = values::kSamples, kRows = 256;
 
     // What a frame keeps of the one before, in (0, 1]; 1: nothing fades.
     void setDecay(double decay);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysis/spectrum.h"
+#include "values/record.h"
 
 #include <cstdint>
 #include <span>
@@ -47,7 +48,7 @@ private:
     std::vector<std::vector<double>> ring_;
     std::size_t newest_ = 0;
     int held_ = 0;
-    SpectrumAnalyser analyser_{513};
+    SpectrumAnalyser analyser_{values::kSamples};
 };
 
 } // namespace analysis

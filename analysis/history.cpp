@@ -14,11 +14,11 @@ void History::setCapacity(std::size_t capacity)
         frames_.pop_front();
 }
 
-void History::push(Time at, long number, std::span<const std::int16_t> samples, int suspect)
+void History::push(const values::Frame& frame)
 {
-    Stored s{at, number, 0, suspect, {}, {}};
-    for (int i = 0; i < kSamples && i < static_cast<int>(samples.size()); ++i) {
-        const std::int16_t v = samples[static_cast<std::size_t>(i)];
+    Stored s{frame.at, frame.number, 0, frame.suspect, {}, {}};
+    for (int i = 0; i < values::kSamples; ++i) {
+        const std::int16_t v = frame.samples[static_cast<std::size_t>(i)];
         if (v < 0 || v > 255) {
             s.gaps[static_cast<std::size_t>(i / 8)] |= static_cast<std::uint8_t>(1u << (i % 8));
             ++s.missing;
@@ -31,15 +31,21 @@ void History::push(Time at, long number, std::span<const std::int16_t> samples, 
         frames_.pop_front();
 }
 
-std::vector<std::int16_t> History::samples(std::size_t i) const
+values::Frame History::frame(std::size_t i) const
 {
     const Stored& s = frames_[i];
-    std::vector<std::int16_t> out(kSamples);
-    for (int k = 0; k < kSamples; ++k)
-        out[static_cast<std::size_t>(k)] = (s.gaps[static_cast<std::size_t>(k / 8)] >> (k % 8)) & 1
+    values::Frame out{{}, s.missing, s.suspect, s.at, s.number};
+    for (int k = 0; k < values::kSamples; ++k)
+        out.samples[static_cast<std::size_t>(k)] = (s.gaps[static_cast<std::size_t>(k / 8)] >> (k % 8)) & 1
             ? std::int16_t{-1}
             : std::int16_t{s.values[static_cast<std::size_t>(k)]};
     return out;
+}
+
+std::vector<std::int16_t> History::samples(std::size_t i) const
+{
+    const values::Samples samples = frame(i).samples;
+    return {samples.begin(), samples.end()};
 }
 
 } // namespace analysis

@@ -3,11 +3,12 @@
 
 #pragma once
 
+#include "values/frame.h"
+
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <span>
 #include <vector>
 
 namespace analysis {
@@ -17,11 +18,6 @@ namespace analysis {
 class History {
 public:
     using Time = std::chrono::system_clock::time_point;
-    // The time of a frame whose file keeps none (a session's: its frames read
-    // back with their time left at the epoch): shown as no time, never as
-    // the moment it stands for.
-    static constexpr Time kNoTime{};
-    static constexpr int kSamples = 513;
 
     explicit History(std::size_t capacity = 1000)
         : capacity_(capacity)
@@ -30,12 +26,14 @@ public:
 
     void setCapacity(std::size_t capacity);
     std::size_t capacity() const { return capacity_; }
-    // `suspect`: samples that came but may not be the frame's own answer.
-    void push(Time at, long number, std::span<const std::int16_t> samples, int suspect);
+    // Its missing samples are the ones a byte cannot hold (-1, or anything
+    // else out of 0..255).
+    void push(const values::Frame& frame);
     void clear() { frames_.clear(); }
 
     std::size_t size() const { return frames_.size(); }
     // Frame i, 0 the oldest kept.
+    values::Frame frame(std::size_t i) const;
     std::vector<std::int16_t> samples(std::size_t i) const;
     Time at(std::size_t i) const { return frames_[i].at; }
     long number(std::size_t i) const { return frames_[i].number; }
@@ -51,8 +49,8 @@ private:
         long number;
         int missing;
         int suspect;
-        std::array<std::uint8_t, kSamples> values;
-        std::array<std::uint8_t, (kSamples + 7) / 8> gaps;
+        std::array<std::uint8_t, values::kSamples> values;
+        std::array<std::uint8_t, (values::kSamples + 7) / 8> gaps;
     };
     std::size_t capacity_;
     std::deque<Stored> frames_;

@@ -106,8 +106,8 @@ std::string ReadingsText(const std::vector<Reading>& readings, const std::option
     std::string text;
     if (head)
         text = "frame\t" + (head->frame ? std::to_string(*head->frame) : std::string()) + "\ntime\t" +
-            (head->time && *head->time != History::kNoTime ? IsoLocalTime(*head->time) : std::string()) +
-            "\ntrigger\t" + head->trigger + '\n';
+            (head->time && *head->time != values::kNoTime ? IsoLocalTime(*head->time) : std::string()) + "\ntrigger\t" +
+            head->trigger + '\n';
     if (head && !head->board.empty())
         text += "board\t" + head->board + '\n';
     for (const Reading& r : readings)

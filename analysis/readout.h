@@ -52,7 +52,7 @@ struct CopiedHead {
 
 // One line a reading: name, a tab, the value, a tab, the unit; with a head,
 // its lines first: "frame", "time" (local, ISO 8601 with milliseconds; empty
-// for a frame without one, History::kNoTime) and "trigger", each a tab and its
+// for a frame without one, values::kNoTime) and "trigger", each a tab and its
 // value (empty when there is none), and "board" when the frame came from elsewhere.
 std::string ReadingsText(const std::vector<Reading>& readings, const std::optional<CopiedHead>& head = std::nullopt);
 

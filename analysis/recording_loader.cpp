@@ -87,24 +87,24 @@ void RecordingLoader::read(QString path, std::size_t limit, unsigned run)
         });
         return;
     }
-    std::vector<files::RecordedFrame> batch;
+    std::vector<values::Frame> batch;
     std::size_t count = 0;
     auto sent = std::chrono::steady_clock::now();
     auto send = [&] {
-        post(run, [this, frames = std::move(batch), done = reader.bytesRead(), total = reader.totalBytes()]() mutable {
-            calls_.frames(std::move(frames));
+        post(run, [this, frames = std::move(batch), done = reader.bytesRead(), total = reader.totalBytes()]() {
+            calls_.frames(frames);
             calls_.progress(done, total);
         });
         batch.clear();
         sent = std::chrono::steady_clock::now();
     };
-    files::RecordedFrame frame;
+    values::Frame frame;
     while (!stopping_ && reader.next(frame)) {
         if (count == limit) {
             notes << files::LimitText(path, limit);
             break;
         }
-        batch.push_back(std::move(frame));
+        batch.push_back(frame);
         ++count;
         if (count == 1 || batch.size() >= kLargestBatch || std::chrono::steady_clock::now() - sent >= kBatchEvery)
             send();

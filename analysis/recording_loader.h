@@ -26,7 +26,7 @@ class RecordingLoader : public QObject {
     Q_OBJECT
 public:
     struct Calls {
-        std::function<void(std::vector<files::RecordedFrame>)> frames;
+        std::function<void(const std::vector<values::Frame>&)> frames;
         std::function<void(qint64 done, qint64 total)> progress;
         // At the end: whether the file could be read at all, and what to say
         // (the rows skipped, the frames past the limit, a read that stopped).

@@ -10,32 +10,32 @@
 namespace analysis {
 
 Viewer::Viewer(std::size_t capacity)
-    : analyser_(History::kSamples),
+    : analyser_(values::kSamples),
       history_(capacity)
 {
     compute();
 }
 
-Viewer::Taken Viewer::take(History::Time at, long number, std::span<const std::int16_t> samples, int suspect)
+Viewer::Taken Viewer::take(const values::Frame& frame)
 {
     const std::size_t before = history_.size();
-    history_.push(at, number, samples, suspect);
+    history_.push(frame);
     const std::size_t dropped = before + 1 - history_.size();
     // The trigger sees every frame, followed or not: Single takes its shot
     // while a person looks back through the history.
-    TriggerDecision d = trigger_.accept(samples);
-    status_.frame(at, d.triggered);
+    TriggerDecision d = trigger_.accept(frame.samples);
+    status_.frame(frame.at, d.triggered);
     Taken taken;
     taken.singleDone = d.singleDone;
     if (live_ && d.show) {
-        raw_.assign(samples.begin(), samples.end());
-        rawSuspect_ = suspect;
+        raw_.assign(frame.samples.begin(), frame.samples.end());
+        rawSuspect_ = frame.suspect;
         shown_ = std::move(d.shown);
         triggered_ = d.triggered;
         haveFrame_ = true;
         averageShown(d.from, d.to);
-        shownNumber_ = number;
-        shownAt_ = at;
+        shownNumber_ = frame.number;
+        shownAt_ = frame.at;
         index_ = history_.size() - 1;
         compute();
         taken.shown = taken.changed = true;
@@ -46,10 +46,10 @@ Viewer::Taken Viewer::take(History::Time at, long number, std::span<const std::i
     return taken;
 }
 
-void Viewer::keep(History::Time at, long number, std::span<const std::int16_t> samples, int suspect)
+void Viewer::keep(const values::Frame& frame)
 {
     const std::size_t before = history_.size();
-    history_.push(at, number, samples, suspect);
+    history_.push(frame);
     followDropped(before + 1 - history_.size());
 }
 

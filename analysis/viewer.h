@@ -38,15 +38,14 @@ public:
         // when the one picked has just been dropped.
         bool changed = false;
     };
-    // `suspect`: samples that came but may not be the frame's own answer.
-    Taken take(History::Time at, long number, std::span<const std::int16_t> samples, int suspect = 0);
+    Taken take(const values::Frame& frame);
 
     // Frame i of the history (0 the oldest; past the newest, the newest), kept
     // shown while new frames come. False when there are no frames.
     bool show(std::size_t i);
     // Frames read from a file, into the history as they are: nothing is shown
     // or computed for them (show() picks one). `clearHistory` starts afresh.
-    void keep(History::Time at, long number, std::span<const std::int16_t> samples, int suspect);
+    void keep(const values::Frame& frame);
     void clearHistory();
     // Nothing kept or shown, the mean and the trigger's state begun again
     // (its settings stay): the window of another source, as if it had never

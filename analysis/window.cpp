@@ -102,7 +102,7 @@ QString frameLineText(const Viewer& viewer)
     const qint64 ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(viewer.shownTime().time_since_epoch()).count();
     // A frame whose file kept no time (a session's) says so instead of a time.
-    const QString time = viewer.shownTime() == History::kNoTime
+    const QString time = viewer.shownTime() == values::kNoTime
         ? AnalysisWindow::tr("no time kept")
         : QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm:ss.zzz"));
     const Measurements& measured = viewer.measurements();
@@ -280,7 +280,7 @@ QLayout* AnalysisWindow::buildTriggerRow()
     level_->setObjectName(QStringLiteral("TriggerLevel"));
     position_ = new QSpinBox;
     position_->setObjectName(QStringLiteral("TriggerPosition"));
-    position_->setRange(0, History::kSamples - 1);
+    position_->setRange(0, values::kSamples - 1);
     auto* arm = new QPushButton(tr("Arm"));
     arm->setObjectName(QStringLiteral("ArmSingle"));
     arm->setToolTip(
@@ -324,7 +324,7 @@ QWidget* AnalysisWindow::buildTracePart()
     trace_ = new TraceView;
     trace_->setObjectName(QStringLiteral("Trace"));
     trace_->setMinimumSize(380, 240);
-    trace_->setFullRange(0, History::kSamples - 1, 0, 255);
+    trace_->setFullRange(0, values::kSamples - 1, 0, 255);
     trace_->showAll();
     trace_->setToolTip(tr("Wheel: zoom. Drag: zoom into a rectangle. Right drag: pan. Double-click: all.\n"
                           "Drag a cursor to move it; Ctrl+click and Shift+click bring one here."));
@@ -627,11 +627,10 @@ void AnalysisWindow::historySizeChanged(int frames)
     historyMoved();
 }
 
-void AnalysisWindow::takeFrame(std::chrono::system_clock::time_point at, long number,
-                               std::span<const std::int16_t> samples, int suspect)
+void AnalysisWindow::takeFrame(const values::Frame& frame)
 {
-    const Viewer::Taken taken = viewer_.take(at, number, samples, suspect);
-    viewsTook(samples, taken);
+    const Viewer::Taken taken = viewer_.take(frame);
+    viewsTook(frame.samples, taken);
     showTriggerState();
     if (taken.changed)
         redraw();
@@ -837,8 +836,7 @@ void AnalysisWindow::exportFrames(bool all)
     }
     QByteArray csv = files::RecordingHeader();
     for (std::size_t i = range.from; i < range.to; ++i)
-        csv += files::RecordingRow(history.at(i), history.number(i), history.missing(i), history.samples(i),
-                                   history.suspect(i));
+        csv += files::RecordingRow(history.frame(i));
     if (const panel::Outcome written = files::WriteExport(path, csv); !written.ok())
         message_(written.message());
 }

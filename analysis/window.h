@@ -7,7 +7,7 @@
 #include "analysis/placement.h"
 #include "analysis/setup.h"
 #include "analysis/viewer.h"
-#include "files/recording.h"
+#include "values/frame.h"
 
 #include <QWidget>
 
@@ -53,9 +53,8 @@ public:
     explicit AnalysisWindow(QWidget* parent = nullptr);
     ~AnalysisWindow() override;
 
-    // A frame as acquired (Start or Auto); `suspect`: samples of it that may be another answer's.
-    void takeFrame(std::chrono::system_clock::time_point at, long number, std::span<const std::int16_t> samples,
-                   int suspect);
+    // A frame as acquired (Start or Auto).
+    void takeFrame(const values::Frame& frame);
 
     // What Ctrl+C copies: the frame, its time (empty without one) and the
     // trigger's state, then one measurement a line, in English with "."
@@ -137,11 +136,11 @@ public:
     // it ever took: the history, the mean, the persistence, the waterfall and
     // the trigger's state hold them alone; the newest the trigger lets through
     // is shown. Its settings stay.
-    void startAfresh(std::span<const files::RecordedFrame> frames);
+    void startAfresh(std::span<const values::Frame> frames);
     // The reference kept and the file it came from, for another source to
     // have its own; none: no reference.
     struct KeptReference {
-        files::RecordedFrame frame;
+        values::Frame frame;
         QString path;
     };
     std::optional<KeptReference> keptReference() const;
@@ -205,12 +204,12 @@ private:
     void saveReference();
     void loadReference();
     void loadReferenceFrom(const QString& path);
-    void showReference(files::RecordedFrame frame, const QString& path);
+    void showReference(const values::Frame& frame, const QString& path);
     void clearReference();
     void refillPersistence();
     void chooseRecording();
     void applySetupBeside(const QString& path);
-    void framesRead(std::vector<files::RecordedFrame> frames);
+    void framesRead(const std::vector<values::Frame>& frames);
     void loadFinished(bool opened, const QStringList& notes);
     bool exportSession(const QString& path, const Viewer::Range& range);
     void loadViewSettings();
@@ -251,7 +250,7 @@ private:
 
     QString dataFolder_;
     Overlays overlays_;
-    std::optional<files::RecordedFrame> referenceFrame_;
+    std::optional<values::Frame> referenceFrame_;
     QString referencePath_;
     QSpinBox* average_ = nullptr;
     QCheckBox* persistenceBox_ = nullptr;

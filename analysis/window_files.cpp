@@ -32,7 +32,7 @@ void AnalysisWindow::openRecording(const QString& path)
 {
     if (!loader_)
         loader_ = std::make_unique<RecordingLoader>(RecordingLoader::Calls{
-            [this](std::vector<files::RecordedFrame> frames) { framesRead(std::move(frames)); },
+            [this](const std::vector<values::Frame>& frames) { framesRead(frames); },
             [this](qint64 done, qint64 total) {
                 progress_->setValue(total > 0 ? static_cast<int>(done * progress_->maximum() / total) : 0);
             },
@@ -71,7 +71,7 @@ bool AnalysisWindow::loading() const
 
 // The file's frames replace the history; the first is shown as soon as it
 // is here, and stays shown while the rest come.
-void AnalysisWindow::framesRead(std::vector<files::RecordedFrame> frames)
+void AnalysisWindow::framesRead(const std::vector<values::Frame>& frames)
 {
     if (frames.empty())
         return;
@@ -79,8 +79,8 @@ void AnalysisWindow::framesRead(std::vector<files::RecordedFrame> frames)
         viewer_.clearHistory();
         overlays_.clearWaterfall();
     }
-    for (const files::RecordedFrame& f : frames)
-        viewer_.keep(f.at, f.number, f.samples, f.suspect.value_or(0));
+    for (const values::Frame& f : frames)
+        viewer_.keep(f);
     if (firstRead_) {
         firstRead_ = false;
         viewer_.show(0);

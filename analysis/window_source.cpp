@@ -29,12 +29,12 @@ QString AnalysisWindow::exportName(const QString& name) const
 
 // The frames go through the viewer one by one, as they came, so that the
 // trigger and the mean see them as they would have; the views are drawn once, at the end.
-void AnalysisWindow::startAfresh(std::span<const files::RecordedFrame> frames)
+void AnalysisWindow::startAfresh(std::span<const values::Frame> frames)
 {
     viewer_.restart();
     overlays_.clearPersistence();
-    for (const files::RecordedFrame& f : frames)
-        if (viewer_.take(f.at, f.number, f.samples, f.suspect.value_or(0)).shown)
+    for (const values::Frame& f : frames)
+        if (viewer_.take(f).shown)
             overlays_.shown(viewer_.drawn());
     refillWaterfall();
     showTriggerState();

@@ -43,7 +43,7 @@ WaterfallRange waterfallRange(bool decibels)
 }
 
 // A frame's samples as a line's points; a missing sample breaks the line.
-std::vector<QPointF> linePoints(const std::vector<std::int16_t>& samples)
+std::vector<QPointF> linePoints(std::span<const std::int16_t> samples)
 {
     std::vector<QPointF> points(samples.size());
     for (std::size_t i = 0; i < points.size(); ++i)
@@ -256,18 +256,19 @@ void AnalysisWindow::keepReference()
 {
     if (!viewer_.haveFrame())
         return;
-    files::RecordedFrame frame;
+    values::Frame frame;
     frame.at = viewer_.shownTime();
     frame.number = viewer_.shownNumber();
-    frame.samples = viewer_.drawn();
-    frame.missing = static_cast<int>(std::count(frame.samples.begin(), frame.samples.end(), std::int16_t{-1}));
-    showReference(std::move(frame), QString());
+    const std::vector<std::int16_t>& drawn = viewer_.drawn();
+    std::copy_n(drawn.begin(), std::min(drawn.size(), frame.samples.size()), frame.samples.begin());
+    frame.missing = values::MissingSamples(frame.samples);
+    showReference(frame, QString());
 }
 
 // `path`: the file it was read from or saved to, for a setup to name; empty: kept from the window.
-void AnalysisWindow::showReference(files::RecordedFrame frame, const QString& path)
+void AnalysisWindow::showReference(const values::Frame& frame, const QString& path)
 {
-    referenceFrame_ = std::move(frame);
+    referenceFrame_ = frame;
     referencePath_ = path;
     overlays_.keepReference(referenceFrame_->samples);
     referenceLine_->setPoints(linePoints(referenceFrame_->samples));
@@ -309,12 +310,12 @@ void AnalysisWindow::loadReference()
 // A file that cannot be read leaves the reference there was.
 void AnalysisWindow::loadReferenceFrom(const QString& path)
 {
-    files::RecordedFrame frame;
+    values::Frame frame;
     if (const panel::Outcome read = files::ReadReference(path, frame); !read.ok()) {
         message_(read.message());
         return;
     }
-    showReference(std::move(frame), path);
+    showReference(frame, path);
 }
 
 } // namespace analysis

@@ -107,11 +107,11 @@ public:
             return toStdout(files::RecordingHeader());
         return said(file_.open(path));
     }
-    bool write(const boardlink::Frame& f)
+    bool write(const values::Frame& f)
     {
         if (session_)
             return said(sessionFile_.append(f.samples));
-        const QByteArray row = files::RecordingRow(f.at, f.number, f.missing, f.samples, f.suspect);
+        const QByteArray row = files::RecordingRow(f);
         if (path_.isEmpty())
             return toStdout(row);
         return said(file_.append(row));
@@ -147,7 +147,7 @@ int captureInto(boardlink::SerialBoard& board, Rows& rows, const CaptureRequest&
     bool failed = false;
     taken = boardlink::Capture(
         board, board, plan,
-        [&](const boardlink::Frame& f) {
+        [&](const values::Frame& f) {
             if (publisher)
                 publisher->publish(f);
             failed = !rows.write(f);
@@ -235,10 +235,10 @@ int captureSubscribed(const CaptureRequest& request, const boardlink::CaptureSto
 {
     std::mutex mutex;
     std::condition_variable arrived;
-    std::deque<boardlink::Frame> frames;
+    std::deque<values::Frame> frames;
     std::string board;
     mqtt::Subscriber::Events events;
-    events.frame = [&](const std::string& from, const boardlink::Frame& f) {
+    events.frame = [&](const std::string& from, const values::Frame& f) {
         const std::lock_guard lock(mutex);
         if (board.empty())
             board = from;
@@ -259,7 +259,7 @@ int captureSubscribed(const CaptureRequest& request, const boardlink::CaptureSto
         // A short wait each round: a signal's stop is a flag, not a notification.
         if (!arrived.wait_for(lock, std::chrono::milliseconds(100), [&] { return !frames.empty(); }))
             continue;
-        const boardlink::Frame f = frames.front();
+        const values::Frame f = frames.front();
         frames.pop_front();
         lock.unlock();
         failed = !rows.write(f);

@@ -6,6 +6,7 @@
 #include "app/cycle_worker.h"
 #include "app/held_input.h"
 #include "app/ticker.h"
+#include "link/acquisition.h"
 
 #include <QWidget>
 
@@ -46,7 +47,7 @@ void Cycle::start()
     worker_->start();
 }
 
-void Cycle::finish(const boardlink::Samples& samples)
+void Cycle::finish(const values::Samples& samples)
 {
     if (draw_)
         draw_(samples, [this] { boardlink::SendSegmentBytes(board_); });

@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include "link/acquisition.h"
 #include "link/board.h"
 #include "link/port_status.h"
+#include "values/frame.h"
 
 #include <QObject>
 
@@ -34,7 +34,7 @@ public:
     enum class Mode { Idle, Cycle, Operation, Closed };
 
     // Draws a cycle's samples, calling afterSegment after each segment of the trace.
-    using Drawing = std::function<void(const boardlink::Samples& samples, const std::function<void()>& afterSegment)>;
+    using Drawing = std::function<void(const values::Samples& samples, const std::function<void()>& afterSegment)>;
 
     // Holds the input to `window` during each cycle; ticks come from `ticker`.
     // A frame is in step or not as `status`, the same link's, says.
@@ -70,13 +70,13 @@ public:
 signals:
     // A cycle has drawn its samples and sent the board its bytes: the frame as
     // the board sent it.
-    void frameAcquired(const boardlink::Frame& frame);
+    void frameAcquired(const values::Frame& frame);
     // "Auto" started or stopped.
     void autoChanged(bool on);
 
 private:
     void tick();
-    void finish(const boardlink::Samples& samples);
+    void finish(const values::Samples& samples);
 
     boardlink::Board& board_;
     const boardlink::PortStatus& status_;

@@ -3,6 +3,8 @@
 
 #include "app/cycle_worker.h"
 
+#include "link/acquisition.h"
+
 #include <QMetaObject>
 
 namespace app {
@@ -41,7 +43,7 @@ void CycleWorker::run()
             return;
         requested_ = false;
         lock.unlock();
-        const boardlink::Samples samples = boardlink::Acquire(board_);
+        const values::Samples samples = boardlink::Acquire(board_);
         lock.lock();
         result_ = samples;
         // Posted under the lock, so the window's deliver() (which takes it)
@@ -53,7 +55,7 @@ void CycleWorker::run()
 
 void CycleWorker::deliver()
 {
-    std::optional<boardlink::Samples> samples;
+    std::optional<values::Samples> samples;
     {
         std::lock_guard lock(mutex_);
         samples.swap(result_);

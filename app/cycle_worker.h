@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "link/acquisition.h"
 #include "link/board.h"
+#include "values/frame.h"
 
 #include <QObject>
 
@@ -30,7 +30,7 @@ public:
     void start();
 
 signals:
-    void acquired(const boardlink::Samples& samples);
+    void acquired(const values::Samples& samples);
 
 private:
     void run();
@@ -41,7 +41,7 @@ private:
     std::condition_variable wake_;
     bool requested_ = false;
     bool quit_ = false;
-    std::optional<boardlink::Samples> result_;
+    std::optional<values::Samples> result_;
     std::thread thread_;
 };
 

@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include "link/acquisition.h"
 #include "mqtt/publisher.h"
 #include "mqtt/subscriber.h"
+#include "values/frame.h"
 
 #include <QObject>
 #include <QString>
@@ -54,7 +54,7 @@ public:
     ~FramePublishing() override;
 
     const mqtt::BrokerUrl& url() const { return url_; }
-    void take(const boardlink::Frame& frame) { publisher_->publish(frame); }
+    void take(const values::Frame& frame) { publisher_->publish(frame); }
     // "offline" said and the connection ended (the destructor does it too),
     // without waiting on the broker: the frames it does not have yet are
     // dropped, and said so.

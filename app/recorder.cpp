@@ -51,12 +51,11 @@ QString Recorder::path() const
     return recording_ ? recording_->path() : QString();
 }
 
-void Recorder::take(const boardlink::Frame& frame)
+void Recorder::take(const values::Frame& frame)
 {
     if (!recording_)
         return;
-    const panel::Outcome written =
-        recording_->append(files::RecordingRow(frame.at, frame.number, frame.missing, frame.samples, frame.suspect));
+    const panel::Outcome written = recording_->append(files::RecordingRow(frame));
     if (written.ok()) {
         emit changed();
         return;

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "files/recording.h"
-#include "link/acquisition.h"
 #include "panel/outcome.h"
+#include "values/frame.h"
 
 #include <QObject>
 
@@ -38,7 +38,7 @@ public:
 
     // A frame to keep. A failed write, or a file gone from under it, ends the
     // recording with its message in the log, and failed() says it.
-    void take(const boardlink::Frame& frame);
+    void take(const values::Frame& frame);
 
 signals:
     // A write failed and the recording ended: why.

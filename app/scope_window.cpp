@@ -152,7 +152,7 @@ void ScopeWindow::makeParts(std::unique_ptr<Ticker> ticker)
 {
     cycle_ = std::make_unique<Cycle>(board_, status_, this, std::move(ticker));
     cycle_->held().letTypingInto(text1_);
-    cycle_->setDrawing([this](const boardlink::Samples& samples, const std::function<void()>& afterSegment) {
+    cycle_->setDrawing([this](const values::Samples& samples, const std::function<void()>& afterSegment) {
         draw(samples, afterSegment);
     });
     connect(cycle_.get(), &Cycle::frameAcquired, this, &ScopeWindow::noteFrame);
@@ -285,7 +285,7 @@ bool ScopeWindow::reopens() const
     return ports_->reopens();
 }
 
-void ScopeWindow::draw(const boardlink::Samples& samples, const std::function<void()>& afterSegment)
+void ScopeWindow::draw(const values::Samples& samples, const std::function<void()>& afterSegment)
 {
     std::array<double, values::kSamples + 1> drawn{}; // cell 513 is never written: 0
     for (int i = 0; i < values::kSamples; ++i) {
@@ -300,7 +300,7 @@ void ScopeWindow::draw(const boardlink::Samples& samples, const std::function<vo
 // answer out of step (the trace and the stores keep the bytes as the board
 // link gave them). The log gets a line when the board stops or starts
 // answering, and the open port's tooltip says it.
-void ScopeWindow::noteFrame(const boardlink::Frame& frame)
+void ScopeWindow::noteFrame(const values::Frame& frame)
 {
     const int port = CyclePort(status_);
     const boardlink::PortState state = port != 0 ? status_.portState(port) : boardlink::PortState{};
@@ -384,10 +384,9 @@ void ScopeWindow::connectAnalysis()
 {
     // After the cycle has ended and what was held has run: the analysis never
     // lengthens a cycle.
-    connect(this, &ScopeWindow::frameAcquired, analysis_.get(), [this](const boardlink::Frame& f) {
+    connect(this, &ScopeWindow::frameAcquired, analysis_.get(), [this](const values::Frame& f) {
         QMetaObject::invokeMethod(
-            analysis_.get(), [this, f] { analysis_->takeFrame(f.at, f.number, f.samples, f.suspect); },
-            Qt::QueuedConnection);
+            analysis_.get(), [this, f] { analysis_->takeFrame(f); }, Qt::QueuedConnection);
     });
     // The trigger's state says whether frames are coming.
     analysis_->setAutoRunning(cycle_->autoRuns());

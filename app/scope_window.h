@@ -10,12 +10,12 @@
 #include "app/port_boxes.h"
 #include "app/ticker.h"
 #include "files/data_dir.h"
-#include "link/acquisition.h"
 #include "link/answer_watch.h"
 #include "link/board.h"
 #include "link/port_status.h"
 #include "mqtt/url.h"
 #include "panel/outcome.h"
+#include "values/frame.h"
 #include "values/stores.h"
 
 #include <QWidget>
@@ -108,7 +108,7 @@ public:
 signals:
     // A cycle has drawn its samples and sent the board its bytes: the frame as
     // the board sent it, for anything that follows the acquisitions.
-    void frameAcquired(const boardlink::Frame& frame);
+    void frameAcquired(const values::Frame& frame);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -125,8 +125,8 @@ private:
     void placeAnalysis();
     void showRecording();
 
-    void draw(const boardlink::Samples& samples, const std::function<void()>& afterSegment);
-    void noteFrame(const boardlink::Frame& frame);
+    void draw(const values::Samples& samples, const std::function<void()>& afterSegment);
+    void noteFrame(const values::Frame& frame);
 
     // Shows what a file or spectrum command left in Label1 and Text1, and its failure.
     void showOutcome(const panel::Outcome& outcome);

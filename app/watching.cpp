@@ -30,15 +30,6 @@ QString boardName(const std::string& topicLevel)
     return name;
 }
 
-std::vector<files::RecordedFrame> recorded(const std::deque<boardlink::Frame>& frames)
-{
-    std::vector<files::RecordedFrame> out;
-    out.reserve(frames.size());
-    for (const boardlink::Frame& f : frames)
-        out.push_back({f.at, f.number, f.missing, {f.samples.begin(), f.samples.end()}, f.suspect});
-    return out;
-}
-
 } // namespace
 
 Watching::Watching(const mqtt::BrokerUrl& url, QObject* parent)
@@ -83,7 +74,7 @@ Watching::Watching(const mqtt::BrokerUrl& url, QObject* parent)
             Qt::QueuedConnection);
     };
     mqtt::Subscriber::Events events;
-    events.frame = [self, here](const std::string& board, const boardlink::Frame& f) {
+    events.frame = [self, here](const std::string& board, const values::Frame& f) {
         here([self, b = boardName(board), f] { self->takeFrame(b, f); });
     };
     events.presence = [self, here](const std::string& board, const QString& text) {
@@ -141,13 +132,13 @@ void Watching::mark(const QString& board)
         boards_->setItemText(index, text);
 }
 
-void Watching::takeFrame(const QString& board, const boardlink::Frame& frame)
+void Watching::takeFrame(const QString& board, const values::Frame& frame)
 {
     list(board);
     seen_.setCapacity(window_->history().capacity());
     seen_.takeFrame(board.toStdString(), frame, mqtt::WatchedBoards::Clock::now());
     if (board == current_)
-        window_->takeFrame(frame.at, frame.number, frame.samples, frame.suspect);
+        window_->takeFrame(frame);
     updateStatus();
 }
 
@@ -176,7 +167,8 @@ void Watching::choose(const QString& board)
     current_ = board;
     window_->setSource(board);
     const mqtt::WatchedBoards::Board* b = seen_.find(board.toStdString());
-    window_->startAfresh(b ? recorded(b->frames) : std::vector<files::RecordedFrame>{});
+    window_->startAfresh(b ? std::vector<values::Frame>(b->frames.begin(), b->frames.end())
+                           : std::vector<values::Frame>{});
     const auto kept = references_.find(board);
     window_->setKeptReference(kept == references_.end() ? std::nullopt : kept->second);
     updateStatus();

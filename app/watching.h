@@ -4,9 +4,9 @@
 #pragma once
 
 #include "analysis/window.h"
-#include "link/acquisition.h"
 #include "mqtt/subscriber.h"
 #include "mqtt/watched_boards.h"
+#include "values/frame.h"
 
 #include <QObject>
 #include <QString>
@@ -41,7 +41,7 @@ public:
     std::size_t framesKept(const QString& board) const;
 
 private:
-    void takeFrame(const QString& board, const boardlink::Frame& frame);
+    void takeFrame(const QString& board, const values::Frame& frame);
     void takePresence(const QString& board, const QString& presence);
     void showState(mqtt::State state, const QString& reason);
     void list(const QString& board);

@@ -28,13 +28,13 @@ Cost frameCost(analysis::AnalysisWindow& window)
     std::uniform_real_distribution<double> noise(-2, 2);
     std::vector<double> cpu, compute;
     for (int f = 0; f < 1200; ++f) {
-        std::vector<std::int16_t> frame(513);
+        values::Frame frame{{}, 0, 0, std::chrono::system_clock::now(), f + 1};
         const double phase = f * 0.37;
-        for (int i = 0; i < 513; ++i)
-            frame[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(
+        for (int i = 0; i < values::kSamples; ++i)
+            frame.samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(
                 std::lround(values::kMidscale + 60 * std::sin(2 * M_PI * 4 * i / 513 + phase) + noise(random)));
         const double start = bench::cpuMs();
-        window.takeFrame(std::chrono::system_clock::now(), f + 1, frame, 0);
+        window.takeFrame(frame);
         const double computed = bench::cpuMs();
         QApplication::processEvents(); // layout and repaint, as after each frame in the program
         cpu.push_back(bench::cpuMs() - start);
@@ -73,7 +73,10 @@ int main(int argc, char** argv)
     prepare(benchViews);
     benchViews.setAverage(64);
     benchViews.setPersistence(true);
-    benchViews.takeFrame(std::chrono::system_clock::now(), 0, std::vector<std::int16_t>(513, values::kMidscale), 0);
+    values::Frame midscale;
+    midscale.samples.fill(values::kMidscale);
+    midscale.at = std::chrono::system_clock::now();
+    benchViews.takeFrame(midscale);
     benchViews.keepReference();
     benchViews.setWaterfallShown(true);
     const Cost all = frameCost(benchViews);

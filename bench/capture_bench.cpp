@@ -39,12 +39,12 @@ int main(int argc, char** argv)
     const double start = bench::nowMs();
     boardlink::Capture(
         board, board, {kFrames, std::chrono::milliseconds(0), boardlink::CycleWireTime(board.settings()), false},
-        [&](const boardlink::Frame& f) {
+        [&](const values::Frame& f) {
             whole += f.whole();
             if (!f.whole())
                 std::printf("frame %ld: %d samples missing, %d suspect\n", f.number, f.missing, f.suspect);
             const double cpu = bench::cpuMs();
-            const bool ok = recording.append(files::RecordingRow(f.at, f.number, f.missing, f.samples, f.suspect)).ok();
+            const bool ok = recording.append(files::RecordingRow(f)).ok();
             rowCpu.push_back(bench::cpuMs() - cpu);
             return ok;
         },
@@ -61,12 +61,14 @@ int main(int argc, char** argv)
                 100 * (wall / floor - 1), whole);
 
     // A row alone, many times, for a steadier median than 100 samples give.
-    boardlink::Samples samples{};
-    samples.fill(133);
+    values::Frame frame;
+    frame.samples.fill(values::kMidscale);
     std::vector<double> alone;
     for (int i = 0; i < 2000; ++i) {
         const double cpu = bench::cpuMs();
-        if (!recording.append(files::RecordingRow(std::chrono::system_clock::now(), i, 0, samples, 0)).ok())
+        frame.at = std::chrono::system_clock::now();
+        frame.number = i;
+        if (!recording.append(files::RecordingRow(frame)).ok())
             return 1;
         alone.push_back(bench::cpuMs() - cpu);
     }

@@ -53,7 +53,7 @@ int main(int argc, char** argv)
 
     // A healthy board's frames are whole: an out-of-step mark here would be a false one.
     int notWhole = 0;
-    QObject::connect(&window, &ScopeWindow::frameAcquired, [&](const boardlink::Frame& f) { notWhole += !f.whole(); });
+    QObject::connect(&window, &ScopeWindow::frameAcquired, [&](const values::Frame& f) { notWhole += !f.whole(); });
 
     std::vector<double> wall, cpu, clickCpu, windowCpu, otherCpu;
     double user = 0, system = 0;

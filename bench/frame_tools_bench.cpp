@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -62,12 +63,16 @@ void Reader(double megabytes)
     file.write(files::RecordingHeader());
     std::mt19937 random(4);
     const auto at = std::chrono::system_clock::now();
-    for (long n = 1; file.size() < megabytes * 1e6; ++n)
-        file.write(files::RecordingRow(at, n, 0, Frame(random, static_cast<int>(n)), 0));
+    for (long n = 1; file.size() < megabytes * 1e6; ++n) {
+        values::Frame frame{{}, 0, 0, at, n};
+        const std::vector<std::int16_t> samples = Frame(random, static_cast<int>(n));
+        std::copy(samples.begin(), samples.end(), frame.samples.begin());
+        file.write(files::RecordingRow(frame));
+    }
     file.close();
     const double start = bench::nowMs();
     files::RecordingReader reader;
-    files::RecordedFrame frame;
+    values::Frame frame;
     if (!reader.open(path).ok() || !reader.next(frame))
         return;
     const double first = bench::nowMs() - start;

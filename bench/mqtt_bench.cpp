@@ -80,7 +80,7 @@ void watch(Shared* shared, int port, int seconds)
     char* argv[] = {name, nullptr};
     QCoreApplication application(argc, argv);
     mqtt::Subscriber::Events events;
-    events.frame = [shared](const std::string& board, const boardlink::Frame& f) {
+    events.frame = [shared](const std::string& board, const values::Frame& f) {
         const long long at = nowNs();
         const int b = std::atoi(board.c_str() + board.rfind('b') + 1);
         if (b >= 0 && b < kBoards && f.number > 0 && f.number < kMaxFrames)
@@ -96,9 +96,9 @@ void watch(Shared* shared, int port, int seconds)
     (void)seconds;
 }
 
-boardlink::Frame frameOf(std::mt19937& random, long number)
+values::Frame frameOf(std::mt19937& random, long number)
 {
-    boardlink::Frame f;
+    values::Frame f;
     for (auto& s : f.samples)
         s = static_cast<std::int16_t>(random() % 256);
     f.number = number;
@@ -169,7 +169,7 @@ int main(int argc, char* argv[])
         for (int b = 0; b < kBoards; ++b) {
             // The boards spread over the cycle, as boards started at different times are.
             std::this_thread::sleep_until(cycleStart + kCycle * b / kBoards);
-            const boardlink::Frame f = frameOf(random, n);
+            const values::Frame f = frameOf(random, n);
             timespec t0{}, t1{};
             shared->published[b][n] = nowNs();
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);

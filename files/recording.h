@@ -4,16 +4,13 @@
 #pragma once
 
 #include "panel/outcome.h"
+#include "values/frame.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <chrono>
 #include <cstdint>
-#include <optional>
-#include <span>
 #include <variant>
-#include <vector>
 
 namespace files {
 
@@ -22,17 +19,7 @@ namespace files {
 // values (-1 where none came), and how many of those that came may not be the
 // frame's own answer (0 in a whole frame). "." is the decimal point in any locale.
 QByteArray RecordingHeader();
-QByteArray RecordingRow(std::chrono::system_clock::time_point at, long number, int missing,
-                        std::span<const std::int16_t> samples, int suspect);
-
-// A frame read back from a recording (or a session).
-struct RecordedFrame {
-    std::chrono::system_clock::time_point at{}; // the epoch when the file keeps no time (a session)
-    long number = 0;
-    int missing = 0;
-    std::vector<std::int16_t> samples; // 513, -1 where none came
-    std::optional<int> suspect; // none in recordings made before the column was added
-};
+QByteArray RecordingRow(const values::Frame& frame);
 
 // The header a recording's first line is (with or without its line end): the
 // current one, the one before the suspect column, or none.
@@ -41,8 +28,9 @@ RecordingColumns ColumnsOfHeader(QByteArrayView line);
 
 // One row (without its line end) read as RecordingRow writes it, or why it is
 // not a row: a field missing or too many, a number that is not one or is out
-// of range, a missing count that does not match the samples.
-std::variant<RecordedFrame, QString> ParseRecordingRow(QByteArrayView line, RecordingColumns columns);
+// of range, a missing count that does not match the samples. Without the
+// suspect column its suspect count is 0.
+std::variant<values::Frame, QString> ParseRecordingRow(QByteArrayView line, RecordingColumns columns);
 
 // A recording being written. Each row goes to the file when it is appended, so
 // what was written is there whatever happens next; a failure says which file

@@ -137,7 +137,7 @@ void RecordingReader::skip(const QString& why)
                            .arg(QString::number(lineNumber_), why);
 }
 
-bool RecordingReader::nextCsv(RecordedFrame& frame)
+bool RecordingReader::nextCsv(values::Frame& frame)
 {
     QByteArray line;
     while (!stopNow() && nextLine(line)) {
@@ -152,7 +152,7 @@ bool RecordingReader::nextCsv(RecordedFrame& frame)
             skip(*why);
             continue;
         }
-        frame = std::move(std::get<RecordedFrame>(parsed));
+        frame = std::get<values::Frame>(parsed);
         return true;
     }
     return false;
@@ -174,18 +174,18 @@ std::optional<std::int16_t> CountOfValue(float value, const Calibration& c)
     return static_cast<std::int16_t>(nearest);
 }
 
-bool RecordingReader::nextSession(RecordedFrame& frame)
+bool RecordingReader::nextSession(values::Frame& frame)
 {
     std::vector<float> kept;
     const Calibration& c = sessionReader_.options().calibration;
     while (!stopNow() && sessionReader_.next(kept)) {
         ++frameNumber_;
         lineNumber_ = frameNumber_; // a session's frames are named by their place
-        frame = RecordedFrame{};
+        frame = values::Frame{};
         frame.number = frameNumber_;
-        frame.samples.resize(kept.size());
         bool counts = true;
-        for (std::size_t i = 0; i < kept.size() && counts; ++i) {
+        // A session's frames are 513 values each: its reader makes them so.
+        for (std::size_t i = 0; i < kept.size() && i < frame.samples.size() && counts; ++i) {
             const std::optional<std::int16_t> count = CountOfValue(kept[i], c);
             counts = count.has_value();
             frame.samples[i] = count.value_or(0);
@@ -206,7 +206,7 @@ bool RecordingReader::nextSession(RecordedFrame& frame)
     return false;
 }
 
-bool RecordingReader::next(RecordedFrame& frame)
+bool RecordingReader::next(values::Frame& frame)
 {
     return session_ ? nextSession(frame) : nextCsv(frame);
 }
@@ -236,20 +236,20 @@ QString StoppedText(const QString& path, const QString& error)
     return QCoreApplication::translate("files", "Reading %1 stopped: %2.").arg(path, error);
 }
 
-panel::Outcome ReadRecording(const QString& path, std::size_t limit, std::vector<RecordedFrame>& frames,
+panel::Outcome ReadRecording(const QString& path, std::size_t limit, std::vector<values::Frame>& frames,
                              QStringList& notes, const ReadProgress& progress)
 {
     RecordingReader reader;
     if (const panel::Outcome opened = reader.open(path); !opened.ok())
         return opened;
-    RecordedFrame frame;
+    values::Frame frame;
     bool more = true;
     while (more && (more = reader.next(frame))) {
         if (frames.size() == limit) {
             notes << LimitText(path, limit);
             break;
         }
-        frames.push_back(std::move(frame));
+        frames.push_back(frame);
         if (progress && !progress(reader.bytesRead(), reader.totalBytes()))
             break;
     }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace files {
 
@@ -34,7 +35,10 @@ public:
     void setStop(std::function<bool()> stop) { stop_ = std::move(stop); }
     bool stopped() const { return stopped_; }
     // The next frame; false at the end, when reading failed (error()) or was stopped.
-    bool next(RecordedFrame& frame);
+    bool next(values::Frame& frame);
+    // Whether the file keeps a suspect count beside each frame (a recording
+    // with its column); the frames of the others read 0.
+    bool keepsSuspect() const { return !session_ && columns_ == RecordingColumns::WithSuspect; }
     const QString& error() const { return error_; }
     qint64 bytesRead() const;
     qint64 totalBytes() const;
@@ -48,8 +52,8 @@ public:
 private:
     bool nextLine(QByteArray& line);
     bool fill();
-    bool nextCsv(RecordedFrame& frame);
-    bool nextSession(RecordedFrame& frame);
+    bool nextCsv(values::Frame& frame);
+    bool nextSession(values::Frame& frame);
     void skip(const QString& why);
     bool stopNow();
 
@@ -82,7 +86,7 @@ using ReadProgress = std::function<bool(qint64 done, qint64 total)>;
 QString LimitText(const QString& path, std::size_t limit);
 // What is said when reading stopped part way, and why.
 QString StoppedText(const QString& path, const QString& error);
-panel::Outcome ReadRecording(const QString& path, std::size_t limit, std::vector<RecordedFrame>& frames,
+panel::Outcome ReadRecording(const QString& path, std::size_t limit, std::vector<values::Frame>& frames,
                              QStringList& notes, const ReadProgress& progress = {});
 
 } // namespace files

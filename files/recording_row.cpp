@@ -12,6 +12,8 @@
 #include "values/record.h"
 
 #include <charconv>
+#include <limits>
+#include <optional>
 
 namespace files {
 
@@ -24,18 +26,17 @@ QByteArray RecordingHeader()
     return header + ",suspect\n";
 }
 
-QByteArray RecordingRow(std::chrono::system_clock::time_point at, long number, int missing,
-                        std::span<const std::int16_t> samples, int suspect)
+QByteArray RecordingRow(const values::Frame& frame)
 {
-    const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
+    const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(frame.at.time_since_epoch()).count();
     QByteArray row = QDateTime::fromMSecsSinceEpoch(ms).toString(Qt::ISODateWithMs).toLatin1();
-    row += ',' + QByteArray::number(static_cast<qlonglong>(number)) + ',' + QByteArray::number(missing);
-    row.reserve(row.size() + static_cast<qsizetype>(samples.size()) * 4 + 8);
-    for (std::int16_t v : samples) {
+    row += ',' + QByteArray::number(static_cast<qlonglong>(frame.number)) + ',' + QByteArray::number(frame.missing);
+    row.reserve(row.size() + static_cast<qsizetype>(frame.samples.size()) * 4 + 8);
+    for (std::int16_t v : frame.samples) {
         row += ',';
         row += QByteArray::number(v);
     }
-    return row + ',' + QByteArray::number(suspect) + '\n';
+    return row + ',' + QByteArray::number(frame.suspect) + '\n';
 }
 
 RecordingColumns ColumnsOfHeader(QByteArrayView line)
@@ -76,14 +77,14 @@ std::optional<long> integerIn(QByteArrayView field, long low, long high)
 
 } // namespace
 
-std::variant<RecordedFrame, QString> ParseRecordingRow(QByteArrayView line, RecordingColumns columns)
+std::variant<values::Frame, QString> ParseRecordingRow(QByteArrayView line, RecordingColumns columns)
 {
     const qsizetype expected = 3 + values::kSamples + (columns == RecordingColumns::WithSuspect ? 1 : 0);
     if (const qsizetype fields = line.count(',') + 1; fields != expected)
         return fields < expected ? QCoreApplication::translate("files", "too few fields")
                                  : QCoreApplication::translate("files", "too many fields");
     qsizetype at = 0;
-    RecordedFrame frame;
+    values::Frame frame;
     const QDateTime time = QDateTime::fromString(QString::fromLatin1(nextField(line, at)), Qt::ISODateWithMs);
     if (!time.isValid())
         return values::FrameFaultText(values::FrameFault::NotATime);
@@ -101,7 +102,6 @@ std::variant<RecordedFrame, QString> ParseRecordingRow(QByteArrayView line, Reco
     const std::optional<long> missing = integerIn(nextField(line, at), -widest, widest);
     if (!missing)
         return values::FrameFaultText(values::FrameFault::MissingRange);
-    frame.samples.resize(values::kSamples);
     for (std::int16_t& sample : frame.samples) {
         const std::optional<long> v = integerIn(nextField(line, at), -widest, widest);
         if (!v)
@@ -115,8 +115,7 @@ std::variant<RecordedFrame, QString> ParseRecordingRow(QByteArrayView line, Reco
         fault != values::FrameFault::None)
         return values::FrameFaultText(fault);
     frame.missing = static_cast<int>(*missing);
-    if (columns == RecordingColumns::WithSuspect)
-        frame.suspect = static_cast<int>(*suspect);
+    frame.suspect = static_cast<int>(*suspect);
     return frame;
 }
 

@@ -10,15 +10,12 @@
 
 namespace files {
 
-panel::Outcome WriteReference(const QString& path, const RecordedFrame& frame)
+panel::Outcome WriteReference(const QString& path, const values::Frame& frame)
 {
-    return WriteExport(
-        path,
-        RecordingHeader() +
-            RecordingRow(frame.at, frame.number, frame.missing, frame.samples, frame.suspect.value_or(0)));
+    return WriteExport(path, RecordingHeader() + RecordingRow(frame));
 }
 
-panel::Outcome ReadReference(const QString& path, RecordedFrame& frame)
+panel::Outcome ReadReference(const QString& path, values::Frame& frame)
 {
     RecordingReader reader;
     if (const panel::Outcome opened = reader.open(path); !opened.ok())

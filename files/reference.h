@@ -12,13 +12,13 @@ namespace files {
 
 // A reference trace on disk: a recording of one row (its header, then the
 // frame), so that any reader of recordings opens it too.
-panel::Outcome WriteReference(const QString& path, const RecordedFrame& frame);
+panel::Outcome WriteReference(const QString& path, const values::Frame& frame);
 // A reference's first frame is within this many bytes of its start (its
 // header and one row of about 2 KiB, or a session's first frame).
 inline constexpr qint64 kReferenceBytes = 64 * 1024;
 
 // The first frame of a recording (or session) as the reference; no more of
 // the file is read.
-panel::Outcome ReadReference(const QString& path, RecordedFrame& frame);
+panel::Outcome ReadReference(const QString& path, values::Frame& frame);
 
 } // namespace files

@@ -5,7 +5,6 @@
 // published again, reads back the same.
 
 #include "mqtt/frame_json.h"
-#include "files/recording.h"
 #include "fuzz/frame_checks.h"
 #include "fuzz/require.h"
 #include "fuzz/utc.h"
@@ -24,16 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using fuzz::Require;
     const QByteArray payload =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const std::optional<boardlink::Frame> frame = mqtt::ReadFrameJson(payload);
+    const std::optional<values::Frame> frame = mqtt::ReadFrameJson(payload);
     if (!frame)
         return 0;
-    files::RecordedFrame taken;
-    taken.number = frame->number;
-    taken.missing = frame->missing;
-    taken.samples.assign(frame->samples.begin(), frame->samples.end());
-    taken.suspect = frame->suspect;
-    fuzz::RequireWholeFrameShape(taken);
-    const std::optional<boardlink::Frame> back = mqtt::ReadFrameJson(mqtt::FrameJson(*frame));
+    fuzz::RequireWholeFrameShape(*frame);
+    const std::optional<values::Frame> back = mqtt::ReadFrameJson(mqtt::FrameJson(*frame));
     Require(back.has_value(), "a frame published is read back");
     Require(back->at == frame->at && back->number == frame->number && back->missing == frame->missing &&
                 back->samples == frame->samples && back->suspect == frame->suspect,

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(board != nullptr && board->presence == status, "a board's presence is its last status");
         return 0;
     }
-    if (const std::optional<boardlink::Frame> frame = mqtt::ReadFrameJson(payload)) {
+    if (const std::optional<values::Frame> frame = mqtt::ReadFrameJson(payload)) {
         Require(frame->missing >= 0 && frame->suspect >= 0, "a frame's counts are counts");
         Require(boards.takeFrame(of.board, *frame, mqtt::WatchedBoards::Clock::now()),
                 "a board is new at its first frame");

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto lines = std::count(data, data + size, '\n') + 1;
     long frames = 0;
-    files::RecordedFrame frame;
+    values::Frame frame;
     while (reader.next(frame)) {
         fuzz::RequireWholeFrameShape(frame);
         ++frames;

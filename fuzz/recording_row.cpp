@@ -29,19 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(!why->isEmpty(), "a refused row says why");
             continue;
         }
-        const auto& frame = std::get<files::RecordedFrame>(read);
+        const auto& frame = std::get<values::Frame>(read);
         fuzz::RequireWholeFrameShape(frame);
-        Require(frame.suspect.has_value() == (columns == files::RecordingColumns::WithSuspect),
-                "a suspect count exactly when the column is there");
-        QByteArray written =
-            files::RecordingRow(frame.at, frame.number, frame.missing, frame.samples, frame.suspect.value_or(0));
+        Require(columns == files::RecordingColumns::WithSuspect || frame.suspect == 0,
+                "no suspect count but the column's");
+        QByteArray written = files::RecordingRow(frame);
         Require(written.endsWith('\n'), "a row written ends its line");
         written.chop(1);
         const auto again = files::ParseRecordingRow(written, files::RecordingColumns::WithSuspect);
-        const auto* back = std::get_if<files::RecordedFrame>(&again);
+        const auto* back = std::get_if<values::Frame>(&again);
         Require(back != nullptr, "a row written is read back");
         Require(back->at == frame.at && back->number == frame.number && back->missing == frame.missing &&
-                    back->samples == frame.samples && back->suspect.value_or(0) == frame.suspect.value_or(0),
+                    back->samples == frame.samples && back->suspect == frame.suspect,
                 "a row written is read back the same");
     }
     return 0;

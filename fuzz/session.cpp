@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(!opened.message().isEmpty(), "a session refused says why");
         return 0;
     }
-    files::RecordedFrame frame;
+    values::Frame frame;
     long last = 0;
     while (reader.next(frame)) {
         fuzz::RequireWholeFrameShape(frame);

@@ -3,30 +3,23 @@
 
 #include "link/acquisition.h"
 
-#include <algorithm>
-
 namespace boardlink {
 
-Samples Acquire(Board& board)
+values::Samples Acquire(Board& board)
 {
     board.TIMEINIT();
     board.SENDBYTE(1);
     board.DELAY(kRequestPauseMs);
     board.SENDBYTE(1);
-    Samples samples{};
+    values::Samples samples{};
     for (auto& s : samples)
         s = board.READBYTE();
     return samples;
 }
 
-int MissingSamples(const Samples& samples)
+values::Frame MakeFrame(const PortStatus& status, const values::Samples& samples, long number)
 {
-    return static_cast<int>(std::count(samples.begin(), samples.end(), std::int16_t{-1}));
-}
-
-Frame MakeFrame(const PortStatus& status, const Samples& samples, long number)
-{
-    Frame frame{samples, MissingSamples(samples), 0, std::chrono::system_clock::now(), number};
+    values::Frame frame{samples, values::MissingSamples(samples), 0, std::chrono::system_clock::now(), number};
     if (!status.answerInStep())
         frame.suspect = values::kSamples - frame.missing;
     return frame;

@@ -66,8 +66,8 @@ std::chrono::nanoseconds CycleWireTime(const PortSettings& settings)
     return std::chrono::duration_cast<std::chrono::nanoseconds>(pause + wire);
 }
 
-long Capture(Board& board, PortStatus& status, const CapturePlan& plan, const std::function<bool(const Frame&)>& take,
-             const CaptureStop& stop)
+long Capture(Board& board, PortStatus& status, const CapturePlan& plan,
+             const std::function<bool(const values::Frame&)>& take, const CaptureStop& stop)
 {
     auto next = Clock::now();
     long taken = 0;
@@ -78,11 +78,11 @@ long Capture(Board& board, PortStatus& status, const CapturePlan& plan, const st
         if (taken >= plan.count || stop.requested())
             break;
         const auto started = Clock::now();
-        const Samples samples = Acquire(board);
+        const values::Samples samples = Acquire(board);
         for (int segment = 0; segment < values::kEntries; ++segment)
             SendSegmentBytes(board);
         board.flush();
-        const Frame frame = MakeFrame(status, samples, ++taken);
+        const values::Frame frame = MakeFrame(status, samples, ++taken);
         if (!take(frame) || taken >= plan.count)
             break;
         // The interval keeps its rhythm from the first start; the least cycle

@@ -60,7 +60,7 @@ std::chrono::nanoseconds CycleWireTime(const PortSettings& settings);
 // starts after it. `status` is the same link's: whether an answer was in step,
 // and, with `plan.reopen`, whether its device went away. Returns how many
 // frames were taken.
-long Capture(Board& board, PortStatus& status, const CapturePlan& plan, const std::function<bool(const Frame&)>& take,
-             const CaptureStop& stop);
+long Capture(Board& board, PortStatus& status, const CapturePlan& plan,
+             const std::function<bool(const values::Frame&)>& take, const CaptureStop& stop);
 
 } // namespace boardlink

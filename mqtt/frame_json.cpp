@@ -30,7 +30,7 @@ std::optional<long> integer(const QJsonValue& value, double low, double high)
 
 } // namespace
 
-QByteArray FrameJson(const boardlink::Frame& frame)
+QByteArray FrameJson(const values::Frame& frame)
 {
     const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(frame.at.time_since_epoch()).count();
     // Built by hand: this runs once a frame, on the window's thread, and a
@@ -58,7 +58,7 @@ QByteArray FrameJson(const boardlink::Frame& frame)
     return json;
 }
 
-std::variant<boardlink::Frame, QString> ParseFrameJson(const QByteArray& payload)
+std::variant<values::Frame, QString> ParseFrameJson(const QByteArray& payload)
 {
     using values::FrameFault;
     QJsonParseError error{};
@@ -69,7 +69,7 @@ std::variant<boardlink::Frame, QString> ParseFrameJson(const QByteArray& payload
     const QDateTime at = QDateTime::fromString(o.value(QLatin1String("time")).toString(), Qt::ISODateWithMs);
     if (!at.isValid())
         return values::FrameFaultText(FrameFault::NotATime);
-    boardlink::Frame frame;
+    values::Frame frame;
     if (const auto clock = values::ClockTime(at.toMSecsSinceEpoch()))
         frame.at = *clock;
     else
@@ -104,10 +104,10 @@ std::variant<boardlink::Frame, QString> ParseFrameJson(const QByteArray& payload
     return frame;
 }
 
-std::optional<boardlink::Frame> ReadFrameJson(const QByteArray& payload)
+std::optional<values::Frame> ReadFrameJson(const QByteArray& payload)
 {
-    std::variant<boardlink::Frame, QString> parsed = ParseFrameJson(payload);
-    if (boardlink::Frame* frame = std::get_if<boardlink::Frame>(&parsed))
+    std::variant<values::Frame, QString> parsed = ParseFrameJson(payload);
+    if (values::Frame* frame = std::get_if<values::Frame>(&parsed))
         return *frame;
     return std::nullopt;
 }

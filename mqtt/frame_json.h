@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "link/acquisition.h"
+#include "values/frame.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,15 +17,15 @@ namespace mqtt {
 // "missing": 0, "samples": [133, 139, ...]}, the time local with
 // milliseconds as a recording row has it, the 513 samples with -1 where none
 // came, and "suspect": n after them when the link saw the answer out of step.
-QByteArray FrameJson(const boardlink::Frame& frame);
+QByteArray FrameJson(const values::Frame& frame);
 
 // A frame read back; nothing when the payload is not one (not JSON, a field
 // missing or of another kind, not 513 samples, a sample or a count out of
 // range): a watcher skips it and counts it.
-std::optional<boardlink::Frame> ReadFrameJson(const QByteArray& payload);
+std::optional<values::Frame> ReadFrameJson(const QByteArray& payload);
 
 // The same, or why the payload is not a frame, in words for the note that
 // counts the payloads skipped.
-std::variant<boardlink::Frame, QString> ParseFrameJson(const QByteArray& payload);
+std::variant<values::Frame, QString> ParseFrameJson(const QByteArray& payload);
 
 } // namespace mqtt

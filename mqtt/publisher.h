@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "link/acquisition.h"
 #include "mqtt/connection.h"
+#include "values/frame.h"
 
 #include <QByteArray>
 
@@ -40,7 +40,7 @@ public:
     Publisher(const BrokerUrl& url, Events events, std::chrono::milliseconds answerLimit = Connection::kAnswerLimit);
     ~Publisher();
 
-    void publish(const boardlink::Frame& frame);
+    void publish(const values::Frame& frame);
 
     // Waits until the broker accepts or refuses the connection, or `limit`
     // passes; the state then.

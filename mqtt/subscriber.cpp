@@ -61,8 +61,8 @@ void Subscriber::take(const std::string& topic, const QByteArray& payload)
     }
     if (!of.frame)
         return;
-    std::variant<boardlink::Frame, QString> parsed = ParseFrameJson(payload);
-    if (const boardlink::Frame* frame = std::get_if<boardlink::Frame>(&parsed)) {
+    std::variant<values::Frame, QString> parsed = ParseFrameJson(payload);
+    if (const values::Frame* frame = std::get_if<values::Frame>(&parsed)) {
         if (!seenBefore(of.board, *frame)) {
             if (events_.frame)
                 events_.frame(of.board, *frame);
@@ -88,7 +88,7 @@ void Subscriber::take(const std::string& topic, const QByteArray& payload)
         events_.skipped(skipped);
 }
 
-bool Subscriber::seenBefore(const std::string& board, const boardlink::Frame& frame)
+bool Subscriber::seenBefore(const std::string& board, const values::Frame& frame)
 {
     const std::pair<long, std::int64_t> key{
         frame.number, std::chrono::duration_cast<std::chrono::milliseconds>(frame.at.time_since_epoch()).count()};

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "link/acquisition.h"
 #include "mqtt/connection.h"
+#include "values/frame.h"
 
 #include <QStringList>
 
@@ -33,7 +33,7 @@ public:
 
     // Each runs on the network thread.
     struct Events {
-        std::function<void(const std::string& board, const boardlink::Frame& frame)> frame;
+        std::function<void(const std::string& board, const values::Frame& frame)> frame;
         std::function<void(const std::string& board, const QString& presence)> presence;
         std::function<void(long skipped)> skipped; // total so far
         std::function<void(long repeated)> repeated; // total so far
@@ -59,7 +59,7 @@ public:
 private:
     void take(const std::string& topic, const QByteArray& payload);
     // Whether the board sent this frame before; it is remembered if not.
-    bool seenBefore(const std::string& board, const boardlink::Frame& frame);
+    bool seenBefore(const std::string& board, const values::Frame& frame);
 
     BrokerUrl url_;
     Events events_;

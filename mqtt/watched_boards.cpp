@@ -20,7 +20,7 @@ void WatchedBoards::setCapacity(std::size_t frames)
             board.frames.pop_front();
 }
 
-bool WatchedBoards::takeFrame(const std::string& board, const boardlink::Frame& frame, Clock::time_point arrived)
+bool WatchedBoards::takeFrame(const std::string& board, const values::Frame& frame, Clock::time_point arrived)
 {
     const auto [at, added] = boards_.try_emplace(board);
     Board& b = at->second;

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "link/acquisition.h"
+#include "values/frame.h"
 
 #include <chrono>
 #include <cstddef>
@@ -23,7 +23,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     struct Board {
-        std::deque<boardlink::Frame> frames; // oldest first
+        std::deque<values::Frame> frames; // oldest first
         std::string presence; // as its status said it; empty: no status yet
         std::optional<Clock::time_point> lastArrival;
         // Its own interval between frames, by the times it gives them: a
@@ -37,7 +37,7 @@ public:
     void setCapacity(std::size_t frames);
     std::size_t capacity() const { return capacity_; }
     // True when the board was not seen before.
-    bool takeFrame(const std::string& board, const boardlink::Frame& frame, Clock::time_point arrived);
+    bool takeFrame(const std::string& board, const values::Frame& frame, Clock::time_point arrived);
     bool takePresence(const std::string& board, const std::string& presence);
 
     const Board* find(const std::string& board) const;

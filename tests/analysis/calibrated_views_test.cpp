@@ -97,7 +97,7 @@ TEST_F(CalibratedViews, TheValueAxisSaysTheUnitAtTheCountsWhereItsValuesFall)
         SCOPED_TRACE(row.name);
         QLocale::setDefault(row.russian ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale::c());
         window.setCalibration(row.calibration);
-        window.takeFrame(std::chrono::system_clock::now(), 1, frame, 0);
+        window.takeFrame(FrameOf(std::chrono::system_clock::now(), 1, frame, 0));
         window.traceView()->yAxis()->setRange(row.low, row.high);
         settle();
         QCategoryAxis* y = valueAxis();
@@ -179,7 +179,7 @@ TEST_F(CalibratedViews, TheLinearSpectrumIsInTheUnit)
         SCOPED_TRACE(row.name);
         window.setSpectrumSettings({WindowFunction::Hann, row.decibels, true});
         window.setCalibration(row.calibration);
-        window.takeFrame(std::chrono::system_clock::now(), 1, sineFrame(128, 50, 64), 0);
+        window.takeFrame(FrameOf(std::chrono::system_clock::now(), 1, sineFrame(128, 50, 64), 0));
         settle();
         const FrameSpectrum& counts = window.spectrum(); // as transformed: in counts (or dB)
         const PolylineItem* line = spectrumLine();
@@ -245,7 +245,7 @@ TEST_F(CalibratedViews, ACalibrationSetInTheDialogIsSavedWithTheSetup)
     loading.setOpenFileChooser([&](const QString&, const QString&, const QString&) { return file; });
     loading.findChild<QPushButton*>(QStringLiteral("LoadSetup"))->click();
     EXPECT_EQ(loading.setup(), window.setup());
-    loading.takeFrame(std::chrono::system_clock::now(), 1, sineFrame(128, 100, 64), 0);
+    loading.takeFrame(FrameOf(std::chrono::system_clock::now(), 1, sineFrame(128, 100, 64), 0));
     EXPECT_NE(loading.measurementsText().indexOf(QLatin1String("\nmin\t-1.95\tV\n")), -1)
         << "28 counts at 0.0195 V from -2.5 V: " << loading.measurementsText().toStdString();
     EXPECT_EQ(qobject_cast<QCategoryAxis*>(loading.traceView()->yAxis())->titleText(), QLatin1String("value (V)"));
@@ -277,7 +277,7 @@ TEST_F(CalibratedViews, OffIsCountsAndCancelKeepsTheCalibration)
         child<QPushButton>("Calibration")->click();
         EXPECT_EQ(window.setup().calibration, row.after);
         EXPECT_EQ(valueAxis()->titleText(), QLatin1String(row.title));
-        window.takeFrame(std::chrono::system_clock::now(), 1, sineFrame(128, 100, 64), 0);
+        window.takeFrame(FrameOf(std::chrono::system_clock::now(), 1, sineFrame(128, 100, 64), 0));
         EXPECT_EQ(child<QTableWidget>("Measurements")->item(0, 1)->text(), QLatin1String(row.off ? "counts" : "V"));
     }
 }
@@ -357,9 +357,9 @@ TEST_F(CalibratedViews, TheTriggerLevelTheReferenceAndTheWaterfallReadInTheUnit)
         box->stepUp();
         EXPECT_EQ(window.setup().trigger.level, row.steppedUp);
 
-        window.takeFrame(std::chrono::system_clock::now(), 1, kept, 0);
+        window.takeFrame(FrameOf(std::chrono::system_clock::now(), 1, kept, 0));
         child<QPushButton>("KeepReference")->click();
-        window.takeFrame(std::chrono::system_clock::now(), 2, live, 0);
+        window.takeFrame(FrameOf(std::chrono::system_clock::now(), 2, live, 0));
         EXPECT_EQ(window.differenceText(), QString::fromUtf8(row.difference));
         EXPECT_EQ(window.waterfallView()->legend(), row.legend);
     }
@@ -445,7 +445,7 @@ TEST_F(CalibratedViews, ARecordingOpensInTheUnitOfTheSetupBesideIt)
         QFile csv(path);
         ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
         csv.write(files::RecordingHeader() +
-                  files::RecordingRow(std::chrono::system_clock::now(), 1, 0, sineFrame(128, 100, 64), 0));
+                  files::RecordingRow(FrameOf(std::chrono::system_clock::now(), 1, sineFrame(128, 100, 64))));
         csv.close();
         if (row.beside) {
             QFile setup(path + QStringLiteral(".setup.ini"));

@@ -6,6 +6,12 @@
 // Frames made from a formula, so that what a measurement should say follows
 // from the formula and not from the code under test.
 
+#include "values/frame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -26,4 +32,24 @@ inline std::vector<std::int16_t> squareFrame(int low, int high, int period, int 
     for (int i = 0; i < 513; ++i)
         f[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % period < highFor ? high : low);
     return f;
+}
+
+// A frame of these 513 samples as the link would give it: its missing ones counted.
+inline values::Frame FrameOf(std::chrono::system_clock::time_point at, long number,
+                             const std::vector<std::int16_t>& samples, int suspect = 0)
+{
+    values::Frame frame;
+    EXPECT_EQ(samples.size(), frame.samples.size()) << "a frame is 513 samples";
+    std::copy_n(samples.begin(), std::min(samples.size(), frame.samples.size()), frame.samples.begin());
+    frame.missing = values::MissingSamples(frame.samples);
+    frame.suspect = suspect;
+    frame.at = at;
+    frame.number = number;
+    return frame;
+}
+
+// Its samples as the window's frames are, to compare with one.
+inline std::vector<std::int16_t> SampleVector(const values::Frame& frame)
+{
+    return {frame.samples.begin(), frame.samples.end()};
 }

@@ -22,14 +22,14 @@ using Clock = std::chrono::steady_clock;
 
 // What the loader told the window, as it told it.
 struct Told {
-    std::vector<files::RecordedFrame> frames;
+    std::vector<values::Frame> frames;
     std::optional<bool> opened;
     QStringList notes;
 };
 
 analysis::RecordingLoader::Calls callsInto(Told& told)
 {
-    return {[&told](std::vector<files::RecordedFrame> frames) {
+    return {[&told](std::vector<values::Frame> frames) {
                 told.frames.insert(told.frames.end(), frames.begin(), frames.end());
             },
             [](qint64, qint64) {},
@@ -44,9 +44,9 @@ TEST(RecordingLoader, AFifoIsRefusedAtOnceAndTheNextFileOpens)
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("pipe.csv"));
     ASSERT_TRUE(MakeFifo(fifo.toStdString()));
-    files::RecordedFrame frame;
+    values::Frame frame;
     frame.number = 7;
-    frame.samples.assign(513, 42);
+    frame.samples.fill(42);
     const QString good = dir.filePath(QStringLiteral("good.csv"));
     ASSERT_TRUE(files::WriteReference(good, frame).ok());
 

@@ -239,7 +239,7 @@ TEST(History, KeepsTheLastFramesSmall)
     frame[500] = -1;
     for (long n = 1; n <= 1200; ++n) {
         frame[0] = static_cast<std::int16_t>(n % 256);
-        h.push(History::Time(std::chrono::milliseconds(n)), n, frame, 0);
+        h.push(FrameOf(History::Time(std::chrono::milliseconds(n)), n, frame, 0));
     }
     EXPECT_EQ(h.size(), 1000u);
     EXPECT_EQ(h.number(0), 201) << "the oldest went first";

@@ -9,6 +9,7 @@
 #include "analysis/polyline_item.h"
 #include "analysis/window.h"
 #include "files/recording_reader.h"
+#include "tests/analysis/frames.h"
 
 #include <QApplication>
 #include <QGraphicsView>
@@ -28,12 +29,12 @@ using namespace analysis;
 
 std::vector<std::int16_t> fixtureFrame()
 {
-    std::vector<files::RecordedFrame> frames;
+    std::vector<values::Frame> frames;
     const QString path = QFINDTESTDATA("fixtures/frame.csv");
     QStringList notes;
     EXPECT_TRUE(files::ReadRecording(path, 1, frames, notes).ok()) << path.toStdString();
     EXPECT_TRUE(notes.isEmpty()) << notes.join('\n').toStdString();
-    return frames.empty() ? std::vector<std::int16_t>() : frames.front().samples;
+    return frames.empty() ? std::vector<std::int16_t>() : SampleVector(frames.front());
 }
 
 // The trace alone, painted as the view paints it: the pixels are its own.
@@ -92,7 +93,7 @@ protected:
 
 TEST_F(TraceInk, EveryColumnBetweenSamplesInViewHasInk)
 {
-    window.takeFrame(std::chrono::system_clock::now(), 1, frame, 0);
+    window.takeFrame(FrameOf(std::chrono::system_clock::now(), 1, frame, 0));
     const struct {
         const char* name;
         double from, to;
@@ -129,7 +130,7 @@ TEST_F(TraceInk, TheLineBreaksOnlyAtAMissingSample)
 {
     std::vector<std::int16_t> withHole = frame;
     withHole[108] = -1;
-    window.takeFrame(std::chrono::system_clock::now(), 1, withHole, 0);
+    window.takeFrame(FrameOf(std::chrono::system_clock::now(), 1, withHole, 0));
     zoom(37, 180);
     const QImage ink = traceInk(window.traceView());
     // Within the pen's reach of the hole's ends a column may or may not have ink.

@@ -39,7 +39,8 @@ bool run(Viewer& viewer, const std::string& steps)
             for (std::size_t k = 0; k < n; ++k) {
                 const History& h = viewer.history();
                 const long number = h.size() ? h.number(h.size() - 1) + 1 : 1;
-                changed = viewer.take(History::Time(std::chrono::seconds(number)), number, numbered(number)).changed;
+                changed =
+                    viewer.take(FrameOf(History::Time(std::chrono::seconds(number)), number, numbered(number))).changed;
             }
             break;
         case 'p': viewer.show(n); break;
@@ -160,7 +161,7 @@ TEST(Viewer, TheOutOfStepMarkGoesWithItsFrame)
         SCOPED_TRACE(row.name);
         Viewer viewer;
         for (long n = 1; n <= 3; ++n)
-            viewer.take({}, n, numbered(n), n == 2 ? 40 : 0);
+            viewer.take(FrameOf({}, n, numbered(n), n == 2 ? 40 : 0));
         run(viewer, row.steps);
         EXPECT_EQ(viewer.measured(), numbered(row.shown));
         EXPECT_EQ(viewer.measurements().suspect, row.suspect);
@@ -197,13 +198,13 @@ TEST(Viewer, TriggerDecidesWhatANewFrameShowsAndHowAHistoryFrameIsAligned)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Viewer viewer;
-        viewer.take({}, 1, before);
+        viewer.take(FrameOf({}, 1, before));
         if (row.lookingBack)
             viewer.show(0);
         viewer.setTriggerSettings({row.mode, Edge::Rising, 128, 3, 200});
         if (row.arm)
             viewer.armSingle();
-        const Viewer::Taken taken = viewer.take({}, 2, row.frame);
+        const Viewer::Taken taken = viewer.take(FrameOf({}, 2, row.frame));
         EXPECT_EQ(taken.shown, row.shown);
         EXPECT_EQ(taken.changed, row.shown);
         EXPECT_EQ(taken.triggered, row.triggered);
@@ -234,13 +235,13 @@ TEST(Viewer, TriggerDecidesWhatANewFrameShowsAndHowAHistoryFrameIsAligned)
 TEST(Viewer, MeasurementsAndSpectrumAreOfTheFrameShown)
 {
     Viewer viewer;
-    viewer.take({}, 1, sineFrame(100, 50, 64)); // 513 / 64: bin 8
+    viewer.take(FrameOf({}, 1, sineFrame(100, 50, 64))); // 513 / 64: bin 8
     ASSERT_FALSE(viewer.spectrum().peaks.empty());
     EXPECT_EQ(viewer.spectrum().peaks[0].bin, 8);
     EXPECT_NEAR(viewer.measurements().mean, 100, 0.5);
 
     viewer.showOlder();
-    viewer.take({}, 2, sineFrame(60, 20, 513 / 20.0)); // bin 20
+    viewer.take(FrameOf({}, 2, sineFrame(60, 20, 513 / 20.0))); // bin 20
     EXPECT_EQ(viewer.spectrum().peaks[0].bin, 8) << "looking back: still the frame shown";
     EXPECT_NEAR(viewer.measurements().mean, 100, 0.5);
     viewer.showNewest();
@@ -276,12 +277,12 @@ TEST(Viewer, CopiesTheFrameShownWithItsHeadLines)
     EXPECT_EQ(viewer.copiedText(at(0)).substr(0, none.size()), none) << "no frame: the head lines still, empty";
     EXPECT_NE(viewer.copiedText(at(0)).find("\nmissing\t-\tsamples\n"), std::string::npos)
         << "nothing measured, nothing said missing";
-    viewer.take(at(99), 6, std::vector<std::int16_t>(513, 90));
+    viewer.take(FrameOf(at(99), 6, std::vector<std::int16_t>(513, 90)));
     const std::string waiting = "frame\t\ntime\t\ntrigger\tWaiting for trigger\n";
     EXPECT_EQ(viewer.copiedText(at(99)).substr(0, waiting.size()), waiting)
         << "no crossing yet: what a script waits on";
-    viewer.take(at(100), 7, sineFrame(100, 50, 64));
-    viewer.take(at(101), 8, std::vector<std::int16_t>(513, 90));
+    viewer.take(FrameOf(at(100), 7, sineFrame(100, 50, 64)));
+    viewer.take(FrameOf(at(101), 8, std::vector<std::int16_t>(513, 90)));
     const std::string copied = viewer.copiedText(at(104));
     const std::string head = "frame\t7\ntime\t" + IsoLocalTime(at(100)) + "\ntrigger\tWaiting for trigger (4 s)\n";
     EXPECT_EQ(copied.substr(0, head.size()), head) << "the last frame that crossed the level is the one shown";
@@ -305,28 +306,28 @@ TEST(Viewer, FollowingTheTriggerTheHistoryIsAtTheFrameShown)
     const auto flat = std::vector<std::int16_t>(513, 90);
     Viewer viewer(4);
     viewer.setTriggerSettings({TriggerMode::Normal, Edge::Rising, 128, 3, 200});
-    viewer.take({}, 1, flat);
+    viewer.take(FrameOf({}, 1, flat));
     EXPECT_FALSE(viewer.haveFrame());
     EXPECT_EQ(viewer.shownIndex(), std::nullopt);
     EXPECT_EQ(viewer.exported(false).to, viewer.exported(false).from) << "no frame shown: none to export";
-    viewer.take({}, 2, sine);
-    viewer.take({}, 3, flat);
-    viewer.take({}, 4, flat);
+    viewer.take(FrameOf({}, 2, sine));
+    viewer.take(FrameOf({}, 3, flat));
+    viewer.take(FrameOf({}, 4, flat));
     EXPECT_TRUE(viewer.live());
     EXPECT_EQ(viewer.shownNumber(), 2);
     EXPECT_EQ(viewer.shownIndex(), 1u);
     EXPECT_EQ(viewer.position(), 1u) << "the frame shown, not the newest";
     EXPECT_EQ(viewer.exported(false).from, 1u);
     EXPECT_EQ(viewer.exported(false).to, 2u);
-    EXPECT_FALSE(viewer.take({}, 5, flat).changed) << "frame 1 goes: frame 2 moves down";
+    EXPECT_FALSE(viewer.take(FrameOf({}, 5, flat)).changed) << "frame 1 goes: frame 2 moves down";
     EXPECT_EQ(viewer.shownIndex(), 0u);
-    EXPECT_FALSE(viewer.take({}, 6, flat).changed) << "frame 2 goes, and stays shown";
+    EXPECT_FALSE(viewer.take(FrameOf({}, 6, flat)).changed) << "frame 2 goes, and stays shown";
     EXPECT_EQ(viewer.shownNumber(), 2);
     EXPECT_EQ(viewer.measured(), sine);
     EXPECT_EQ(viewer.shownIndex(), std::nullopt);
     EXPECT_EQ(viewer.position(), 3u) << "stepping starts from the newest";
     EXPECT_EQ(viewer.exported(false).to, viewer.exported(false).from) << "the frame shown is not kept";
-    viewer.take({}, 7, sine);
+    viewer.take(FrameOf({}, 7, sine));
     EXPECT_EQ(viewer.shownIndex(), 3u);
     EXPECT_EQ(viewer.shownNumber(), 7);
     EXPECT_TRUE(viewer.showOlder());
@@ -465,7 +466,7 @@ TEST(Viewer, AMeanMeasuresTheSamplesItHas)
         viewer.setAverage(row.average);
         long number = 0;
         for (const auto* frame : row.frames)
-            ASSERT_TRUE(viewer.take({}, ++number, *frame).shown);
+            ASSERT_TRUE(viewer.take(FrameOf({}, ++number, *frame)).shown);
         const Measurements& m = viewer.measurements();
         EXPECT_EQ(m.missing, row.missing);
         EXPECT_EQ(m.outside, row.outside);
@@ -499,7 +500,7 @@ TEST(Viewer, RestartForgetsTheFramesOfTheSourceBefore)
     normal.mode = TriggerMode::Normal;
     viewer.setTriggerSettings(normal);
     for (long n = 1; n <= 3; ++n)
-        viewer.take(at(n), n, sineFrame(100, 50, 64));
+        viewer.take(FrameOf(at(n), n, sineFrame(100, 50, 64)));
     ASSERT_EQ(viewer.triggerStatus().state(), TriggerState::Triggered);
 
     viewer.setSource("lab/b9");
@@ -511,8 +512,8 @@ TEST(Viewer, RestartForgetsTheFramesOfTheSourceBefore)
     EXPECT_EQ(viewer.triggerSettings().mode, TriggerMode::Normal);
 
     viewer.setTriggerSettings({});
-    viewer.take(at(10), 1, std::vector<std::int16_t>(513, 9));
-    viewer.take(at(11), 2, std::vector<std::int16_t>(513, 9));
+    viewer.take(FrameOf(at(10), 1, std::vector<std::int16_t>(513, 9)));
+    viewer.take(FrameOf(at(11), 2, std::vector<std::int16_t>(513, 9)));
     ASSERT_TRUE(viewer.averaged());
     EXPECT_EQ(viewer.averager().held(), 2) << "the mean holds this source's frames alone";
     EXPECT_EQ(viewer.average(), std::vector<double>(513, 9.0));

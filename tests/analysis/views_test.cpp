@@ -46,7 +46,7 @@ protected:
     }
     void feed(const std::vector<std::int16_t>& frame)
     {
-        window.takeFrame(std::chrono::system_clock::now(), ++number, frame, 0);
+        window.takeFrame(FrameOf(std::chrono::system_clock::now(), ++number, frame, 0));
     }
     template <typename T> T* child(const char* name) { return window.findChild<T*>(QLatin1String(name)); }
 
@@ -90,7 +90,7 @@ TEST_F(ViewsTest, TheTraceShownIsTheMeanOfTheLastFramesAndTheStatusSaysHowMany)
         averaging.setTriggerSettings({TriggerMode::Off});
         averaging.findChild<QSpinBox*>(QStringLiteral("Average"))->setValue(row.average);
         for (const auto& f : frames)
-            averaging.takeFrame(std::chrono::system_clock::now(), 1, f, 0);
+            averaging.takeFrame(FrameOf(std::chrono::system_clock::now(), 1, f, 0));
         std::vector<double> mean(513);
         for (std::size_t i = 0; i < mean.size(); ++i) {
             double sum = 0;
@@ -256,7 +256,7 @@ QString writeFrames(const QTemporaryDir& folder, int count)
 {
     QByteArray csv = files::RecordingHeader();
     for (int n = 1; n <= count; ++n)
-        csv += files::RecordingRow(std::chrono::system_clock::now(), n, 0, flat(n * 10), 0);
+        csv += files::RecordingRow(FrameOf(std::chrono::system_clock::now(), n, flat(n * 10)));
     const QString path = folder.filePath(QStringLiteral("five.csv"));
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(csv) == csv.size() ? path : QString();
@@ -308,7 +308,7 @@ TEST_F(ViewsTest, RandomBadRowsAreSkippedAndCountedAndTheFramesKept)
                 continue;
             }
             written.push_back(sineFrame(128, static_cast<double>(random() % 100), 16 + static_cast<double>(row)));
-            csv += files::RecordingRow(std::chrono::system_clock::now(), row, 0, written.back(), 0);
+            csv += files::RecordingRow(FrameOf(std::chrono::system_clock::now(), row, written.back()));
         }
         const QString path = folder.filePath(QStringLiteral("run%1.csv").arg(run));
         QFile file(path);
@@ -359,12 +359,12 @@ TEST_F(ViewsTest, ExportToANameEndingInSrWritesASession)
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.read(2) == "PK") << "a zip archive";
-    std::vector<files::RecordedFrame> read;
+    std::vector<values::Frame> read;
     QStringList notes;
     ASSERT_TRUE(files::ReadRecording(file, 100, read, notes).ok());
     ASSERT_EQ(read.size(), frames.size());
     for (std::size_t n = 0; n < frames.size(); ++n)
-        EXPECT_EQ(read[n].samples, frames[n]) << "frame " << n;
+        EXPECT_EQ(SampleVector(read[n]), frames[n]) << "frame " << n;
 
     // A session keeps no time: opened again, its frames say so in the frame
     // line and in what Ctrl+C copies, where the live frames gave theirs.

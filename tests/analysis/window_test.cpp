@@ -48,7 +48,7 @@ protected:
     }
     void feed(const std::vector<std::int16_t>& frame, int suspect = 0)
     {
-        window.takeFrame(std::chrono::system_clock::now(), ++number, frame, suspect);
+        window.takeFrame(FrameOf(std::chrono::system_clock::now(), ++number, frame, suspect));
     }
     AnalysisWindow window;
     long number = 0;
@@ -305,7 +305,7 @@ TEST_F(AnalysisWindowTest, ExportWritesTheFramesAskedForWhereTheChooserSays)
         });
         exporting.setMessageSink([&](const QString& text) { warnings << text; });
         for (std::size_t n = 0; n < frames.size(); ++n)
-            exporting.takeFrame(std::chrono::system_clock::now(), static_cast<long>(n + 1), frames[n], 0);
+            exporting.takeFrame(FrameOf(std::chrono::system_clock::now(), static_cast<long>(n + 1), frames[n], 0));
         if (row.lookBack)
             QTest::keyClick(&exporting, Qt::Key_Home);
         exporting.findChild<QPushButton*>(QLatin1String(row.button))->click();
@@ -384,8 +384,8 @@ TEST(AnalysisSetups, SavedSetupLoadsIntoAnotherWindow)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.ini"));
     const QString referenceFile = dir.filePath(QStringLiteral("reference.csv"));
-    files::RecordedFrame reference;
-    reference.samples = sineFrame(90, 40, 32);
+    const std::vector<std::int16_t> shape = sineFrame(90, 40, 32);
+    const values::Frame reference = FrameOf(values::kNoTime, 0, shape);
     ASSERT_TRUE(files::WriteReference(referenceFile, reference).ok());
     const analysis::Setup chosen{{TriggerMode::Normal, Edge::Falling, 90, 3, 300},
                                  {0.02, -2.5, "V"},
@@ -417,8 +417,8 @@ TEST(AnalysisSetups, SavedSetupLoadsIntoAnotherWindow)
     EXPECT_EQ(loading.findChild<QDoubleSpinBox*>(QStringLiteral("SampleRate"))->value(), 2000);
     EXPECT_EQ(loading.findChild<QSpinBox*>(QStringLiteral("Average"))->value(), 16);
     ASSERT_TRUE(loading.overlays().reference().has_value());
-    EXPECT_EQ(*loading.overlays().reference(), reference.samples);
-    loading.takeFrame(std::chrono::system_clock::now(), 1, sineFrame(128, 100, 64), 0);
+    EXPECT_EQ(*loading.overlays().reference(), shape);
+    loading.takeFrame(FrameOf(std::chrono::system_clock::now(), 1, sineFrame(128, 100, 64), 0));
     EXPECT_NE(loading.measurementsText().indexOf(QLatin1String("\nmin\t-1.94\tV\n")), -1)
         << "28 counts at 0.02 V from -2.5 V: " << loading.measurementsText().toStdString();
 }
@@ -519,7 +519,7 @@ TEST(AnalysisTriggerState, TheStatusLineFollowsTheTrigger)
             else if (step == Halt || step == Run)
                 window.setAutoRunning(step == Run);
             else
-                window.takeFrame(Clock::now(), ++number, *frame, 0);
+                window.takeFrame(FrameOf(Clock::now(), ++number, *frame, 0));
         }
         EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("TriggerStatus"))->text(), QLatin1String(row.shown));
     }
@@ -537,15 +537,15 @@ TEST(AnalysisTriggerState, TheLineAndCtrlCNameTheFrameShown)
     window.setAverage(0);
     window.setTriggerSettings({TriggerMode::Normal, Edge::Rising, 128, 3, 200});
     auto* line = window.findChild<QLabel*>(QStringLiteral("HistoryText"));
-    window.takeFrame(Clock::now(), 61, flat, 0);
+    window.takeFrame(FrameOf(Clock::now(), 61, flat, 0));
     EXPECT_EQ(line->text(), QLatin1String("no frame shown yet, 1 kept"));
     EXPECT_TRUE(window.measurementsText().startsWith(QLatin1String("frame\t\ntime\t\ntrigger\tWaiting for trigger\n")))
         << window.measurementsText().toStdString();
-    window.takeFrame(Clock::now(), 62, crossing, 0);
+    window.takeFrame(FrameOf(Clock::now(), 62, crossing, 0));
     EXPECT_TRUE(line->text().startsWith(QLatin1String("frame 62 (2 of 2), "))) << line->text().toStdString();
     EXPECT_TRUE(line->text().endsWith(QLatin1String(", newest"))) << line->text().toStdString();
     for (long n = 63; n <= 65; ++n)
-        window.takeFrame(Clock::now(), n, flat, 0);
+        window.takeFrame(FrameOf(Clock::now(), n, flat, 0));
     EXPECT_TRUE(line->text().startsWith(QLatin1String("frame 62 (2 of 5), "))) << line->text().toStdString();
     EXPECT_FALSE(line->text().contains(QLatin1String("newest"))) << line->text().toStdString();
     EXPECT_EQ(window.findChild<QSlider*>(QStringLiteral("HistorySlider"))->value(), 1)
@@ -588,7 +588,7 @@ TEST(AnalysisTriggerState, AMeanSaysWhatTheAlignmentLeftOut)
         window.setTriggerSettings({row.mode, Edge::Rising, 128, 3, 200});
         window.setAverage(row.average);
         for (long n = 1; n <= 3; ++n)
-            window.takeFrame(Clock::now(), n, row.frame, 0);
+            window.takeFrame(FrameOf(Clock::now(), n, row.frame, 0));
         auto* table = window.findChild<QTableWidget*>(QStringLiteral("Measurements"));
         EXPECT_EQ(table->item(0, 0)->foreground() == QBrush(Qt::gray), row.grey) << "min";
         EXPECT_EQ(table->item(0, 0)->text(), QLatin1String("28"));
@@ -608,8 +608,8 @@ TEST(AnalysisTriggerState, WaitingCountsTheTimeSinceTheLastCrossing)
     QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
     AnalysisWindow window;
     window.setTriggerSettings({TriggerMode::Normal, Edge::Rising, 128, 3, 200});
-    window.takeFrame(Clock::now() - std::chrono::seconds(12), 1, sineFrame(128, 100, 64), 0);
-    window.takeFrame(Clock::now(), 2, std::vector<std::int16_t>(513, 90), 0);
+    window.takeFrame(FrameOf(Clock::now() - std::chrono::seconds(12), 1, sineFrame(128, 100, 64), 0));
+    window.takeFrame(FrameOf(Clock::now(), 2, std::vector<std::int16_t>(513, 90), 0));
     const QString said = window.findChild<QLabel*>(QStringLiteral("TriggerStatus"))->text();
     const QRegularExpressionMatch seconds =
         QRegularExpression(QStringLiteral("^Waiting for trigger \\((\\d+) s\\)$")).match(said);
@@ -712,7 +712,7 @@ TEST(AnalysisAxes, TheLocalesDecimalMarkOnScreenAndADotCopied)
     window.traceView()->xAxis()->setRange(0, 1);
     QApplication::processEvents();
     QApplication::processEvents();
-    window.takeFrame(std::chrono::system_clock::now(), 1, sineFrame(100, 50, 64), 0);
+    window.takeFrame(FrameOf(std::chrono::system_clock::now(), 1, sineFrame(100, 50, 64), 0));
     auto* table = window.findChild<QTableWidget*>(QStringLiteral("Measurements"));
     const QString mean = table->item(2, 0)->text();
     EXPECT_TRUE(mean.contains(QLatin1Char(',')) && !mean.contains(QLatin1Char('.'))) << mean.toStdString();
@@ -851,7 +851,7 @@ TEST(AnalysisFolders, ChoosersStartInTheDataFolderThenTheLastOneUsed)
     QTemporaryDir data, elsewhere;
     AnalysisWindow window;
     window.setDataFolder(data.path());
-    window.takeFrame(std::chrono::system_clock::now(), 1, sineFrame(100, 50, 64), 0);
+    window.takeFrame(FrameOf(std::chrono::system_clock::now(), 1, sineFrame(100, 50, 64), 0));
     QStringList suggested;
     QString answer;
     window.setFileChooser([&](const QString&, const QString& start, const QString&) {

@@ -70,7 +70,7 @@ TEST(AnalysisLayout, EveryControlFitsAtEveryWidthInEveryLanguage)
         window.findChild<QSpinBox*>(QStringLiteral("HistorySize"))->setValue(100000);
         // The longest the line says: a number of many digits, looking back at a frame out of step.
         for (long n = 1; n <= 3; ++n)
-            window.takeFrame(std::chrono::system_clock::now(), 9999990 + n, sineFrame(128, 60, 64), 100);
+            window.takeFrame(FrameOf(std::chrono::system_clock::now(), 9999990 + n, sineFrame(128, 60, 64), 100));
         window.showHistoryFrame(1);
         window.show();
         const int least = window.minimumSizeHint().width();
@@ -198,13 +198,13 @@ TEST(AnalysisLayout, TheUnitTextsAreWholeAndTranslatedAtTheLeastWidth)
         window.setWaterfallShown(true);
         window.show();
         window.resize(window.minimumSizeHint().width(), 700);
-        window.takeFrame(std::chrono::system_clock::now(), 1, sineFrame(128, 60, 64), 0);
+        window.takeFrame(FrameOf(std::chrono::system_clock::now(), 1, sineFrame(128, 60, 64), 0));
         window.findChild<QPushButton*>(QStringLiteral("KeepReference"))->click();
         for (const auto& state : states) {
             SCOPED_TRACE(state.name);
             window.setCalibration(state.calibration);
             window.setSpectrumSettings({analysis::WindowFunction::Hann, state.decibels, true});
-            window.takeFrame(std::chrono::system_clock::now(), 2, sineFrame(120, 90, 37), 0);
+            window.takeFrame(FrameOf(std::chrono::system_clock::now(), 2, sineFrame(120, 90, 37), 0));
             for (int round = 0; round < 5; ++round)
                 QApplication::processEvents();
             ASSERT_LE(window.width(), window.minimumSizeHint().width());
@@ -254,7 +254,7 @@ TEST(AnalysisLayout, TheFrameLineIsWholeAtTheLeastWidthInEveryLanguage)
         window.setTriggerSettings({analysis::TriggerMode::Normal, analysis::Edge::Rising, 128, 3, 500});
         window.setAverage(16);
         for (long n = 1; n <= 3; ++n) // rising through 128 at 100: 400 samples outside the frame
-            window.takeFrame(std::chrono::system_clock::now(), 9999990 + n, sineFrame(128, 100, 100), 100);
+            window.takeFrame(FrameOf(std::chrono::system_clock::now(), 9999990 + n, sineFrame(128, 100, 100), 100));
         window.show();
         window.resize(window.minimumSizeHint().width(), 800);
         for (int round = 0; round < 5; ++round)

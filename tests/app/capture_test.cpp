@@ -169,7 +169,7 @@ TEST(Capture, SigtermStillWritesTheSession)
     EXPECT_EQ(capture.exitCode(), 128 + SIGTERM) << textOf(errors);
     files::RecordingReader reader;
     ASSERT_TRUE(reader.open(QString::fromStdString(session)).ok());
-    files::RecordedFrame frame;
+    values::Frame frame;
     long frames = 0;
     while (reader.next(frame))
         ++frames;
@@ -308,7 +308,7 @@ TEST(Capture, RecordingUnderAutoHoldsEveryFrameInOrder)
     window.load();
     std::vector<std::vector<int>> shown;
     QObject::connect(&window, &app::ScopeWindow::frameAcquired,
-                     [&](const boardlink::Frame& f) { shown.emplace_back(f.samples.begin(), f.samples.end()); });
+                     [&](const values::Frame& f) { shown.emplace_back(f.samples.begin(), f.samples.end()); });
     const QString path = dir.filePath(QStringLiteral("recording.csv"));
     ASSERT_TRUE(window.startRecording(path));
     window.findChild<QPushButton*>(QStringLiteral("Command2"))->click();

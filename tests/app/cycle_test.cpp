@@ -25,8 +25,7 @@ protected:
         auto stepped = std::make_unique<SteppedTicker>();
         ticker = stepped.get();
         cycle = std::make_unique<Cycle>(board, board, &window, std::move(stepped));
-        QObject::connect(cycle.get(), &Cycle::frameAcquired,
-                         [this](const boardlink::Frame& f) { frames.push_back(f); });
+        QObject::connect(cycle.get(), &Cycle::frameAcquired, [this](const values::Frame& f) { frames.push_back(f); });
     }
     // Lets the held cycle under way end, and waits for its frame.
     void endCycle()
@@ -40,7 +39,7 @@ protected:
     RecordingBoard board;
     SteppedTicker* ticker = nullptr;
     std::unique_ptr<Cycle> cycle;
-    std::vector<boardlink::Frame> frames;
+    std::vector<values::Frame> frames;
 };
 
 // The board's calls of a cycle, the trace drawn segment by segment with the
@@ -51,7 +50,7 @@ TEST_F(CycleTest, OneCycleIsTheBoardsCallsTheDrawingTheFrameThenWhatWasHeld)
     std::vector<std::string> order;
     int segments = 0, bytesBehind = 0;
     std::vector<int> drawnFirst;
-    cycle->setDrawing([&](const boardlink::Samples& samples, const std::function<void()>& afterSegment) {
+    cycle->setDrawing([&](const values::Samples& samples, const std::function<void()>& afterSegment) {
         drawnFirst.push_back(samples[0]);
         for (int s = 0; s < 512; ++s) {
             bytesBehind += board.count("SENDBYTE 34") != s + 512 * (static_cast<int>(drawnFirst.size()) - 1);
@@ -60,7 +59,7 @@ TEST_F(CycleTest, OneCycleIsTheBoardsCallsTheDrawingTheFrameThenWhatWasHeld)
         }
         order.push_back("drawn");
     });
-    QObject::connect(cycle.get(), &Cycle::frameAcquired, [&](const boardlink::Frame& f) {
+    QObject::connect(cycle.get(), &Cycle::frameAcquired, [&](const values::Frame& f) {
         order.push_back("frame " + std::to_string(f.number) + (cycle->running() ? " in the cycle" : ""));
     });
     board.bytes.assign(476, 7); // 37 samples do not come

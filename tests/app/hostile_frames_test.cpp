@@ -103,11 +103,12 @@ void Publish(const Broker& broker, const std::string& topic, const std::string& 
     ASSERT_EQ(pub.exitCode(), 0) << "mosquitto_pub";
 }
 
-std::vector<std::int16_t> Counts(const std::vector<std::string>& samples)
+values::Samples Counts(const std::vector<std::string>& samples)
 {
-    std::vector<std::int16_t> counts;
-    for (const std::string& s : samples)
-        counts.push_back(static_cast<std::int16_t>(std::stoi(s)));
+    values::Samples counts{};
+    EXPECT_EQ(samples.size(), counts.size());
+    for (std::size_t i = 0; i < counts.size() && i < samples.size(); ++i)
+        counts[i] = static_cast<std::int16_t>(std::stoi(samples[i]));
     return counts;
 }
 
@@ -145,7 +146,7 @@ TEST(HostileFrames, ACaptureFromABrokerWritesOnlyFramesItsOwnViewTakes)
             hostile[2].why + ", \u2026";
         EXPECT_NE(said.find(skipped), std::string::npos) << said;
 
-        std::vector<files::RecordedFrame> frames;
+        std::vector<values::Frame> frames;
         QStringList notes;
         ASSERT_TRUE(files::ReadRecording(QString::fromStdString(path), 100, frames, notes).ok());
         EXPECT_EQ(notes, QStringList()) << "every row written is read back";

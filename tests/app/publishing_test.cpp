@@ -16,9 +16,9 @@
 
 namespace {
 
-boardlink::Frame numbered(long number)
+values::Frame numbered(long number)
 {
-    boardlink::Frame f;
+    values::Frame f;
     f.samples.fill(static_cast<std::int16_t>(number));
     f.number = number;
     f.at = std::chrono::system_clock::time_point(std::chrono::milliseconds(1797249787412LL + number));

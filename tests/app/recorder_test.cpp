@@ -25,9 +25,9 @@ protected:
     {
         dialogs.log = [this](const QString& line) { log << line; };
     }
-    static boardlink::Frame frame(long number, std::int16_t value)
+    static values::Frame frame(long number, std::int16_t value)
     {
-        boardlink::Frame f;
+        values::Frame f;
         f.samples.fill(value);
         f.samples[512] = -1;
         f.missing = 1;
@@ -35,10 +35,7 @@ protected:
         f.number = number;
         return f;
     }
-    static QByteArray row(const boardlink::Frame& f)
-    {
-        return files::RecordingRow(f.at, f.number, f.missing, f.samples, f.suspect);
-    }
+    static QByteArray row(const values::Frame& f) { return files::RecordingRow(f); }
     static QByteArray read(const QString& path)
     {
         QFile f(path);
@@ -56,7 +53,7 @@ protected:
 TEST_F(RecorderTest, KeepsEachFrameFromTheStartToTheStop)
 {
     const QString path = dir.filePath(QStringLiteral("recording.csv"));
-    const boardlink::Frame before = frame(1, 10), first = frame(2, 20), second = frame(3, 30), after = frame(4, 40);
+    const values::Frame before = frame(1, 10), first = frame(2, 20), second = frame(3, 30), after = frame(4, 40);
     recorder.take(before);
     ASSERT_TRUE(recorder.start(path).ok());
     EXPECT_TRUE(recorder.recording());
@@ -91,7 +88,7 @@ TEST_F(RecorderTest, AFailedWriteEndsTheRecordingAndSaysWhy)
     const QString path = dir.filePath(QStringLiteral("recording.csv"));
     QSignalSpy failures(&recorder, &Recorder::failed);
     ASSERT_TRUE(recorder.start(path).ok());
-    const boardlink::Frame first = frame(1, 10);
+    const values::Frame first = frame(1, 10);
     recorder.take(first);
 
     std::signal(SIGXFSZ, SIG_IGN);

@@ -100,7 +100,7 @@ TEST(ScopeOnSimulator, ALostDeviceIsReopenedOnlyWhenAskedTo)
         QElapsedTimer clock;
         clock.start();
         QObject::connect(&window, &ScopeWindow::frameAcquired,
-                         [&](const boardlink::Frame& f) { frames.emplace_back(clock.elapsed(), f.missing); });
+                         [&](const values::Frame& f) { frames.emplace_back(clock.elapsed(), f.missing); });
         window.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frames.empty() && frames.back().second == 0; }, 3000));
 

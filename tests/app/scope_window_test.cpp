@@ -922,9 +922,8 @@ TEST_F(ScopeWindowExtras, MissingSamplesAreNotedOverThePlot)
     window->setLog([&](const QString& line) { log << line; });
     board.states[4] = {"/dev/ttyUSB0", "default", true, "COM4:38400,N,8,2", "", "", ""};
     auto* picture = find<plot::PlotWidget>("Picture1");
-    std::vector<boardlink::Frame> frames;
-    QObject::connect(window.get(), &ScopeWindow::frameAcquired,
-                     [&](const boardlink::Frame& f) { frames.push_back(f); });
+    std::vector<values::Frame> frames;
+    QObject::connect(window.get(), &ScopeWindow::frameAcquired, [&](const values::Frame& f) { frames.push_back(f); });
 
     const struct {
         const char* name;

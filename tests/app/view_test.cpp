@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/view.h"
 #include "files/recording.h"
+#include "tests/analysis/frames.h"
 
 #include <QFile>
 #include <QProgressBar>
@@ -22,7 +23,7 @@ namespace {
 
 std::vector<std::int16_t> rampFrame(int start)
 {
-    std::vector<std::int16_t> f(analysis::History::kSamples);
+    std::vector<std::int16_t> f(values::kSamples);
     for (std::size_t i = 0; i < f.size(); ++i)
         f[i] = static_cast<std::int16_t>((start + static_cast<int>(i)) % 256);
     return f;
@@ -34,7 +35,8 @@ QString writeRecording(const QTemporaryDir& folder, const std::vector<std::vecto
     QByteArray csv = files::RecordingHeader();
     const auto at = std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
     for (std::size_t n = 0; n < frames.size(); ++n) {
-        csv += files::RecordingRow(at + std::chrono::milliseconds(500 * n), static_cast<long>(n + 1), 0, frames[n], 0);
+        csv +=
+            files::RecordingRow(FrameOf(at + std::chrono::milliseconds(500 * n), static_cast<long>(n + 1), frames[n]));
         if (n == 0)
             csv += "not,a,frame\n";
     }

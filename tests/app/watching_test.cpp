@@ -28,9 +28,9 @@
 
 namespace {
 
-boardlink::Frame frameOf(long number, int level)
+values::Frame frameOf(long number, int level)
 {
-    boardlink::Frame f;
+    values::Frame f;
     for (std::size_t i = 0; i < f.samples.size(); ++i)
         f.samples[i] = static_cast<std::int16_t>((level + static_cast<int>(i)) % 256);
     f.number = number;
@@ -38,7 +38,7 @@ boardlink::Frame frameOf(long number, int level)
     return f;
 }
 
-std::vector<std::int16_t> samplesOf(const boardlink::Frame& f)
+std::vector<std::int16_t> samplesOf(const values::Frame& f)
 {
     return {f.samples.begin(), f.samples.end()};
 }
@@ -67,7 +67,7 @@ TEST(Watching, TheWindowFollowsTheBoardChosenAmongThoseSeen)
         Child pub(args, "/dev/null");
         EXPECT_EQ(pub.exitCode(), 0);
     };
-    const boardlink::Frame a = frameOf(1, 10), b = frameOf(7, 90);
+    const values::Frame a = frameOf(1, 10), b = frameOf(7, 90);
     send("lab/a/status", "online", true);
     send("lab/a/frame", mqtt::FrameJson(a).toStdString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return watching.window().history().size() == 1; }, 30000));
@@ -114,9 +114,9 @@ mqtt::BrokerUrl urlOf(const Broker& broker, const std::string& base)
 }
 
 // Two boards of different waves: a sine whose phase moves a frame, and a ramp.
-boardlink::Frame waveOf(char board, long number)
+values::Frame waveOf(char board, long number)
 {
-    boardlink::Frame f;
+    values::Frame f;
     for (std::size_t i = 0; i < f.samples.size(); ++i) {
         const double phase = 2 * M_PI * static_cast<double>(i + 3 * static_cast<std::size_t>(number)) / 64;
         f.samples[i] = board == 'a' ? static_cast<std::int16_t>(std::lround(128 + 90 * std::sin(phase)))
@@ -148,12 +148,12 @@ TEST(Watching, EachBoardIsShownAsIfItWereTheOnlyOne)
 
     const unsigned seed = 20261214;
     std::mt19937 random(seed);
-    std::map<char, std::vector<boardlink::Frame>> sent; // the log
+    std::map<char, std::vector<values::Frame>> sent; // the log
     const auto check = [&](const std::string& step) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", after " + step);
         const QString chosen = watching.board();
         ASSERT_FALSE(chosen.isEmpty());
-        const std::vector<boardlink::Frame>& own = sent[chosen.back().toLatin1()];
+        const std::vector<values::Frame>& own = sent[chosen.back().toLatin1()];
         const analysis::History& history = window.history();
         ASSERT_EQ(history.size(), own.size());
         for (std::size_t i = 0; i < own.size(); ++i) {
@@ -202,7 +202,7 @@ TEST(Watching, EachBoardIsShownAsIfItWereTheOnlyOne)
             << qPrintable(window.measurementsText());
     };
     const auto send = [&](char board) {
-        std::vector<boardlink::Frame>& log = sent[board];
+        std::vector<values::Frame>& log = sent[board];
         log.push_back(waveOf(board, static_cast<long>(log.size()) + 1));
         const std::string name = std::string("lab/") + board;
         publish(broker, name + "/frame", "-m", mqtt::FrameJson(log.back()).toStdString());
@@ -291,7 +291,7 @@ TEST(Watching, SaysHowOldTheLastFrameIsAndWhenItIsLate)
     app::Watching watching(urlOf(broker, "lab/+"));
     auto* status = watching.window().findChild<QLabel*>(QStringLiteral("RemoteStatus"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return broker.log().find("lab/+/status") != std::string::npos; }, 30000));
-    boardlink::Frame f = frameOf(1, 0);
+    values::Frame f = frameOf(1, 0);
     publish(broker, "lab/fast/frame", "-m", mqtt::FrameJson(f).toStdString());
     f.number = 2;
     f.at += std::chrono::milliseconds(100); // a cycle of 100 ms

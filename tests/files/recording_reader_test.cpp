@@ -23,12 +23,9 @@ QString WriteFile(const QTemporaryDir& dir, const QByteArray& bytes)
     return path;
 }
 
-std::vector<std::int16_t> SamplesOf(long number)
+values::Samples SamplesOf(long number)
 {
-    std::vector<std::int16_t> samples(513);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>((number * 7 + static_cast<long>(i)) % 256);
-    return samples;
+    return SampleFrame(number).samples;
 }
 
 // Row 2 with fields replaced (0: time, 1: number, 2: missing, 3..515 samples, 516 suspect).
@@ -92,7 +89,7 @@ TEST(RecordingReader, ABadRowIsSkippedAndCounted)
     for (const BadRow& row : rows) {
         SCOPED_TRACE(row.name);
         const QString path = WriteFile(dir, files::RecordingHeader() + SampleRow(1) + row.row + SampleRow(3));
-        std::vector<files::RecordedFrame> frames;
+        std::vector<values::Frame> frames;
         QStringList notes;
         ASSERT_TRUE(files::ReadRecording(path, 100, frames, notes).ok());
         ASSERT_EQ(frames.size(), 2u);
@@ -128,35 +125,41 @@ TEST(RecordingReader, WholeFilesOfEveryShapeRead)
     QTemporaryDir dir;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        std::vector<files::RecordedFrame> frames;
+        std::vector<values::Frame> frames;
         QStringList notes;
-        ASSERT_TRUE(files::ReadRecording(WriteFile(dir, row.bytes), 100, frames, notes).ok());
+        const QString path = WriteFile(dir, row.bytes);
+        ASSERT_TRUE(files::ReadRecording(path, 100, frames, notes).ok());
         EXPECT_EQ(notes, QStringList());
         ASSERT_EQ(frames.size(), row.numbers.size());
         for (std::size_t i = 0; i < frames.size(); ++i) {
             EXPECT_EQ(frames[i].number, row.numbers[i]);
             EXPECT_EQ(frames[i].samples, SamplesOf(row.numbers[i]));
-            EXPECT_EQ(frames[i].suspect.has_value(), row.withSuspect);
+            EXPECT_EQ(frames[i].suspect, 0);
         }
+        files::RecordingReader reader;
+        ASSERT_TRUE(reader.open(path).ok());
+        EXPECT_EQ(reader.keepsSuspect(), row.withSuspect);
     }
 }
 
 // What SampleRow wrote comes back field by field, missing samples too.
 TEST(RecordingReader, ARowReadsBackAsWritten)
 {
-    std::vector<std::int16_t> samples = SamplesOf(9);
-    samples[0] = samples[512] = samples[77] = -1;
-    const std::chrono::system_clock::time_point at{std::chrono::milliseconds(1'780'000'123'456)};
+    values::Frame written = SampleFrame(9);
+    written.samples[0] = written.samples[512] = written.samples[77] = -1;
+    written.missing = 3;
+    written.suspect = 5;
+    written.at = std::chrono::system_clock::time_point{std::chrono::milliseconds(1'780'000'123'456)};
     QTemporaryDir dir;
-    const QString path = WriteFile(dir, files::RecordingHeader() + files::RecordingRow(at, 9, 3, samples, 5));
+    const QString path = WriteFile(dir, files::RecordingHeader() + files::RecordingRow(written));
     files::RecordingReader reader;
     ASSERT_TRUE(reader.open(path).ok());
-    files::RecordedFrame frame;
+    values::Frame frame;
     ASSERT_TRUE(reader.next(frame));
-    EXPECT_EQ(frame.at, at);
+    EXPECT_EQ(frame.at, written.at);
     EXPECT_EQ(frame.number, 9);
     EXPECT_EQ(frame.missing, 3);
-    EXPECT_EQ(frame.samples, samples);
+    EXPECT_EQ(frame.samples, written.samples);
     EXPECT_EQ(frame.suspect, 5);
     EXPECT_FALSE(reader.next(frame));
     EXPECT_EQ(reader.bytesRead(), reader.totalBytes());
@@ -176,13 +179,13 @@ TEST(RecordingReader, FilesThatAreNotRecordingsAreRefused)
     QTemporaryDir dir;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        std::vector<files::RecordedFrame> frames;
+        std::vector<values::Frame> frames;
         QStringList notes;
         const panel::Outcome read = files::ReadRecording(WriteFile(dir, row.bytes), 100, frames, notes);
         EXPECT_FALSE(read.ok());
         EXPECT_TRUE(read.message().contains(QLatin1String(row.says))) << read.message().toStdString();
     }
-    std::vector<files::RecordedFrame> frames;
+    std::vector<values::Frame> frames;
     QStringList notes;
     EXPECT_FALSE(files::ReadRecording(dir.filePath(QStringLiteral("none.csv")), 100, frames, notes).ok());
 }
@@ -195,7 +198,7 @@ TEST(RecordingReader, TheLimitAndManySkipsAreSaid)
         bytes += n % 2 ? SampleRow(n) : QByteArray("bad\n");
     QTemporaryDir dir;
     const QString path = WriteFile(dir, bytes);
-    std::vector<files::RecordedFrame> frames;
+    std::vector<values::Frame> frames;
     QStringList notes;
     ASSERT_TRUE(files::ReadRecording(path, 3, frames, notes).ok());
     ASSERT_EQ(frames.size(), 3u);
@@ -228,7 +231,7 @@ TEST(RecordingReader, AnyLengthIsReadThroughTheSameBuffer)
     }
     files::RecordingReader reader;
     ASSERT_TRUE(reader.open(path).ok());
-    files::RecordedFrame frame;
+    values::Frame frame;
     long frames = 0;
     qsizetype most = 0;
     qint64 lastDone = 0;
@@ -244,7 +247,7 @@ TEST(RecordingReader, AnyLengthIsReadThroughTheSameBuffer)
     EXPECT_EQ(reader.bytesRead(), QFileInfo(path).size());
     EXPECT_EQ(reader.totalBytes(), QFileInfo(path).size());
 
-    std::vector<files::RecordedFrame> kept;
+    std::vector<values::Frame> kept;
     QStringList notes;
     ASSERT_TRUE(files::ReadRecording(path, 100'000, kept, notes, [](qint64, qint64) { return false; }).ok());
     EXPECT_EQ(kept.size(), 1u) << "stopped after the first frame";

@@ -14,10 +14,10 @@ namespace {
 // A reference is a recording of one row, byte for byte, and reads back whole.
 TEST(ReferenceFile, IsARecordingOfOneRow)
 {
-    files::RecordedFrame frame;
+    values::Frame frame;
     frame.at = std::chrono::system_clock::time_point{std::chrono::milliseconds(1'780'000'000'500)};
     frame.number = 12;
-    frame.samples.assign(513, 77);
+    frame.samples.fill(77);
     frame.samples[5] = -1;
     frame.missing = 1;
     frame.suspect = 2;
@@ -26,8 +26,8 @@ TEST(ReferenceFile, IsARecordingOfOneRow)
     ASSERT_TRUE(files::WriteReference(path, frame).ok());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), files::RecordingHeader() + files::RecordingRow(frame.at, 12, 1, frame.samples, 2));
-    files::RecordedFrame back;
+    EXPECT_EQ(file.readAll(), files::RecordingHeader() + files::RecordingRow(frame));
+    values::Frame back;
     ASSERT_TRUE(files::ReadReference(path, back).ok());
     EXPECT_EQ(back.at, frame.at);
     EXPECT_EQ(back.number, 12);
@@ -55,12 +55,12 @@ TEST(ReferenceFile, AFileWithoutAFrameIsSaid)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(row.bytes);
         file.close();
-        files::RecordedFrame frame;
+        values::Frame frame;
         const panel::Outcome read = files::ReadReference(path, frame);
         EXPECT_FALSE(read.ok());
         EXPECT_TRUE(read.message().contains(QLatin1String(row.says))) << read.message().toStdString();
     }
-    files::RecordedFrame frame;
+    values::Frame frame;
     EXPECT_FALSE(files::WriteReference(dir.filePath(QStringLiteral("no/such/dir/ref.csv")), frame).ok());
 }
 

@@ -5,19 +5,25 @@
 
 #include "files/recording.h"
 
-#include <array>
 #include <vector>
 
-// The row of frame `number` that the recording tests and their second process
-// both write: a fixed time, the number in the samples too, so that rows out of
-// order or from another frame show.
+// Frame `number` as the recording tests and their second process both write
+// it: a fixed time, the number in the samples too, so that rows out of order
+// or from another frame show.
+inline values::Frame SampleFrame(long number)
+{
+    values::Frame frame;
+    for (std::size_t i = 0; i < frame.samples.size(); ++i)
+        frame.samples[i] = static_cast<std::int16_t>((number * 7 + static_cast<long>(i)) % 256);
+    frame.at = std::chrono::system_clock::time_point{std::chrono::milliseconds(1'780'000'000'000 + number * 500)};
+    frame.number = number;
+    return frame;
+}
+
+// Its row.
 inline QByteArray SampleRow(long number)
 {
-    std::array<std::int16_t, 513> samples{};
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>((number * 7 + static_cast<long>(i)) % 256);
-    const std::chrono::system_clock::time_point at{std::chrono::milliseconds(1'780'000'000'000 + number * 500)};
-    return files::RecordingRow(at, number, 0, samples, 0);
+    return files::RecordingRow(SampleFrame(number));
 }
 
 // Frame `number` as the session tests and their second process both write

@@ -29,13 +29,13 @@
 
 namespace {
 
-using Frame = std::vector<std::int16_t>;
+using Frame = values::Samples;
 
 // Frames of random counts with some missing, from a seed.
 std::vector<Frame> RandomFrames(int count, unsigned seed)
 {
     std::mt19937 random(seed);
-    std::vector<Frame> frames(static_cast<std::size_t>(count), Frame(513));
+    std::vector<Frame> frames(static_cast<std::size_t>(count));
     for (Frame& f : frames)
         for (std::int16_t& v : f)
             v = static_cast<std::int16_t>(random() % 50 == 0 ? -1 : static_cast<int>(random() % 256));
@@ -114,14 +114,15 @@ TEST(Session, SigrokReadsTheFramesOneAfterAnother)
         // And this program reads the counts back.
         files::RecordingReader reader;
         ASSERT_TRUE(reader.open(path).ok());
-        files::RecordedFrame back;
+        values::Frame back;
         for (std::size_t f = 0; f < frames.size(); ++f) {
             ASSERT_TRUE(reader.next(back)) << "frame " << f << ": " << reader.error().toStdString();
             EXPECT_EQ(back.samples, frames[f]) << "frame " << f;
             EXPECT_EQ(back.number, static_cast<long>(f + 1));
             EXPECT_EQ(back.missing, std::count(frames[f].begin(), frames[f].end(), -1));
-            EXPECT_FALSE(back.suspect.has_value()) << "a session keeps no suspect count";
+            EXPECT_EQ(back.suspect, 0) << "a session keeps no suspect count";
         }
+        EXPECT_FALSE(reader.keepsSuspect());
         EXPECT_FALSE(reader.next(back));
         EXPECT_EQ(reader.skipped(), 0);
         EXPECT_EQ(reader.bytesRead(), reader.totalBytes());
@@ -186,7 +187,7 @@ TEST(Session, FramesOfValuesThatAreNoCountsAreSkipped)
 
     files::RecordingReader reader;
     ASSERT_TRUE(reader.open(path).ok());
-    files::RecordedFrame back;
+    values::Frame back;
     std::vector<long> numbers;
     while (reader.next(back)) {
         numbers.push_back(back.number);
@@ -427,7 +428,7 @@ TEST(Session, ASkippedFrameIsNamedByItsNumber)
     ASSERT_EQ(WriteSession(path, frames, {}), "");
     files::RecordingReader reader;
     ASSERT_TRUE(reader.open(path).ok());
-    files::RecordedFrame back;
+    values::Frame back;
     while (reader.next(back)) { }
     EXPECT_EQ(reader.skipped(), 1);
     EXPECT_TRUE(reader.skippedText().contains(QStringLiteral(": frame 2 ("))) << reader.skippedText().toStdString();

@@ -48,7 +48,7 @@ TEST(UnreadableFiles, WhatIsNotARegularFileIsRefusedBeforeReading)
         for (const bool reference : {false, true}) {
             SCOPED_TRACE(reference ? "as a reference" : "as a recording");
             const auto start = Clock::now();
-            files::RecordedFrame frame;
+            values::Frame frame;
             files::RecordingReader reader;
             const panel::Outcome read = reference ? files::ReadReference(c.path, frame) : reader.open(c.path);
             const long took = msSince(start);
@@ -72,7 +72,7 @@ protected:
 TEST_F(ZipBomb, AsAReferenceOnlyItsFirstFrameIsRead)
 {
     const auto start = Clock::now();
-    files::RecordedFrame frame;
+    values::Frame frame;
     const panel::Outcome read = files::ReadReference(path, frame);
     const long took = msSince(start);
     EXPECT_FALSE(read.ok());
@@ -91,7 +91,7 @@ TEST_F(ZipBomb, AReaderToldToStopStopsWhileSkipping)
     reader.setStop([&] { return stop.load(); });
     bool found = true;
     std::thread reading([&] {
-        files::RecordedFrame frame;
+        values::Frame frame;
         found = reader.next(frame);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

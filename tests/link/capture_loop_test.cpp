@@ -106,7 +106,7 @@ TEST(CaptureLoop, NoCycleStartsSoonerThanItsIntervalOrTheLeastCycle)
         const boardlink::CapturePlan plan{row.count, milliseconds(row.intervalMs), milliseconds(row.leastMs), false};
         const auto before = Clock::now();
         const long taken = boardlink::Capture(
-            board, board, plan, [](const boardlink::Frame&) { return true; }, stop);
+            board, board, plan, [](const values::Frame&) { return true; }, stop);
         const auto after = Clock::now();
         ASSERT_EQ(taken, row.count);
         ASSERT_EQ(board.starts.size(), static_cast<std::size_t>(row.count));
@@ -133,7 +133,7 @@ TEST(CaptureLoop, ALostDeviceIsReopenedBetweenCyclesOnlyWhenAsked)
         std::vector<int> missing;
         const long taken = boardlink::Capture(
             board, board, {7, milliseconds(0), milliseconds(5), reopen},
-            [&](const boardlink::Frame& f) {
+            [&](const values::Frame& f) {
                 missing.push_back(f.missing);
                 EXPECT_EQ(f.number, static_cast<long>(missing.size()));
                 return true;
@@ -186,7 +186,7 @@ TEST(CaptureLoop, AStopInACycleEndsTheRunAfterIt)
         long frames = 0;
         const long taken = boardlink::Capture(
             board, board, {100, milliseconds(kIntervalMs), milliseconds(0), false},
-            [&](const boardlink::Frame&) {
+            [&](const values::Frame&) {
                 if (row.whileTaken && frames == row.stopInCycle)
                     ask();
                 ++frames;
@@ -222,7 +222,7 @@ TEST(CaptureLoop, AStopAtAnyMomentEndsTheRunPromptly)
         });
         const long taken = boardlink::Capture(
             board, board, {1000000, milliseconds(intervalMs), milliseconds(20), false},
-            [](const boardlink::Frame&) { return true; }, stop);
+            [](const values::Frame&) { return true; }, stop);
         const auto ended = Clock::now();
         stopper.join();
         EXPECT_EQ(board.starts.size(), static_cast<std::size_t>(taken));

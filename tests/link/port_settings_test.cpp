@@ -41,7 +41,7 @@ TEST(Acquisition, MakesTheCallsOfOneCycleInOrder)
 {
     RecordingBoard board;
     board.bytes = {7, 8, 9};
-    const boardlink::Samples s = boardlink::Acquire(board);
+    const values::Samples s = boardlink::Acquire(board);
     for (int i = 0; i < 512; ++i)
         boardlink::SendSegmentBytes(board);
     EXPECT_EQ(board.calls(), RecordingBoard::cycleCalls());

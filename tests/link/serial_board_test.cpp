@@ -52,9 +52,9 @@ protected:
 
     // One "Start" as the window makes it: the samples, then the bytes after each
     // segment, handed over when the handler is done.
-    boardlink::Samples cycle(boardlink::Board& board)
+    values::Samples cycle(boardlink::Board& board)
     {
-        const boardlink::Samples s = boardlink::Acquire(board);
+        const values::Samples s = boardlink::Acquire(board);
         for (int i = 0; i < 512; ++i)
             boardlink::SendSegmentBytes(board);
         board.flush();
@@ -71,7 +71,7 @@ TEST_F(SerialBoardTest, FullCycleGetsTheRightBytesBothWays)
     ASSERT_NE(board.OPENCOM("COM4:38400,N,8,2"), 0);
 
     for (int round = 0; round < 2; ++round) {
-        const boardlink::Samples s = cycle(board);
+        const values::Samples s = cycle(board);
         for (int k = 0; k < 513; ++k)
             ASSERT_EQ(s[k], k % 256) << "sample " << k << " of round " << round;
     }
@@ -127,7 +127,7 @@ TEST_F(SerialBoardTest, WithNoPortOpenEveryRoutineReturnsAtOnce)
 {
     boardlink::SerialBoard board;
     const auto start = std::chrono::steady_clock::now();
-    const boardlink::Samples s = cycle(board);
+    const values::Samples s = cycle(board);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "a delay or a read that waited";
     for (auto v : s)
         ASSERT_EQ(v, -1);
@@ -141,7 +141,7 @@ TEST_F(SerialBoardTest, SilentBoardCostsOneTimeoutNotOnePerSample)
     boardlink::SerialBoard board;
     ASSERT_NE(board.OPENCOM("COM4:38400,N,8,2"), 0);
     const auto start = std::chrono::steady_clock::now();
-    const boardlink::Samples s = boardlink::Acquire(board);
+    const values::Samples s = boardlink::Acquire(board);
     // 513 time-outs would take 51 s; one takes 0.1 s after the 0.2 s pause.
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     for (auto v : s)
@@ -193,7 +193,7 @@ TEST_F(SerialBoardTest, BoardThatVanishesMidCycleAndComesBack)
     // What arrived before the hang-up comes in order; bytes still in flight or
     // not yet read when the terminal hangs up are gone, as on a pulled adapter
     // (on a busy machine that can be all of them). The rest is -1.
-    const boardlink::Samples s = cycle(board);
+    const values::Samples s = cycle(board);
     int arrived = 0;
     while (arrived < 513 && s[arrived] == arrived)
         ++arrived;
@@ -259,7 +259,7 @@ TEST_F(SerialBoardTest, BoardThatStopsReadingCostsOneTimeout)
     // A byte each waiting 100 ms made a cycle last 205 s; now one time-out for
     // the sends and one for the reads.
     const auto start = std::chrono::steady_clock::now();
-    const boardlink::Samples stalled = cycle(board);
+    const values::Samples stalled = cycle(board);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_EQ(stalled[0], -1);
     EXPECT_TRUE(board.isOpen());
@@ -268,7 +268,7 @@ TEST_F(SerialBoardTest, BoardThatStopsReadingCostsOneTimeout)
     sim.resume();
     std::this_thread::sleep_for(500ms);
     for (int round = 0; round < 2; ++round) {
-        const boardlink::Samples s = cycle(board);
+        const values::Samples s = cycle(board);
         for (int k = 0; k < 513; ++k)
             ASSERT_EQ(s[k], 77) << "sample " << k << " of round " << round;
     }
@@ -453,7 +453,7 @@ TEST_F(SerialBoardTest, BackToBackCyclesWaitForWhatIsStillOnTheWire)
     boardlink::SerialBoard board;
     ASSERT_NE(board.OPENCOM("COM4:19200,N,8,2"), 0);
     for (int round = 0; round < 3; ++round) {
-        const boardlink::Samples s = cycle(board);
+        const values::Samples s = cycle(board);
         for (int k = 0; k < 513; ++k)
             ASSERT_EQ(s[k], k % 256) << "sample " << k << " of round " << round;
     }

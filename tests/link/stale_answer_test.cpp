@@ -113,11 +113,11 @@ protected:
             std::this_thread::sleep_until(opened + round.resumeAfter);
             sim_->resume();
         });
-        std::vector<boardlink::Frame> frames;
+        std::vector<values::Frame> frames;
         boardlink::CaptureStop stop;
         boardlink::Capture(
             board, board, {kCycles, 0ms, boardlink::CycleWireTime(board.settings()), false},
-            [&](const boardlink::Frame& f) {
+            [&](const values::Frame& f) {
                 frames.push_back(f);
                 return true;
             },
@@ -138,14 +138,14 @@ protected:
 
     // A frame marked whole must be its cycle's own answer; a sample of the
     // earlier program's answer is never presented as this frame's own.
-    static std::vector<std::string> judge(const std::vector<boardlink::Frame>& frames,
+    static std::vector<std::string> judge(const std::vector<values::Frame>& frames,
                                           const std::vector<std::vector<int>>& answers, std::size_t earlier)
     {
         std::vector<std::string> faults;
         if (frames.size() != static_cast<std::size_t>(kCycles))
             faults.push_back(std::to_string(frames.size()) + " frames");
         for (std::size_t n = 0; n < frames.size(); ++n) {
-            const boardlink::Frame& f = frames[n];
+            const values::Frame& f = frames[n];
             const std::vector<int> samples(f.samples.begin(), f.samples.end());
             const bool own = samples == answers[earlier + 1 + n];
             const int stale = static_cast<int>(std::count(samples.begin(), samples.end(), answers[earlier][0]));
@@ -214,8 +214,8 @@ TEST_F(StaleAnswer, AnIdleBoardsFirstFrameIsWhole)
         const std::size_t before = AnswersLogged(answers_).size();
         boardlink::SerialBoard board;
         ASSERT_NE(board.OPENCOM("COM4:38400,N,8,2"), 0);
-        const boardlink::Samples samples = boardlink::Acquire(board);
-        const boardlink::Frame frame = boardlink::MakeFrame(board, samples, 1);
+        const values::Samples samples = boardlink::Acquire(board);
+        const values::Frame frame = boardlink::MakeFrame(board, samples, 1);
         board.CLOSECOM();
         std::this_thread::sleep_for(50ms);
         const std::vector<std::vector<int>> answers = AnswersLogged(answers_);

@@ -225,7 +225,7 @@ TEST_P(StallsAtRandomPoints, NoFrameMarkedWholeIsAnythingButItsOwnAnswer)
             if (static_cast<int>(aimed.size()) < run.stalls && staller.idle())
                 aim = kinds[aimed.size() % std::size(kinds)];
             // One cycle as the window and a capture run it.
-            const boardlink::Samples samples = boardlink::Acquire(watched);
+            const values::Samples samples = boardlink::Acquire(watched);
             for (int i = 0; i < 512; ++i)
                 boardlink::SendSegmentBytes(watched);
             watched.flush();
@@ -234,7 +234,7 @@ TEST_P(StallsAtRandomPoints, NoFrameMarkedWholeIsAnythingButItsOwnAnswer)
                 staller.stopAt(pick(Clock::now() + 5ms, wireFree - 5ms), std::chrono::milliseconds(length(random)));
                 aimed.push_back(*aim);
             }
-            const boardlink::Frame frame = boardlink::MakeFrame(board, samples, static_cast<long>(frames.size()) + 1);
+            const values::Frame frame = boardlink::MakeFrame(board, samples, static_cast<long>(frames.size()) + 1);
             frames.push_back({Ns(began), {samples.begin(), samples.end()}, frame.missing, frame.suspect});
             calm = static_cast<int>(aimed.size()) < run.stalls || !staller.idle() ? 0 : calm + 1;
         }

@@ -59,9 +59,9 @@ private:
     std::vector<std::string> login_;
 };
 
-std::vector<boardlink::Frame> framesOf(const std::vector<std::string>& lines)
+std::vector<values::Frame> framesOf(const std::vector<std::string>& lines)
 {
-    std::vector<boardlink::Frame> frames;
+    std::vector<values::Frame> frames;
     for (const std::string& line : lines) {
         const auto f = mqtt::ReadFrameJson(QByteArray::fromStdString(line));
         EXPECT_TRUE(f.has_value()) << "not a frame: " << line.substr(0, 80);
@@ -71,7 +71,7 @@ std::vector<boardlink::Frame> framesOf(const std::vector<std::string>& lines)
     return frames;
 }
 
-std::vector<int> valuesOf(const boardlink::Frame& f)
+std::vector<int> valuesOf(const values::Frame& f)
 {
     return {f.samples.begin(), f.samples.end()};
 }
@@ -172,7 +172,7 @@ TEST(Publishing, ABrokerRestartedDuringACaptureLosesNoFrame)
     std::vector<std::string> lines = reader.read(kFrames);
     // QoS 1 may deliver a frame twice across the restart, never lose one.
     std::set<long> numbers;
-    for (const boardlink::Frame& f : framesOf(lines)) {
+    for (const values::Frame& f : framesOf(lines)) {
         ASSERT_GE(f.number, 1);
         ASSERT_LE(f.number, kFrames);
         EXPECT_EQ(valuesOf(f), rows[static_cast<std::size_t>(f.number - 1)].values) << "frame " << f.number;
@@ -180,7 +180,7 @@ TEST(Publishing, ABrokerRestartedDuringACaptureLosesNoFrame)
     }
     while (numbers.size() < static_cast<std::size_t>(kFrames) && lines.size() < 3 * static_cast<std::size_t>(kFrames)) {
         const auto more = reader.read(1);
-        for (const boardlink::Frame& f : framesOf(more))
+        for (const values::Frame& f : framesOf(more))
             numbers.insert(f.number);
         lines.insert(lines.end(), more.begin(), more.end());
     }

@@ -21,9 +21,9 @@ mqtt::BrokerUrl urlOf(int port, const std::string& base, mqtt::Use use)
         mqtt::ParseBrokerUrl(QString::fromStdString("mqtt://127.0.0.1:" + std::to_string(port) + "/" + base), use));
 }
 
-boardlink::Frame numbered(long number)
+values::Frame numbered(long number)
 {
-    boardlink::Frame f;
+    values::Frame f;
     for (std::size_t i = 0; i < f.samples.size(); ++i)
         f.samples[i] = static_cast<std::int16_t>((number * 7 + static_cast<long>(i)) % 256);
     f.number = number;
@@ -83,7 +83,7 @@ TEST(Subscriber, PayloadsThatAreNotFramesAreSkippedAndCounted)
     Broker broker;
     Seen seen;
     mqtt::Subscriber::Events events;
-    events.frame = [&](const std::string& board, const boardlink::Frame& f) {
+    events.frame = [&](const std::string& board, const values::Frame& f) {
         const std::lock_guard lock(seen.mutex);
         seen.frames.emplace_back(board, f.number);
     };
@@ -134,7 +134,7 @@ TEST(Subscriber, AFrameThatComesTwiceIsTakenOnceAndCounted)
     Seen seen;
     long repeated = 0;
     mqtt::Subscriber::Events events;
-    events.frame = [&](const std::string& board, const boardlink::Frame& f) {
+    events.frame = [&](const std::string& board, const values::Frame& f) {
         const std::lock_guard lock(seen.mutex);
         seen.frames.emplace_back(board, f.number);
     };
@@ -146,11 +146,11 @@ TEST(Subscriber, AFrameThatComesTwiceIsTakenOnceAndCounted)
     ASSERT_EQ(subscriber.waitForBroker(std::chrono::seconds(30)), mqtt::State::Online);
     ASSERT_TRUE(WaitFor([&] { return broker.log().find("lab/+/frame") != std::string::npos; }));
 
-    boardlink::Frame later = numbered(1);
+    values::Frame later = numbered(1);
     later.at += std::chrono::seconds(5);
     const struct {
         const char* topic;
-        boardlink::Frame frame;
+        values::Frame frame;
     } sent[] = {
         {"lab/a/frame", numbered(1)}, {"lab/a/frame", numbered(2)}, {"lab/a/frame", numbered(1)}, // a repeat
         {"lab/b/frame", numbered(1)}, // another board's

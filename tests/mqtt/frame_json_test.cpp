@@ -13,9 +13,9 @@
 
 namespace {
 
-boardlink::Frame frameOf(long number, int missing, int suspect, unsigned seed)
+values::Frame frameOf(long number, int missing, int suspect, unsigned seed)
 {
-    boardlink::Frame f;
+    values::Frame f;
     std::mt19937 random(seed);
     for (auto& s : f.samples)
         s = static_cast<std::int16_t>(random() % 256);
@@ -30,7 +30,7 @@ boardlink::Frame frameOf(long number, int missing, int suspect, unsigned seed)
 
 TEST(FrameJson, IsTheDocumentedTextByteForByte)
 {
-    boardlink::Frame f = frameOf(17, 0, 0, 1);
+    values::Frame f = frameOf(17, 0, 0, 1);
     f.samples.fill(0);
     f.samples[0] = 133;
     f.samples[1] = 139;
@@ -57,8 +57,8 @@ TEST(FrameJson, FramesComeBackAsTheyWent)
 {
     for (const RoundTrip& c : kRoundTrips) {
         SCOPED_TRACE(c.name);
-        const boardlink::Frame sent = frameOf(123456, c.missing, c.suspect, 7);
-        const std::optional<boardlink::Frame> back = mqtt::ReadFrameJson(mqtt::FrameJson(sent));
+        const values::Frame sent = frameOf(123456, c.missing, c.suspect, 7);
+        const std::optional<values::Frame> back = mqtt::ReadFrameJson(mqtt::FrameJson(sent));
         ASSERT_TRUE(back.has_value());
         EXPECT_EQ(back->samples, sent.samples);
         EXPECT_EQ(back->missing, sent.missing);
@@ -71,7 +71,7 @@ TEST(FrameJson, FramesComeBackAsTheyWent)
 // A frame's text with one field replaced (or, with an empty `value`, left out).
 QByteArray with(const char* field, const QByteArray& value)
 {
-    const boardlink::Frame f = frameOf(5, 0, 0, 3);
+    const values::Frame f = frameOf(5, 0, 0, 3);
     QByteArray json = mqtt::FrameJson(f);
     const QByteArray key = QByteArray("\"") + field + "\": ";
     const qsizetype at = json.indexOf(key);
@@ -160,15 +160,15 @@ TEST(FrameJson, APayloadThatContradictsItselfIsRefusedWithTheReason)
         {"not JSON", "online", "not a JSON object"},
     };
     for (const auto& c : cases) {
-        const std::variant<boardlink::Frame, QString> read = mqtt::ParseFrameJson(c.payload);
+        const std::variant<values::Frame, QString> read = mqtt::ParseFrameJson(c.payload);
         ASSERT_TRUE(std::holds_alternative<QString>(read)) << c.name;
         EXPECT_EQ(std::get<QString>(read), QLatin1String(c.why)) << c.name;
         EXPECT_FALSE(mqtt::ReadFrameJson(c.payload).has_value()) << c.name;
     }
     // The last millisecond the clock holds is taken, and comes back as itself.
-    boardlink::Frame latest = frameOf(3, 0, 0, 5);
+    values::Frame latest = frameOf(3, 0, 0, 5);
     latest.at = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::time_point::max());
-    const std::optional<boardlink::Frame> back = mqtt::ReadFrameJson(mqtt::FrameJson(latest));
+    const std::optional<values::Frame> back = mqtt::ReadFrameJson(mqtt::FrameJson(latest));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->at, latest.at);
 }
@@ -190,7 +190,7 @@ TEST(FrameJson, DamagedPayloadsNeverGiveAFrameOutOfRange)
                 static_cast<char>(random() % 256);
         if (random() % 5 == 0)
             damaged.truncate(static_cast<qsizetype>(random() % static_cast<unsigned>(damaged.size())));
-        const std::optional<boardlink::Frame> f = mqtt::ReadFrameJson(damaged);
+        const std::optional<values::Frame> f = mqtt::ReadFrameJson(damaged);
         if (!f)
             continue;
         ++taken;

@@ -13,9 +13,9 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = mqtt::WatchedBoards::Clock;
 
-boardlink::Frame frameAt(long number, std::chrono::milliseconds sent)
+values::Frame frameAt(long number, std::chrono::milliseconds sent)
 {
-    boardlink::Frame f;
+    values::Frame f;
     f.number = number;
     f.at = std::chrono::system_clock::time_point(1797249787412ms + sent);
     f.samples.fill(static_cast<std::int16_t>(number % 256));
@@ -76,7 +76,7 @@ TEST(WatchedBoards, EachBoardKeepsItsOwnNewestFrames)
 
     const auto numbers = [&](const char* board) {
         std::vector<long> out;
-        for (const boardlink::Frame& f : boards.find(board)->frames)
+        for (const values::Frame& f : boards.find(board)->frames)
             out.push_back(f.number);
         return out;
     };

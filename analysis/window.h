@@ -7,7 +7,7 @@
 #include "analysis/placement.h"
 #include "analysis/setup.h"
 #include "analysis/viewer.h"
-#include "values/frame.h"
+#include "values/frame_sink.h"
 
 #include <QWidget>
 
@@ -47,14 +47,14 @@ class WaterfallView;
 // "Korvane Scope – Analysis": the frames of the acquisition with a trigger,
 // measurements, cursors, zoom, a spectrum and a way back through the last
 // frames. It only listens: nothing of the main window changes with it.
-class AnalysisWindow : public QWidget {
+class AnalysisWindow : public QWidget, public values::FrameSink {
     Q_OBJECT
 public:
     explicit AnalysisWindow(QWidget* parent = nullptr);
     ~AnalysisWindow() override;
 
     // A frame as acquired (Start or Auto).
-    void takeFrame(const values::Frame& frame);
+    void takeFrame(const values::Frame& frame) override;
 
     // What Ctrl+C copies: the frame, its time (empty without one) and the
     // trigger's state, then one measurement a line, in English with "."

@@ -4,6 +4,7 @@
 #include "app/capture.h"
 
 #include "app/demo.h"
+#include "app/frame_feed.h"
 #include "app/publishing.h"
 #include "app/say.h"
 #include "files/recording.h"
@@ -91,8 +92,9 @@ bool said(const panel::Outcome& outcome)
     return outcome.ok();
 }
 
-// Where the rows go: a recording file, a session, or standard output.
-class Rows {
+// Where the rows go: a recording file, a session, or standard output. Once
+// a row could not be written it writes no more, and failed() says so.
+class Rows : public values::FrameSink {
 public:
     // The file opened (with its header when new), or the header on standard
     // output; false, with the reason said, when that failed.
@@ -107,6 +109,16 @@ public:
             return toStdout(files::RecordingHeader());
         return said(file_.open(path));
     }
+    void takeFrame(const values::Frame& f) override
+    {
+        if (!failed_)
+            failed_ = !write(f);
+    }
+    bool failed() const { return failed_; }
+    // A session is written here, when the frames are all in.
+    bool close() { return !session_ || said(sessionFile_.close()); }
+
+private:
     bool write(const values::Frame& f)
     {
         if (session_)
@@ -116,10 +128,6 @@ public:
             return toStdout(row);
         return said(file_.append(row));
     }
-    // A session is written here, when the frames are all in.
-    bool close() { return !session_ || said(sessionFile_.close()); }
-
-private:
     static bool toStdout(const QByteArray& bytes)
     {
         const auto size = static_cast<std::size_t>(bytes.size());
@@ -131,51 +139,70 @@ private:
 
     QString path_;
     bool session_ = false;
+    bool failed_ = false;
     files::Recording file_;
     files::SessionWriter sessionFile_;
 };
 
-int endOfCapture(long taken, long count, long missed, long outOfStep, bool failed, long notPublished = 0);
+// What a capture's frames were: how many, how many missed samples, and how
+// many came whole but held an answer out of step.
+struct FrameTally : values::FrameSink {
+    void takeFrame(const values::Frame& f) override
+    {
+        ++taken;
+        missed += f.missing > 0;
+        outOfStep += f.suspect > 0 && f.missing == 0;
+    }
+    long taken = 0, missed = 0, outOfStep = 0;
+};
 
-// The cycles on an open board, into the rows; the exit status.
-int captureInto(boardlink::SerialBoard& board, Rows& rows, const CaptureRequest& request,
-                const boardlink::CaptureStop& stop, mqtt::Publisher* publisher, long& missed, long& outOfStep,
-                long& taken)
+// Where a capture's frames go, in this order: the broker (it only queues),
+// the rows, the tally.
+struct CaptureSinks {
+    explicit CaptureSinks(mqtt::Publisher* publisher)
+    {
+        if (publisher)
+            feed.add(*publisher);
+        feed.add(rows);
+        feed.add(tally);
+    }
+    Rows rows;
+    FrameTally tally;
+    FrameFeed feed;
+};
+
+// The cycles on an open board, to the sinks, until a row cannot be written.
+void captureFrom(boardlink::SerialBoard& board, CaptureSinks& sinks, const CaptureRequest& request,
+                 const boardlink::CaptureStop& stop)
 {
     const boardlink::CapturePlan plan{request.count, std::chrono::milliseconds(request.intervalMs),
                                       boardlink::CycleWireTime(board.settings()), request.reopen};
-    bool failed = false;
-    taken = boardlink::Capture(
+    boardlink::Capture(
         board, board, plan,
-        [&](const values::Frame& f) {
-            if (publisher)
-                publisher->publish(f);
-            failed = !rows.write(f);
-            missed += f.missing > 0;
-            outOfStep += f.suspect > 0 && f.missing == 0;
-            return !failed;
+        [&sinks](const values::Frame& f) {
+            sinks.feed.takeFrame(f);
+            return !sinks.rows.failed();
         },
         stop);
-    return failed ? kCaptureWritingFailed : 0;
 }
 
 // What a capture says at its end, and its exit status.
-int endOfCapture(long taken, long count, long missed, long outOfStep, bool failed, long notPublished)
+int endOfCapture(const FrameTally& tally, long count, bool failed, long notPublished = 0)
 {
-    if (taken < count && !failed)
+    if (tally.taken < count && !failed)
         Say(QCoreApplication::translate("app", "stopped after %1 of %2 frames")
-                .arg(QString::number(taken), QString::number(count)));
-    if (missed > 0)
+                .arg(QString::number(tally.taken), QString::number(count)));
+    if (tally.missed > 0)
         Say(QCoreApplication::translate("app", "%1 of %2 frames missed samples")
-                .arg(QString::number(missed), QString::number(taken)));
-    if (outOfStep > 0)
+                .arg(QString::number(tally.missed), QString::number(tally.taken)));
+    if (tally.outOfStep > 0)
         Say(QCoreApplication::translate("app", "%1 of %2 frames held an answer out of step")
-                .arg(QString::number(outOfStep), QString::number(taken)));
+                .arg(QString::number(tally.outOfStep), QString::number(tally.taken)));
     if (failed)
         return kCaptureWritingFailed;
     if (notPublished > 0)
         return kCaptureNotPublished;
-    return missed + outOfStep > 0 ? kCaptureMissedSamples : 0;
+    return tally.missed + tally.outOfStep > 0 ? kCaptureMissedSamples : 0;
 }
 
 int capture(const CaptureRequest& request, const boardlink::CaptureStop& stop)
@@ -199,18 +226,17 @@ int capture(const CaptureRequest& request, const boardlink::CaptureStop& stop)
                 .arg(QString::fromStdString(boxes.message)));
         return kCaptureNoPort;
     }
-    Rows rows;
-    long missed = 0, outOfStep = 0, taken = 0;
-    if (!rows.open(request)) {
+    CaptureSinks sinks(publisher.get());
+    if (!sinks.rows.open(request)) {
         board.CLOSECOM();
         return kCaptureWritingFailed;
     }
-    bool failed = captureInto(board, rows, request, stop, publisher.get(), missed, outOfStep, taken) != 0;
+    captureFrom(board, sinks, request, stop);
     board.CLOSECOM();
-    failed = !rows.close() || failed;
+    const bool failed = !sinks.rows.close() || sinks.rows.failed();
     // The broker's share of the run is known once its frames are sent (or a signal ends the wait).
     const long notPublished = publisher ? ClosePublisher(*publisher, stopped) : 0;
-    return endOfCapture(taken, request.count, missed, outOfStep, failed, notPublished);
+    return endOfCapture(sinks.tally, request.count, failed, notPublished);
 }
 
 } // namespace
@@ -249,12 +275,10 @@ int captureSubscribed(const CaptureRequest& request, const boardlink::CaptureSto
     mqtt::Subscriber subscriber(*request.subscribe, events);
     if (!SubscriberConnected(subscriber, *request.subscribe, [&stop] { return stop.requested(); }))
         return kCaptureNoPort;
-    Rows rows;
-    if (!rows.open(request))
+    CaptureSinks sinks(nullptr);
+    if (!sinks.rows.open(request))
         return kCaptureWritingFailed;
-    long taken = 0, missed = 0, outOfStep = 0;
-    bool failed = false;
-    while (taken < request.count && !failed && !stop.requested()) {
+    while (sinks.tally.taken < request.count && !sinks.rows.failed() && !stop.requested()) {
         std::unique_lock lock(mutex);
         // A short wait each round: a signal's stop is a flag, not a notification.
         if (!arrived.wait_for(lock, std::chrono::milliseconds(100), [&] { return !frames.empty(); }))
@@ -262,19 +286,15 @@ int captureSubscribed(const CaptureRequest& request, const boardlink::CaptureSto
         const values::Frame f = frames.front();
         frames.pop_front();
         lock.unlock();
-        failed = !rows.write(f);
-        ++taken;
-        missed += f.missing > 0;
-        outOfStep += f.suspect > 0 && f.missing == 0;
+        sinks.feed.takeFrame(f);
     }
     if (subscriber.repeated() > 0)
         Say(QCoreApplication::translate("app", "%1 frames came twice from the broker, each taken once")
                 .arg(QString::number(subscriber.repeated())));
     if (const long skipped = subscriber.skipped(); skipped > 0)
         Say(SkippedPayloadsText(skipped, subscriber.firstSkips()));
-    if (!rows.close())
-        failed = true;
-    return endOfCapture(taken, request.count, missed, outOfStep, failed);
+    const bool failed = !sinks.rows.close() || sinks.rows.failed();
+    return endOfCapture(sinks.tally, request.count, failed);
 }
 
 CaptureEnd RunCapture(const CaptureRequest& request)

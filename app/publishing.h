@@ -5,7 +5,7 @@
 
 #include "mqtt/publisher.h"
 #include "mqtt/subscriber.h"
-#include "values/frame.h"
+#include "values/frame_sink.h"
 
 #include <QObject>
 #include <QString>
@@ -46,7 +46,7 @@ bool SubscriberConnected(mqtt::Subscriber& subscriber, const mqtt::BrokerUrl& ur
 
 // The window's frames to a broker while it runs. The publisher's reports come
 // on its network thread and are shown on the window's.
-class FramePublishing : public QObject {
+class FramePublishing : public QObject, public values::FrameSink {
     Q_OBJECT
 public:
     FramePublishing(const mqtt::BrokerUrl& url, std::function<void(const QString&)> log, QObject* parent = nullptr,
@@ -54,7 +54,7 @@ public:
     ~FramePublishing() override;
 
     const mqtt::BrokerUrl& url() const { return url_; }
-    void take(const values::Frame& frame) { publisher_->publish(frame); }
+    void takeFrame(const values::Frame& frame) override { publisher_->takeFrame(frame); }
     // "offline" said and the connection ended (the destructor does it too),
     // without waiting on the broker: the frames it does not have yet are
     // dropped, and said so.

@@ -51,7 +51,7 @@ QString Recorder::path() const
     return recording_ ? recording_->path() : QString();
 }
 
-void Recorder::take(const values::Frame& frame)
+void Recorder::takeFrame(const values::Frame& frame)
 {
     if (!recording_)
         return;

@@ -5,7 +5,7 @@
 
 #include "files/recording.h"
 #include "panel/outcome.h"
-#include "values/frame.h"
+#include "values/frame_sink.h"
 
 #include <QObject>
 
@@ -18,7 +18,7 @@ struct Dialogs;
 
 // Keeps every frame acquired, as it was acquired, in a recording (CSV) while
 // one runs. It follows the frames it is given and touches nothing else.
-class Recorder : public QObject {
+class Recorder : public QObject, public values::FrameSink {
     Q_OBJECT
 public:
     explicit Recorder(const Dialogs& dialogs, QObject* parent = nullptr);
@@ -38,7 +38,7 @@ public:
 
     // A frame to keep. A failed write, or a file gone from under it, ends the
     // recording with its message in the log, and failed() says it.
-    void take(const values::Frame& frame);
+    void takeFrame(const values::Frame& frame) override;
 
 signals:
     // A write failed and the recording ended: why.

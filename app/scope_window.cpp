@@ -83,6 +83,8 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, boardlink::PortStatus& status,
 
 ScopeWindow::~ScopeWindow()
 {
+    if (analysis_)
+        feed_.remove(*analysis_);
     analysis_.reset();
     cycle_->endWork(); // the link is the worker's until its reads are done
     unload();
@@ -156,6 +158,7 @@ void ScopeWindow::makeParts(std::unique_ptr<Ticker> ticker)
         draw(samples, afterSegment);
     });
     connect(cycle_.get(), &Cycle::frameAcquired, this, &ScopeWindow::noteFrame);
+    connect(cycle_.get(), &Cycle::frameAcquired, this, [this](const values::Frame& frame) { feed_.takeFrame(frame); });
     connect(cycle_.get(), &Cycle::frameAcquired, this, &ScopeWindow::frameAcquired);
     connect(cycle_.get(), &Cycle::autoChanged, autoButton_, &QPushButton::setChecked);
     commands_ = std::make_unique<Commands>(*cycle_);
@@ -173,7 +176,7 @@ void ScopeWindow::makeParts(std::unique_ptr<Ticker> ticker)
             ? QByteArray::fromStdString(analysis::SetupText(*inForce))
             : QByteArray();
     });
-    connect(this, &ScopeWindow::frameAcquired, recorder_.get(), &Recorder::take);
+    feed_.add(*recorder_);
     connect(recorder_.get(), &Recorder::changed, this, [this] { showRecording(); });
     connect(recorder_.get(), &Recorder::failed, this, [this](const panel::Outcome& failure) {
         commands_->run(Commands::Held, [this, failure] { dialogs_.report(failure); });
@@ -193,7 +196,7 @@ void ScopeWindow::startPublishing(const mqtt::BrokerUrl& url)
 {
     stopPublishing();
     publishing_ = std::make_unique<FramePublishing>(url, [this](const QString& line) { dialogs_.log(line); });
-    connect(this, &ScopeWindow::frameAcquired, publishing_.get(), &FramePublishing::take);
+    feed_.add(*publishing_);
     // Only a connection in trouble (or frames dropped) is worth the note over the plot.
     connect(publishing_.get(), &FramePublishing::statusChanged, this, [this](const QString& text) {
         if (!text.isEmpty())
@@ -203,6 +206,8 @@ void ScopeWindow::startPublishing(const mqtt::BrokerUrl& url)
 
 void ScopeWindow::stopPublishing()
 {
+    if (publishing_)
+        feed_.remove(*publishing_);
     publishing_.reset();
 }
 
@@ -384,10 +389,7 @@ void ScopeWindow::connectAnalysis()
 {
     // After the cycle has ended and what was held has run: the analysis never
     // lengthens a cycle.
-    connect(this, &ScopeWindow::frameAcquired, analysis_.get(), [this](const values::Frame& f) {
-        QMetaObject::invokeMethod(
-            analysis_.get(), [this, f] { analysis_->takeFrame(f); }, Qt::QueuedConnection);
-    });
+    feed_.add(*analysis_, FrameFeed::Delivery::Queued);
     // The trigger's state says whether frames are coming.
     analysis_->setAutoRunning(cycle_->autoRuns());
     connect(cycle_.get(), &Cycle::autoChanged, analysis_.get(), &analysis::AnalysisWindow::setAutoRunning);

@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/cycle.h"
 #include "app/dialogs.h"
+#include "app/frame_feed.h"
 #include "app/port_boxes.h"
 #include "app/ticker.h"
 #include "files/data_dir.h"
@@ -106,8 +107,9 @@ public:
     void setAnalysisSetup(const analysis::Setup& setup);
 
 signals:
-    // A cycle has drawn its samples and sent the board its bytes: the frame as
-    // the board sent it, for anything that follows the acquisitions.
+    // A cycle has drawn its samples, sent the board its bytes and given the
+    // frame to the window's own sinks: the frame as the board sent it, for
+    // anything else that follows the acquisitions.
     void frameAcquired(const values::Frame& frame);
 
 protected:
@@ -142,6 +144,8 @@ private:
     Dialogs dialogs_;
     bool spectrumShown_ = false; // what the plot shows: the last drawing ended with a spectrum
     boardlink::AnswerWatch answers_;
+    // Where the cycle's frames go: the recorder, the analysis window, the publisher.
+    FrameFeed feed_;
     // A window of its own, not a child: its input never waits for a cycle.
     std::unique_ptr<analysis::AnalysisWindow> analysis_;
     std::optional<analysis::Setup> analysisSetup_;

@@ -53,6 +53,7 @@ Watching::Watching(const mqtt::BrokerUrl& url, QObject* parent)
     row->addWidget(new QLabel(tr("Board:")));
     row->addWidget(boards_);
     row->addWidget(status_, 1);
+    feed_.add(*window_);
     window_->setSourceBar(bar);
     window_->setWindowTitle(window_->windowTitle() + QStringLiteral(" \u2013 ") + mqtt::Shown(url));
     connect(boards_, &QComboBox::currentIndexChanged, this,
@@ -138,7 +139,7 @@ void Watching::takeFrame(const QString& board, const values::Frame& frame)
     seen_.setCapacity(window_->history().capacity());
     seen_.takeFrame(board.toStdString(), frame, mqtt::WatchedBoards::Clock::now());
     if (board == current_)
-        window_->takeFrame(frame);
+        feed_.takeFrame(frame);
     updateStatus();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysis/window.h"
+#include "app/frame_feed.h"
 #include "mqtt/subscriber.h"
 #include "mqtt/watched_boards.h"
 #include "values/frame.h"
@@ -51,6 +52,7 @@ private:
 
     mqtt::BrokerUrl url_;
     std::unique_ptr<analysis::AnalysisWindow> window_;
+    FrameFeed feed_; // the board followed's frames: to the window
     QComboBox* boards_ = nullptr;
     QLabel* status_ = nullptr;
     QTimer* clock_ = nullptr; // "last frame 12 s ago" counts on

@@ -173,7 +173,7 @@ int main(int argc, char* argv[])
             timespec t0{}, t1{};
             shared->published[b][n] = nowNs();
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
-            boards[static_cast<std::size_t>(b)]->publish(f);
+            boards[static_cast<std::size_t>(b)]->takeFrame(f);
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
             publishCpuNs += (t1.tv_sec - t0.tv_sec) * 1000000000LL + (t1.tv_nsec - t0.tv_nsec);
             payloadBytes += mqtt::FrameJson(f).size();

@@ -38,7 +38,7 @@ Publisher::~Publisher()
     connection_.reset();
 }
 
-void Publisher::publish(const values::Frame& frame)
+void Publisher::takeFrame(const values::Frame& frame)
 {
     QByteArray json = FrameJson(frame);
     long dropped = 0;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "mqtt/connection.h"
-#include "values/frame.h"
+#include "values/frame_sink.h"
 
 #include <QByteArray>
 
@@ -23,11 +23,11 @@ namespace mqtt {
 // dies. The session is kept by the broker under a client id that stays the
 // same from run to run, so frames it has acknowledged survive its restart.
 //
-// publish() never waits on the network: frames queue here and go to the
+// takeFrame() never waits on the network: frames queue here and go to the
 // broker kInFlight at a time. While the broker is away the queue holds
 // kQueueFrames (about six minutes at one frame each 347 ms); past that the
 // oldest are dropped and counted.
-class Publisher {
+class Publisher : public values::FrameSink {
 public:
     static constexpr std::size_t kQueueFrames = 1000;
     static constexpr int kInFlight = 10;
@@ -38,9 +38,9 @@ public:
     };
 
     Publisher(const BrokerUrl& url, Events events, std::chrono::milliseconds answerLimit = Connection::kAnswerLimit);
-    ~Publisher();
+    ~Publisher() override;
 
-    void publish(const values::Frame& frame);
+    void takeFrame(const values::Frame& frame) override;
 
     // Waits until the broker accepts or refuses the connection, or `limit`
     // passes; the state then.

@@ -74,8 +74,8 @@ TEST_F(PictureMenuTest, TheRecordingEntryFollowsTheRecording)
     pick(QStringLiteral("Record\u2026"));
     EXPECT_EQ(suggested, QLatin1String("recording.csv"));
     ASSERT_TRUE(recorder.recording());
-    recorder.take(values::Frame{});
-    recorder.take(values::Frame{});
+    recorder.takeFrame(values::Frame{});
+    recorder.takeFrame(values::Frame{});
     const QString stop = QStringLiteral("Stop recording (2 frames in frames.csv)");
     EXPECT_TRUE(pick(stop).contains(stop));
     EXPECT_FALSE(recorder.recording());

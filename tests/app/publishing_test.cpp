@@ -48,7 +48,7 @@ TEST(FramePublishing, ABrokerThatNeverAnswersIsSaidAndStoppingDoesNotWaitForIt)
         EXPECT_TRUE(log.contains(expected)) << qPrintable(log.join('\n'));
 
         for (long n = 1; n <= 3; ++n)
-            publishing.take(numbered(n));
+            publishing.takeFrame(numbered(n));
         const auto stopping = std::chrono::steady_clock::now();
         publishing.close();
         const auto took =

@@ -54,15 +54,15 @@ TEST_F(RecorderTest, KeepsEachFrameFromTheStartToTheStop)
 {
     const QString path = dir.filePath(QStringLiteral("recording.csv"));
     const values::Frame before = frame(1, 10), first = frame(2, 20), second = frame(3, 30), after = frame(4, 40);
-    recorder.take(before);
+    recorder.takeFrame(before);
     ASSERT_TRUE(recorder.start(path).ok());
     EXPECT_TRUE(recorder.recording());
     EXPECT_EQ(recorder.path(), path);
-    recorder.take(first);
-    recorder.take(second);
+    recorder.takeFrame(first);
+    recorder.takeFrame(second);
     EXPECT_EQ(recorder.rows(), 2);
     recorder.stop();
-    recorder.take(after);
+    recorder.takeFrame(after);
     EXPECT_FALSE(recorder.recording());
     EXPECT_EQ(recorder.rows(), 0);
     EXPECT_EQ(read(path), files::RecordingHeader() + row(first) + row(second));
@@ -89,7 +89,7 @@ TEST_F(RecorderTest, AFailedWriteEndsTheRecordingAndSaysWhy)
     QSignalSpy failures(&recorder, &Recorder::failed);
     ASSERT_TRUE(recorder.start(path).ok());
     const values::Frame first = frame(1, 10);
-    recorder.take(first);
+    recorder.takeFrame(first);
 
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
@@ -97,9 +97,9 @@ TEST_F(RecorderTest, AFailedWriteEndsTheRecordingAndSaysWhy)
     rlimit small = old;
     small.rlim_cur = static_cast<rlim_t>(files::RecordingHeader().size() + row(first).size() + 10);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    recorder.take(frame(2, 20));
+    recorder.takeFrame(frame(2, 20));
     setrlimit(RLIMIT_FSIZE, &old);
-    recorder.take(frame(3, 30));
+    recorder.takeFrame(frame(3, 30));
 
     EXPECT_FALSE(recorder.recording());
     ASSERT_EQ(failures.size(), 1);

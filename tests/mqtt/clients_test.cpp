@@ -46,7 +46,7 @@ TEST(Publisher, WhileTheBrokerIsAwayTheOldestFramesAreDroppedAndCounted)
     const long total = static_cast<long>(mqtt::Publisher::kQueueFrames) + kExtra;
     mqtt::Publisher publisher(urlOf(port, "lab/q", mqtt::Use::Publish), {});
     for (long n = 1; n <= total; ++n)
-        publisher.publish(numbered(n));
+        publisher.takeFrame(numbered(n));
     EXPECT_EQ(publisher.dropped(), kExtra);
     EXPECT_EQ(publisher.waiting(), mqtt::Publisher::kQueueFrames);
 

@@ -315,7 +315,8 @@ std::optional<SetupError> Parser::section(int number, std::string_view text)
     if (std::none_of(std::begin(kKeys), std::end(kKeys), [name](const Key& k) { return name == k.section; })) {
         std::string sections;
         for (const Key& k : kKeys)
-            if (const std::string s = "[" + std::string(k.section) + "]"; sections.find(s) == std::string::npos)
+            // Appended, not added to a literal in front: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+            if (const std::string s = std::string("[").append(k.section) + "]"; sections.find(s) == std::string::npos)
                 sections += (sections.empty() ? "" : ", ") + s;
         return error(number, Fill(tr_.translate("analysis::Setup", "unknown section: a setup has %1"), {sections}));
     }

@@ -387,8 +387,9 @@ TEST(AnalysisSetups, SavedSetupLoadsIntoAnotherWindow)
     files::RecordedFrame reference;
     reference.samples = sineFrame(90, 40, 32);
     ASSERT_TRUE(files::WriteReference(referenceFile, reference).ok());
+    // Its Calibration named: without it GCC 12 at -O3 warns falsely that its unit may be uninitialised.
     const analysis::Setup chosen{{TriggerMode::Normal, Edge::Falling, 90, 3, 300},
-                                 {0.02, -2.5, "V"},
+                                 Calibration{0.02, -2.5, "V"},
                                  {WindowFunction::BlackmanHarris, false, false},
                                  2000,
                                  16,

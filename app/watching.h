@@ -18,6 +18,7 @@
 class QComboBox;
 class QLabel;
 class QTimer;
+class QWidget;
 
 namespace app {
 
@@ -41,6 +42,8 @@ public:
     std::size_t framesKept(const QString& board) const;
 
 private:
+    QWidget* makeSourceBar();
+    mqtt::Subscriber::Events subscriberEvents();
     void takeFrame(const QString& board, const boardlink::Frame& frame);
     void takePresence(const QString& board, const QString& presence);
     void showState(mqtt::State state, const QString& reason);

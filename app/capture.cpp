@@ -7,7 +7,7 @@
 #include "app/publishing.h"
 #include "app/say.h"
 #include "files/recording.h"
-#include "link/capture.h"
+#include "link/capture_loop.h"
 #include "link/port_selection.h"
 #include "link/serial_board.h"
 

@@ -15,7 +15,7 @@
 #include "analysis/waterfall_view.h"
 #include "analysis/window.h"
 #include "files/recording_reader.h"
-#include "files/reference.h"
+#include "files/reference_file.h"
 #include "files/session.h"
 #include "files/settings.h"
 

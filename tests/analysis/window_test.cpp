@@ -5,7 +5,7 @@
 
 #include "analysis/chart_view.h"
 #include "analysis/window.h"
-#include "files/reference.h"
+#include "files/reference_file.h"
 #include "files/settings.h"
 #include "tests/analysis/frames.h"
 

@@ -109,7 +109,7 @@ bool PortBoxes::reopens() const
 // comes back between them, with the boxes as they are.
 void PortBoxes::tryReopen()
 {
-    if (cycle_.mode() != Cycle::Mode::Idle || !status_.lost())
+    if (cycle_.state() != Cycle::State::Idle || !status_.lost())
         return;
     if (status_.reopen())
         updateToolTips();

@@ -53,7 +53,6 @@ public:
     using TextAsker = Dialogs::TextAsker;
     using FileChooser = Dialogs::FileChooser;
     using PortChoices = app::PortChoices;
-    using Mode = Cycle::Mode;
 
     // The board is driven through `board`; what the window, the boxes' tooltips
     // and the frames say of the port comes from `status`, the same link's.
@@ -78,7 +77,6 @@ public:
     // Whether a cycle is waiting on the board right now (its reads run off the
     // window's thread; everything else of it runs here).
     bool cycleRunning() const { return cycle_->running(); }
-    Mode mode() const { return cycle_->mode(); }
 
     // Reopening the open port's device by itself once it is back after it went
     // away (off unless asked for: the port opens at load and on a click).

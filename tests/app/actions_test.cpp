@@ -43,13 +43,13 @@ protected:
     Actions actions;
 };
 
-const char* ModeName(Cycle::Mode mode)
+const char* StateName(Cycle::State state)
 {
-    switch (mode) {
-    case Cycle::Mode::Idle: return "idle";
-    case Cycle::Mode::Cycle: return "cycle";
-    case Cycle::Mode::Operation: return "operation";
-    case Cycle::Mode::Closed: return "closed";
+    switch (state) {
+    case Cycle::State::Idle: return "idle";
+    case Cycle::State::Cycle: return "cycle";
+    case Cycle::State::Operation: return "operation";
+    case Cycle::State::Closed: return "closed";
     }
     return "?";
 }
@@ -62,7 +62,7 @@ TEST_F(ActionsTest, FlagsDecideWhenAndHowAHandlerRuns)
         const char* name;
         Actions::Flags flags;
         bool givenDuringACycle;
-        const char* ran; // "at once" or "after the cycle", and in which mode
+        const char* ran; // "at once" or "after the cycle", and in which state
     } rows[] = {
         {"plain, idle", Actions::Plain, false, "at once, idle"},
         {"plain, during a cycle", Actions::Plain, true, "at once, cycle"},
@@ -76,19 +76,19 @@ TEST_F(ActionsTest, FlagsDecideWhenAndHowAHandlerRuns)
     board.holdCycles();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        std::string mode; // the window's, as the handler ran
-        QAction* action = actions.add(QStringLiteral("command"), row.flags, [&] { mode = ModeName(cycle.mode()); });
+        std::string state; // the window's, as the handler ran
+        QAction* action = actions.add(QStringLiteral("command"), row.flags, [&] { state = StateName(cycle.state()); });
         if (row.givenDuringACycle)
             cycle.start();
         action->trigger();
-        const std::string when = mode.empty() ? "after the cycle, " : "at once, ";
+        const std::string when = state.empty() ? "after the cycle, " : "at once, ";
         if (row.givenDuringACycle) {
             board.releaseCycle();
             ASSERT_TRUE(QTest::qWaitFor([&] { return !cycle.running(); }, 5000));
         }
-        const std::string ran = when + mode;
+        const std::string ran = when + state;
         EXPECT_EQ(ran, row.ran);
-        EXPECT_EQ(cycle.mode(), Cycle::Mode::Idle);
+        EXPECT_EQ(cycle.state(), Cycle::State::Idle);
     }
 }
 

@@ -37,7 +37,7 @@ protected:
     {
         dialogs.message = [this](const QString& m, const QString&) { messages << m; };
         dialogs.askText = [this](const QString&, const QString&) {
-            asked += cycle.mode() == app::Cycle::Mode::Operation ? "in an operation" : "outside one";
+            asked += cycle.state() == app::Cycle::State::Operation ? "in an operation" : "outside one";
             return typed;
         };
         boxes.setChoices({[this] { return devices; },

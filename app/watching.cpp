@@ -54,7 +54,7 @@ Watching::Watching(const mqtt::BrokerUrl& url, QObject* parent)
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this, [this] { updateStatus(); });
     clock_->start();
-    connection_ = BrokerStateText(url, mqtt::State::Connecting, QString());
+    brokerStateText_ = BrokerStateText(url, mqtt::State::Connecting, QString());
     updateStatus();
     subscriber_ = std::make_unique<mqtt::Subscriber>(url, subscriberEvents());
 }
@@ -171,7 +171,7 @@ void Watching::takePresence(const QString& board, const QString& presence)
 
 void Watching::showState(mqtt::State state, const QString& reason)
 {
-    connection_ = BrokerStateText(url_, state, reason);
+    brokerStateText_ = BrokerStateText(url_, state, reason);
     updateStatus();
 }
 
@@ -194,8 +194,8 @@ void Watching::choose(const QString& board)
 
 QString Watching::statusText() const
 {
-    if (!connection_.isEmpty())
-        return connection_;
+    if (!brokerStateText_.isEmpty())
+        return brokerStateText_;
     QString text;
     if (current_.isEmpty()) {
         text = tr("waiting for a board under %1").arg(QString::fromStdString(url_.base));

@@ -60,7 +60,7 @@ private:
     mqtt::WatchedBoards seen_;
     std::map<QString, std::optional<analysis::AnalysisWindow::KeptReference>> references_;
     QString current_;
-    QString connection_;
+    QString brokerStateText_; // "" while the broker is online
     long skipped_ = 0;
     long refused_ = 0;
     std::unique_ptr<mqtt::Subscriber> subscriber_; // last: its thread ends before the rest goes

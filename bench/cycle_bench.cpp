@@ -6,7 +6,7 @@
 // CPU time per cycle, and the achieved period under "Auto".
 
 #include "app/scope_window.h"
-#include "bench/paced_board.h"
+#include "bench/paced_scope.h"
 #include "bench/timing.h"
 #include "link/serial_board.h"
 
@@ -14,7 +14,6 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -115,16 +114,11 @@ int main(int argc, char** argv)
 {
     bench::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-
-    QProcess sim;
-    if (!bench::StartPacedSimulator(sim))
+    bench::PacedScope scope;
+    if (!scope.start())
         return 1;
-
-    bench::TimedBoard board;
-    ScopeWindow window(board, board, dir.path());
-    window.load(); // COM4:38400,N,8,2 -> 11 bits a byte on the wire
-    window.show();
+    ScopeWindow& window = scope.window();
+    bench::TimedBoard& board = scope.board();
     // bench_cycle --analysis: the same with the analysis window open and following every frame.
     if (QCoreApplication::arguments().contains(QStringLiteral("--analysis")))
         window.showAnalysis();
@@ -140,10 +134,7 @@ int main(int argc, char** argv)
     QObject::connect(&window, &ScopeWindow::frameAcquired, [&](const boardlink::Frame& f) { notWhole += !f.whole(); });
 
     TimeStarts(window, board, start, notWhole);
-    TimeStalledStarts(window, board, start, sim);
+    TimeStalledStarts(window, board, start, scope.simulator());
     TimeAuto(window, board, notWhole);
-    window.close();
-    sim.terminate();
-    sim.waitForFinished();
     return 0;
 }

@@ -7,7 +7,7 @@
 // Also the "Auto" period and the cycle wall time over the same run.
 
 #include "app/scope_window.h"
-#include "bench/paced_board.h"
+#include "bench/paced_scope.h"
 #include "bench/timing.h"
 #include "link/serial_board.h"
 
@@ -16,9 +16,7 @@
 #include <QInputDevice>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -95,16 +93,11 @@ int main(int argc, char** argv)
 {
     bench::useOffscreenPlatformUnlessSet();
     QApplication application(argc, argv);
-    QTemporaryDir dir;
-
-    QProcess sim;
-    if (!bench::StartPacedSimulator(sim))
+    bench::PacedScope scope;
+    if (!scope.start())
         return 1;
-
-    bench::TimedBoard board;
-    ScopeWindow window(board, board, dir.path());
-    window.load();
-    window.show();
+    ScopeWindow& window = scope.window();
+    bench::TimedBoard& board = scope.board();
     auto* text1 = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
     PaintWatch watch;
     text1->installEventFilter(&watch);
@@ -137,8 +130,5 @@ int main(int argc, char** argv)
     typist.join();
 
     Report(watch, board, cycleEnds);
-    window.close();
-    sim.terminate();
-    sim.waitForFinished();
     return 0;
 }

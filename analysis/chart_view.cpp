@@ -3,12 +3,15 @@
 
 #include "analysis/chart_view.h"
 
+#include "analysis/zoom.h"
+
 #include <QCategoryAxis>
 
 #include <QMouseEvent>
 #include <QWheelEvent>
 
 #include <cmath>
+#include <tuple>
 
 namespace analysis {
 
@@ -102,8 +105,14 @@ void TraceView::wheelEvent(QWheelEvent* event)
 {
     const QPointF at = chart()->mapToValue(event->position(), vLines_[0]);
     const double factor = event->angleDelta().y() > 0 ? 0.8 : 1.25;
-    x_->setRange(at.x() - (at.x() - x_->min()) * factor, at.x() + (x_->max() - at.x()) * factor);
-    y_->setRange(at.y() - (at.y() - y_->min()) * factor, at.y() + (y_->max() - at.y()) * factor);
+    const Qt::KeyboardModifiers held = event->modifiers();
+    const WheelZoom zooms = WheelZoomFor(held & Qt::ControlModifier, held & Qt::ShiftModifier);
+    for (auto [axis, value, on] : {std::tuple{x_, at.x(), zooms.time}, std::tuple{y_, at.y(), zooms.value}}) {
+        if (!on)
+            continue;
+        const AxisSpan span = ZoomedAround({axis->min(), axis->max()}, value, factor);
+        axis->setRange(span.min, span.max);
+    }
     event->accept();
 }
 

@@ -3,6 +3,7 @@
 
 #include "analysis/chart_view.h"
 
+#include "analysis/plot_theme.h"
 #include "analysis/zoom.h"
 
 #include <QCategoryAxis>
@@ -29,18 +30,19 @@ TraceView::TraceView(QWidget* parent)
     static_cast<QCategoryAxis*>(y_)->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     c->addAxis(x_, Qt::AlignBottom);
     c->addAxis(y_, Qt::AlignLeft);
-    const QColor colours[] = {QColor(0xC0, 0x30, 0x30), QColor(0x30, 0x60, 0xC0)};
+    const PlotColours& colours = PlotColoursOn(this);
+    ThemeAxes(c, colours);
     for (int i = 0; i < 2; ++i) {
         for (auto* lines : {&vLines_, &hLines_}) {
             auto* s = new QLineSeries;
-            s->setPen(QPen(colours[i], 1, Qt::DashLine));
+            s->setPen(QPen(Rgb(colours.cursors[static_cast<std::size_t>(i)]), 1, Qt::DashLine));
             c->addSeries(s);
             s->attachAxis(x_);
             s->attachAxis(y_);
             (*lines)[static_cast<std::size_t>(i)] = s;
         }
     }
-    trace_ = new PolylineItem(c, x_, y_, QPen(Qt::black, 1));
+    trace_ = new PolylineItem(c, x_, y_, QPen(Rgb(colours.trace), 1));
     setRubberBand(QChartView::RectangleRubberBand);
     setRenderHint(QPainter::Antialiasing, false);
     connect(x_, &QValueAxis::rangeChanged, this, [this] { placeCursors(); });

@@ -4,6 +4,7 @@
 #include "analysis/trigger_markers.h"
 
 #include "analysis/chart_view.h"
+#include "analysis/plot_theme.h"
 #include "analysis/setup.h"
 
 #include <QLineSeries>
@@ -31,7 +32,7 @@ TriggerMarkers::TriggerMarkers(TraceView* view)
       levelMark_(new QLineSeries),
       position_(new QLineSeries)
 {
-    const QColor colour(0xE0, 0x80, 0x00);
+    const QColor colour = Rgb(PlotColoursOn(view).trigger);
     level_->setPen(QPen(colour, 1, Qt::DashDotLine));
     position_->setPen(QPen(colour, 3));
     levelMark_->setPen(QPen(colour, 3));

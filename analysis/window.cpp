@@ -7,6 +7,7 @@
 #include "analysis/chart_view.h"
 #include "analysis/flow_layout.h"
 #include "analysis/level_box.h"
+#include "analysis/plot_theme.h"
 #include "analysis/polyline_item.h"
 #include "analysis/readout.h"
 #include "analysis/recording_loader.h"
@@ -395,7 +396,8 @@ QWidget* AnalysisWindow::buildSpectrumPart()
     chart->setMargins(QMargins(4, 4, 4, 4));
     peakSeries_ = new QScatterSeries;
     peakSeries_->setMarkerSize(8);
-    peakSeries_->setColor(QColor(0xC0, 0x30, 0x30));
+    const PlotColours& colours = PlotColoursOn(this);
+    peakSeries_->setColor(Rgb(colours.peaks));
     // The peaks' numbers are in the line above the chart, rounded as a person reads them.
     binAxis_ = new QCategoryAxis;
     binAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -405,7 +407,8 @@ QWidget* AnalysisWindow::buildSpectrumPart()
     chart->addSeries(peakSeries_);
     peakSeries_->attachAxis(binAxis_);
     peakSeries_->attachAxis(levelAxis_);
-    spectrumLine_ = new PolylineItem(chart, binAxis_, levelAxis_, QPen(QColor(0x20, 0x50, 0xA0), 1));
+    ThemeAxes(chart, colours);
+    spectrumLine_ = new PolylineItem(chart, binAxis_, levelAxis_, QPen(Rgb(colours.spectrum), 1));
     spectrumView_ = new QChartView(chart);
     spectrumView_->setObjectName(QStringLiteral("Spectrum"));
     spectrumView_->setMinimumHeight(180);

@@ -9,6 +9,7 @@
 #include "analysis/axes.h"
 #include "analysis/chart_view.h"
 #include "analysis/density_item.h"
+#include "analysis/plot_theme.h"
 #include "analysis/polyline_item.h"
 #include "analysis/recording_loader.h"
 #include "analysis/unit_texts.h"
@@ -146,7 +147,8 @@ void AnalysisWindow::buildOverlayItems()
 {
     QChart* chart = trace_->chart();
     density_ = new DensityItem(chart, trace_->xAxis(), trace_->yAxis());
-    referenceLine_ = new PolylineItem(chart, trace_->xAxis(), trace_->yAxis(), QPen(QColor(0xE0, 0x80, 0x10), 1));
+    referenceLine_ =
+        new PolylineItem(chart, trace_->xAxis(), trace_->yAxis(), QPen(Rgb(PlotColoursOn(this).reference), 1));
     density_->setZValue(trace_->trace()->zValue() - 0.2);
     referenceLine_->setZValue(trace_->trace()->zValue() - 0.1);
 }

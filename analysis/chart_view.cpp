@@ -8,6 +8,7 @@
 
 #include <QCategoryAxis>
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -135,7 +136,7 @@ void TraceView::mousePressEvent(QMouseEvent* event)
     }
     if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) {
         panning_ = true;
-        panFrom_ = event->position();
+        panFrom_ = pressedAt_ = event->position();
         event->accept();
         return;
     }
@@ -164,8 +165,12 @@ void TraceView::mouseMoveEvent(QMouseEvent* event)
 void TraceView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (dragging_ >= 0 || panning_) {
+        const bool clicked = panning_ && event->button() == Qt::RightButton &&
+            (event->position() - pressedAt_).manhattanLength() < QApplication::startDragDistance();
         dragging_ = -1;
         panning_ = false;
+        if (clicked)
+            emit menuAsked(event->globalPosition().toPoint());
         return;
     }
     if (event->button() == Qt::RightButton)

@@ -15,8 +15,8 @@ namespace analysis {
 
 // A chart for the frame: wheel zooms round the pointer (with Ctrl or Shift the
 // time only), a left drag draws the rectangle to zoom into, a right or middle
-// drag pans, a double-click shows all again. Two vertical and two horizontal cursors: drag one to move it, or
-// Ctrl+click (Shift+click) to bring the nearer vertical (horizontal) one there.
+// drag pans, a right click asks for the menu, a double-click shows all again. Two vertical and two horizontal cursors:
+// drag one to move it, or Ctrl+click (Shift+click) to bring the nearer vertical (horizontal) one there.
 class TraceView : public QChartView {
     Q_OBJECT
 public:
@@ -37,6 +37,8 @@ public:
 
 signals:
     void cursorsMoved();
+    // A right click that did not pan: the plot's menu, at this point of the screen.
+    void menuAsked(const QPoint& global);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
@@ -60,6 +62,7 @@ private:
     bool draggingVertical_ = false;
     bool panning_ = false;
     QPointF panFrom_;
+    QPointF pressedAt_; // where the right or middle button went down
 };
 
 } // namespace analysis

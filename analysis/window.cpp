@@ -264,6 +264,7 @@ void AnalysisWindow::buildControls()
     split->addWidget(buildSpectrumPart());
     root->addWidget(split, 1);
     root->addLayout(buildHistoryRow());
+    attachPictureMenus();
 }
 
 QLayout* AnalysisWindow::buildTriggerRow()

@@ -182,6 +182,7 @@ private:
     void updateCursorText();
     void updateHistoryText();
     void exportFrames(bool all);
+    void attachPictureMenus(); // window_pictures.cpp
     QString startingAt(const QString& name) const;
     QString exportName(const QString& name) const;
     void chosen(const QString& path);

@@ -385,6 +385,14 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <source>1 frame opened</source>
         <translation>1 кадр открыт</translation>
     </message>
+    <message>
+        <source>Save picture</source>
+        <translation>Сохранить изображение</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png);;SVG drawing (*.svg)</source>
+        <translation>Изображение PNG (*.png);;Рисунок SVG (*.svg)</translation>
+    </message>
 </context>
 <context>
     <name>analysis::CalibrationDialog</name>
@@ -450,6 +458,21 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>The unit takes 1 to %1 characters, none of them a tab or another control character.</source>
         <translation>Единица: от 1 до %1 символов, без табуляции и других управляющих символов.</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::PlotPictureMenu</name>
+    <message>
+        <source>Save picture…</source>
+        <translation>Сохранить изображение…</translation>
+    </message>
+    <message>
+        <source>Copy picture</source>
+        <translation>Копировать изображение</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2.</source>
+        <translation>Не удалось записать %1: %2.</translation>
     </message>
 </context>
 <context>

@@ -759,7 +759,9 @@ void AnalysisWindow::drawSpectrumAxes(int points, double hzPerBin)
     const QRectF area = spectrumView_->chart()->plotArea();
     const Axis axis = FrequencyAxis(0, top, hzPerBin, TickTarget(area.width()));
     LabelAxis(binAxis_, axis, QLocale().decimalPoint());
-    retitle(binAxis_, hzPerBin > 0 ? AxisTitle(tr("frequency"), axis.unit.name) : tr("bin"));
+    const QString frequencyTitle = hzPerBin > 0 ? AxisTitle(tr("frequency"), axis.unit.name) : tr("bin");
+    retitle(binAxis_, frequencyTitle);
+    labelWaterfall(axis, top, frequencyTitle);
     const bool decibels = viewer_.spectrumSettings().decibels;
     const Calibration& calibration = viewer_.calibration();
     const auto [low, high] = decibels ? std::pair{-100.0, 10.0} : std::pair{0.0, calibration.size(130)};

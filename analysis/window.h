@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "analysis/numbers.h"
 #include "analysis/overlays.h"
 #include "analysis/placement.h"
 #include "analysis/setup.h"
@@ -198,6 +199,9 @@ private:
     // The bench views (window_views.cpp).
     QLayout* buildViewsRow();
     QWidget* spectrumOrWaterfall(QWidget* spectrum);
+    void alignWaterfall();
+    void labelWaterfall(const Axis& frequency, double bins, const QString& frequencyTitle);
+    QString waterfallPointText(int row, int bin) const;
     void buildOverlayItems();
     void viewsTook(std::span<const std::int16_t> samples, const Viewer::Taken& taken);
     void drawViews();

@@ -393,6 +393,14 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <source>PNG image (*.png);;SVG drawing (*.svg)</source>
         <translation>Изображение PNG (*.png);;Рисунок SVG (*.svg)</translation>
     </message>
+    <message>
+        <source>time back</source>
+        <translation>время назад</translation>
+    </message>
+    <message>
+        <source>frames back</source>
+        <translation>кадров назад</translation>
+    </message>
 </context>
 <context>
     <name>analysis::CalibrationDialog</name>
@@ -588,6 +596,18 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>Reference: max |Δ| %1 %3, RMS Δ %2 %3</source>
         <translation>Опорный: макс. |Δ| %1 %3, СКЗ Δ %2 %3</translation>
+    </message>
+    <message>
+        <source>frame %1 (newest)</source>
+        <translation>кадр %1 (последний)</translation>
+    </message>
+    <message>
+        <source>frame %1 (%2 back)</source>
+        <translation>кадр %1 (%2 назад)</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3</source>
+        <translation>%1, %2: %3</translation>
     </message>
 </context>
 <context>

@@ -1736,6 +1736,17 @@ SIGINT или SIGTERM завершает --capture после текущего �
     </message>
 </context>
 <context>
+    <name>remote::Server</name>
+    <message>
+        <source>cannot listen for remote control on %1 port %2: %3</source>
+        <translation>не удаётся ждать подключений удалённого управления на %1, порт %2: %3</translation>
+    </message>
+    <message>
+        <source>remote client %1 port %2 dropped: it left more than 1 MiB of answers unread</source>
+        <translation>клиент удалённого управления %1, порт %2, отключён: он оставил непрочитанными более 1 МиБ ответов</translation>
+    </message>
+</context>
+<context>
     <name>values</name>
     <message>
         <source>the time is not a time</source>

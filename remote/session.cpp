@@ -56,7 +56,7 @@ bool Session::runUnits()
 {
     while (next_ < message_.units.size()) {
         if (answer_.size() > kMostAnswerBytes) {
-            client_.errors.push(Code::TooMuchData, "the answers to one line pass 1 MiB");
+            client_.errors.push(Code::TooMuchData, "the answers to one line pass 512 KiB");
             next_ = message_.units.size();
             message_.error.reset();
             return true;

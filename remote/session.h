@@ -22,8 +22,9 @@ class Session {
 public:
     // The most one message's answers may come to: past it, the rest of its
     // commands are left undone (-223), so that a line of queries cannot make
-    // the program hold more than this for a client.
-    static constexpr std::size_t kMostAnswerBytes = 1024 * 1024;
+    // the program hold more than this for a client, and a client that reads
+    // them as they come stays well within what the server lets it leave unread.
+    static constexpr std::size_t kMostAnswerBytes = 512 * 1024;
 
     explicit Session(Instrument& instrument);
 

@@ -423,13 +423,13 @@ TEST(Commands, AnswersToOneLineStopPastTheirMost)
     instrument.frame_ = FakeInstrument::MakeFrame(std::vector<std::int16_t>(513, 255));
     remote::Session session(instrument);
     std::string line = ":WAV:FORM ASC";
-    for (int i = 0; i < 1000; ++i) // 2 KiB each
+    for (int i = 0; i < 500; ++i) // 2 KiB each
         line += ";:WAV:DATA?";
     const std::string answers = Exchange(session, line + "\n");
     EXPECT_GT(answers.size(), remote::Session::kMostAnswerBytes);
     EXPECT_LT(answers.size(), remote::Session::kMostAnswerBytes + 4096);
     EXPECT_EQ(answers.back(), '\n');
-    EXPECT_EQ(Errors(session), std::vector<std::string>{"-223,\"Too much data;the answers to one line pass 1 MiB\""});
+    EXPECT_EQ(Errors(session), std::vector<std::string>{"-223,\"Too much data;the answers to one line pass 512 KiB\""});
 }
 
 } // namespace

@@ -86,16 +86,19 @@ void LevelQuery(Context& c)
     c.answer = analysis::LevelNumber(LevelCount(c), c.instrument.calibration());
 }
 
-void LevelCounts(Context& c)
+// A key of the trigger's or the calibration's that takes a whole number or a number, by its name in a setup file.
+constexpr char kLevel[] = "level", kPosition[] = "position", kGain[] = "gain", kOffset[] = "offset";
+
+template <const char* Key> void TriggerWhole(Context& c)
 {
     if (const auto n = c.whole())
-        TakeTrigger(c, "level", std::to_string(*n));
+        TakeTrigger(c, Key, std::to_string(*n));
 }
 
-void Position(Context& c)
+template <const char* Key> void CalibrationNumber(Context& c)
 {
-    if (const auto n = c.whole())
-        TakeTrigger(c, "position", std::to_string(*n));
+    if (const auto v = c.number())
+        TakeCalibration(c, Key, analysis::NumberText(*v));
 }
 
 void Average(Context& c)
@@ -104,18 +107,6 @@ void Average(Context& c)
     Setup s;
     if (n && c.take(s, "display", "average", std::to_string(*n)))
         c.instrument.setAverage(s.average);
-}
-
-void Gain(Context& c)
-{
-    if (const auto v = c.number())
-        TakeCalibration(c, "gain", analysis::NumberText(*v));
-}
-
-void Offset(Context& c)
-{
-    if (const auto v = c.number())
-        TakeCalibration(c, "offset", analysis::NumberText(*v));
 }
 
 void Unit(Context& c)
@@ -167,15 +158,15 @@ const Command kCommands[] = {
      [](Context& c) { c.answer = ShortForm(kEdges[static_cast<int>(c.instrument.trigger().edge)]); }},
     {":TRIGger:LEVel", false, 1, Level},
     {":TRIGger:LEVel", true, 0, LevelQuery},
-    {":TRIGger:LEVel:COUNts", false, 1, LevelCounts},
+    {":TRIGger:LEVel:COUNts", false, 1, TriggerWhole<kLevel>},
     {":TRIGger:LEVel:COUNts", true, 0, [](Context& c) { c.answer = std::to_string(LevelCount(c)); }},
-    {":TRIGger:POSition", false, 1, Position},
+    {":TRIGger:POSition", false, 1, TriggerWhole<kPosition>},
     {":TRIGger:POSition", true, 0, [](Context& c) { c.answer = std::to_string(c.instrument.trigger().position); }},
     {":ACQuire:AVERage", false, 1, Average},
     {":ACQuire:AVERage", true, 0, [](Context& c) { c.answer = std::to_string(c.instrument.average()); }},
-    {":CALibration:GAIN", false, 1, Gain},
+    {":CALibration:GAIN", false, 1, CalibrationNumber<kGain>},
     {":CALibration:GAIN", true, 0, [](Context& c) { c.answer = NumberAnswer(c.instrument.calibration().gain); }},
-    {":CALibration:OFFSet", false, 1, Offset},
+    {":CALibration:OFFSet", false, 1, CalibrationNumber<kOffset>},
     {":CALibration:OFFSet", true, 0, [](Context& c) { c.answer = NumberAnswer(c.instrument.calibration().offset); }},
     {":CALibration:UNIT", false, 1, Unit},
     {":CALibration:UNIT", true, 0, [](Context& c) { c.answer = StringAnswer(c.instrument.calibration().unit); }},

@@ -364,57 +364,57 @@ TEST(Commands, LineTooLongIsDroppedToItsEndAndTheNextRuns)
     EXPECT_TRUE(instrument.log_.empty());
 }
 
-TEST(Commands, OperationCompleteWaitsForTheFrameAndHoldsWhatFollows)
+// A client whose commands wait on a :DIGitize's frame.
+class Operation : public ::testing::Test {
+protected:
+    // The frame is in, and the session is told.
+    void endOperation()
+    {
+        instrument_.pending_ = false;
+        session_.resume();
+    }
+    FakeInstrument instrument_;
+    remote::Session session_{instrument_};
+};
+
+TEST_F(Operation, OperationCompleteWaitsForTheFrameAndHoldsWhatFollows)
 {
-    FakeInstrument instrument;
-    remote::Session session(instrument);
-    EXPECT_EQ(Exchange(session, ":DIG;*OPC?;:ACQ:COUN?\n:ACQ:COUN?\n"), "");
-    EXPECT_TRUE(session.waiting());
-    session.resume(); // still pending: nothing changes
-    EXPECT_EQ(session.takeAnswers(), "");
-    instrument.frames_ = 1;
-    instrument.pending_ = false;
-    session.resume();
-    EXPECT_FALSE(session.waiting());
-    EXPECT_EQ(session.takeAnswers(), "1;1\n1\n");
+    EXPECT_EQ(Exchange(session_, ":DIG;*OPC?;:ACQ:COUN?\n:ACQ:COUN?\n"), "");
+    EXPECT_TRUE(session_.waiting());
+    session_.resume(); // still pending: nothing changes
+    EXPECT_EQ(session_.takeAnswers(), "");
+    instrument_.frames_ = 1;
+    endOperation();
+    EXPECT_FALSE(session_.waiting());
+    EXPECT_EQ(session_.takeAnswers(), "1;1\n1\n");
 }
 
-TEST(Commands, DigitizeAmongTheCommandsHeldWaitsAgain)
+TEST_F(Operation, DigitizeAmongTheCommandsHeldWaitsAgain)
 {
-    FakeInstrument instrument;
-    remote::Session session(instrument);
-    EXPECT_EQ(Exchange(session, ":DIG;*OPC?;:DIG;*OPC?\n*IDN?\n"), "");
-    instrument.pending_ = false;
-    session.resume();
-    EXPECT_TRUE(session.waiting()); // the second :DIGitize's frame
-    EXPECT_EQ(session.takeAnswers(), "");
-    instrument.pending_ = false;
-    session.resume();
-    EXPECT_EQ(session.takeAnswers(), "1;1\nKorvane,Korvane Scope,/dev/ttyUSB0,0.1\n");
-    EXPECT_EQ(instrument.log_, (Log{"digitize", "digitize"}));
+    session_.feed(":DIG;*OPC?;:DIG;*OPC?\n*IDN?\n");
+    endOperation();
+    EXPECT_TRUE(session_.waiting()); // the second :DIGitize's frame
+    EXPECT_EQ(session_.takeAnswers(), "");
+    endOperation();
+    EXPECT_EQ(session_.takeAnswers(), "1;1\nKorvane,Korvane Scope,/dev/ttyUSB0,0.1\n");
+    EXPECT_EQ(instrument_.log_, (Log{"digitize", "digitize"}));
 }
 
-TEST(Commands, WaitHoldsTheNextCommandsWithoutAnAnswer)
+TEST_F(Operation, WaitHoldsTheNextCommandsWithoutAnAnswer)
 {
-    FakeInstrument instrument;
-    remote::Session session(instrument);
-    EXPECT_EQ(Exchange(session, ":DIG;*WAI;:RUN\n"), "");
-    EXPECT_EQ(instrument.log_, Log{"digitize"});
-    instrument.pending_ = false;
-    session.resume();
-    EXPECT_EQ(instrument.log_, (Log{"digitize", "run"}));
-    EXPECT_EQ(session.takeAnswers(), "");
+    session_.feed(":DIG;*WAI;:RUN\n");
+    EXPECT_EQ(instrument_.log_, Log{"digitize"});
+    endOperation();
+    EXPECT_EQ(instrument_.log_, (Log{"digitize", "run"}));
+    EXPECT_EQ(session_.takeAnswers(), "");
 }
 
-TEST(Commands, OperationCompleteBitOnceTheFrameIsIn)
+TEST_F(Operation, OperationCompleteBitOnceTheFrameIsIn)
 {
-    FakeInstrument instrument;
-    remote::Session session(instrument);
-    EXPECT_EQ(Exchange(session, ":DIG;*OPC\n*ESR?\n"), "0\n");
-    instrument.pending_ = false;
-    session.resume();
-    EXPECT_EQ(Exchange(session, "*ESR?\n"), "1\n");
-    EXPECT_EQ(Exchange(session, "*OPC;*ESR?\n"), "1\n"); // nothing pending: at once
+    EXPECT_EQ(Exchange(session_, ":DIG;*OPC\n*ESR?\n"), "0\n");
+    endOperation();
+    EXPECT_EQ(Exchange(session_, "*ESR?\n"), "1\n");
+    EXPECT_EQ(Exchange(session_, "*OPC;*ESR?\n"), "1\n"); // nothing pending: at once
 }
 
 TEST(Commands, AnswersToOneLineStopPastTheirMost)

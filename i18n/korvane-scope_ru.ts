@@ -1760,6 +1760,36 @@ SIGINT или SIGTERM завершает --capture после текущего �
     </message>
 </context>
 <context>
+    <name>remote::Address</name>
+    <message>
+        <source>an IPv6 address goes in brackets: [%1]:PORT</source>
+        <translation>адрес IPv6 пишется в квадратных скобках: [%1]:ПОРТ</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not an IP address (127.0.0.1, [::1]...)</source>
+        <translation>&apos;%1&apos; — не IP-адрес (127.0.0.1, [::1]...)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a TCP port (0 to 65535)</source>
+        <translation>&apos;%1&apos; — не порт TCP (от 0 до 65535)</translation>
+    </message>
+    <message>
+        <source>Warning: remote control on %1 port %2: anyone who can reach it can drive the scope (SCPI has no password). Leave it on 127.0.0.1 and use an SSH tunnel to reach it from elsewhere.</source>
+        <translation>Внимание: удалённое управление на %1, порт %2: любой, кто может до него достучаться, может управлять осциллографом (у SCPI нет пароля). Оставьте его на 127.0.0.1, а издалека подключайтесь через туннель SSH.</translation>
+    </message>
+</context>
+<context>
+    <name>remote::Server</name>
+    <message>
+        <source>cannot listen for remote control on %1 port %2: %3</source>
+        <translation>не удаётся ждать подключений удалённого управления на %1, порт %2: %3</translation>
+    </message>
+    <message>
+        <source>remote client %1 port %2 dropped: it left more than 1 MiB of answers unread</source>
+        <translation>клиент удалённого управления %1, порт %2, отключён: он оставил непрочитанными более 1 МиБ ответов</translation>
+    </message>
+</context>
+<context>
     <name>values</name>
     <message>
         <source>the time is not a time</source>

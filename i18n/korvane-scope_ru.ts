@@ -635,6 +635,41 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     </message>
 </context>
 <context>
+    <name>analysis::Statistics</name>
+    <message>
+        <source>statistics</source>
+        <translation>статистика</translation>
+    </message>
+    <message>
+        <source>current</source>
+        <translation>текущее</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>мин</translation>
+    </message>
+    <message>
+        <source>max</source>
+        <translation>макс</translation>
+    </message>
+    <message>
+        <source>mean</source>
+        <translation>среднее</translation>
+    </message>
+    <message>
+        <source>standard deviation</source>
+        <translation>СКО</translation>
+    </message>
+    <message>
+        <source>n</source>
+        <translation>n</translation>
+    </message>
+    <message>
+        <source>unit</source>
+        <translation>единица</translation>
+    </message>
+</context>
+<context>
     <name>analysis::TriggerStatus</name>
     <message>
         <source>Trigger off</source>

@@ -387,6 +387,33 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     </message>
 </context>
 <context>
+    <name>analysis::Autoset</name>
+    <message>
+        <source>Autoset: no frame to look at</source>
+        <translation>Автонастройка: нет кадра, чтобы посмотреть</translation>
+    </message>
+    <message>
+        <source>Autoset: Auto, rising, level %1 at 10 %, three periods of %2 across, Hann window</source>
+        <translation>Автонастройка: Авто, нарастающий фронт, уровень %1 на 10 %, по ширине три периода по %2, окно Ханна</translation>
+    </message>
+    <message>
+        <source>Autoset: Auto, rising, level %1 at 10 %, the whole frame across (a period of %2), Hann window</source>
+        <translation>Автонастройка: Авто, нарастающий фронт, уровень %1 на 10 %, по ширине весь кадр (период %2), окно Ханна</translation>
+    </message>
+    <message>
+        <source>Autoset: Auto, rising, level %1 at 10 %, the whole frame across (no period found), Hann window</source>
+        <translation>Автонастройка: Авто, нарастающий фронт, уровень %1 на 10 %, по ширине весь кадр (период не найден), окно Ханна</translation>
+    </message>
+    <message>
+        <source>Level to 50 %: no frame to look at</source>
+        <translation>Уровень на 50 %: нет кадра, чтобы посмотреть</translation>
+    </message>
+    <message>
+        <source>Trigger level at 50 %: %1</source>
+        <translation>Уровень запуска на 50 %: %1</translation>
+    </message>
+</context>
+<context>
     <name>analysis::CalibrationDialog</name>
     <message>
         <source>Calibration</source>

@@ -94,10 +94,9 @@ StatisticsRow rowOf(Quantity q, const MeasurementStatistics& st, const ReadingFo
     if (s.kept > 0)
         largest = std::max({largest, std::abs(s.min), std::abs(s.max), std::abs(s.mean)});
     const ShownUnit unit = ShownUnitOf(q, largest, st.sampleRate(), st.calibration(), format.scaled);
-    const double scaled = largest / unit.scale;
-    const int decimals = scaled > 0 ? kRowDigits - 1 - static_cast<int>(std::floor(std::log10(scaled))) : 0;
+    const int decimals = SignificantDecimals(largest / unit.scale, kRowDigits);
     const auto text = [&](std::optional<double> v) {
-        return v ? Fixed(*v / unit.scale, std::max(decimals, 0), format.point) : std::string("-");
+        return v ? Fixed(*v / unit.scale, decimals, format.point) : std::string("-");
     };
     const auto kept = [&](double v) { return s.kept > 0 ? std::optional<double>(v) : std::nullopt; };
     return {NameOf(q),

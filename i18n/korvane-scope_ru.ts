@@ -480,6 +480,25 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     </message>
 </context>
 <context>
+    <name>analysis::Limits</name>
+    <message>
+        <source>%1: none measured</source>
+        <translation>%1: не измерено</translation>
+    </message>
+    <message>
+        <source>%1 %2 is below %3</source>
+        <translation>%1 %2 ниже %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 is above %3</source>
+        <translation>%1 %2 выше %3</translation>
+    </message>
+    <message>
+        <source>mask: outside ±%2 at %1 of the samples, the furthest %3 past it at sample %4</source>
+        <translation>маска: вне ±%2 в %1 отсчётах, дальше всех на %3 в отсчёте %4</translation>
+    </message>
+</context>
+<context>
     <name>analysis::Readings</name>
     <message>
         <source>min</source>
@@ -659,6 +678,14 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>a key comes before any [section]</source>
         <translation>ключ стоит до первого [раздела]</translation>
+    </message>
+    <message>
+        <source>%1 takes low..high (a number at either end or both), not &apos;%2&apos;</source>
+        <translation>%1 принимает низ..верх (число с одной стороны или с обеих), а не &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>%1 must have its low end at or below its high end, not &apos;%2&apos;</source>
+        <translation>у %1 нижний край должен быть не выше верхнего, а не &apos;%2&apos;</translation>
     </message>
 </context>
 <context>

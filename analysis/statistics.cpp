@@ -121,10 +121,11 @@ std::vector<StatisticsRow> StatisticsRows(const MeasurementStatistics& statistic
 
 std::array<std::string, 8> StatisticsHeads(const Translator& tr)
 {
+    // min, max and mean in the words the readings have for them.
     return {
         tr.translate("analysis::Statistics", "statistics"), tr.translate("analysis::Statistics", "current"),
-        tr.translate("analysis::Statistics", "min"),        tr.translate("analysis::Statistics", "max"),
-        tr.translate("analysis::Statistics", "mean"),       tr.translate("analysis::Statistics", "standard deviation"),
+        tr.translate("analysis::Readings", "min"),          tr.translate("analysis::Readings", "max"),
+        tr.translate("analysis::Readings", "mean"),         tr.translate("analysis::Statistics", "standard deviation"),
         tr.translate("analysis::Statistics", "n"),          tr.translate("analysis::Statistics", "unit")};
 }
 

@@ -699,18 +699,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>текущее</translation>
     </message>
     <message>
-        <source>min</source>
-        <translation>мин</translation>
-    </message>
-    <message>
-        <source>max</source>
-        <translation>макс</translation>
-    </message>
-    <message>
-        <source>mean</source>
-        <translation>среднее</translation>
-    </message>
-    <message>
         <source>standard deviation</source>
         <translation>СКО</translation>
     </message>

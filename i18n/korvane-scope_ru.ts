@@ -403,6 +403,33 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     </message>
 </context>
 <context>
+    <name>analysis::Autoset</name>
+    <message>
+        <source>Autoset: no frame to look at</source>
+        <translation>Автонастройка: нет кадра, чтобы посмотреть</translation>
+    </message>
+    <message>
+        <source>Autoset: Auto, rising, level %1 at 10 %, three periods of %2 across, Hann window</source>
+        <translation>Автонастройка: Авто, нарастающий фронт, уровень %1 на 10 %, по ширине три периода по %2, окно Ханна</translation>
+    </message>
+    <message>
+        <source>Autoset: Auto, rising, level %1 at 10 %, the whole frame across (a period of %2), Hann window</source>
+        <translation>Автонастройка: Авто, нарастающий фронт, уровень %1 на 10 %, по ширине весь кадр (период %2), окно Ханна</translation>
+    </message>
+    <message>
+        <source>Autoset: Auto, rising, level %1 at 10 %, the whole frame across (no period found), Hann window</source>
+        <translation>Автонастройка: Авто, нарастающий фронт, уровень %1 на 10 %, по ширине весь кадр (период не найден), окно Ханна</translation>
+    </message>
+    <message>
+        <source>Level to 50 %: no frame to look at</source>
+        <translation>Уровень на 50 %: нет кадра, чтобы посмотреть</translation>
+    </message>
+    <message>
+        <source>Trigger level at 50 %: %1</source>
+        <translation>Уровень запуска на 50 %: %1</translation>
+    </message>
+</context>
+<context>
     <name>analysis::CalibrationDialog</name>
     <message>
         <source>Calibration</source>
@@ -466,6 +493,25 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>The unit takes 1 to %1 characters, none of them a tab or another control character.</source>
         <translation>Единица: от 1 до %1 символов, без табуляции и других управляющих символов.</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::Limits</name>
+    <message>
+        <source>%1: none measured</source>
+        <translation>%1: не измерено</translation>
+    </message>
+    <message>
+        <source>%1 %2 is below %3</source>
+        <translation>%1 %2 ниже %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 is above %3</source>
+        <translation>%1 %2 выше %3</translation>
+    </message>
+    <message>
+        <source>mask: outside ±%2 at %1 of the samples, the furthest %3 past it at sample %4</source>
+        <translation>маска: вне ±%2 в %1 отсчётах, дальше всех на %3 в отсчёте %4</translation>
     </message>
 </context>
 <context>
@@ -675,6 +721,37 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>a key comes before any [section]</source>
         <translation>ключ стоит до первого [раздела]</translation>
+    </message>
+    <message>
+        <source>%1 takes low..high (a number at either end or both), not &apos;%2&apos;</source>
+        <translation>%1 принимает низ..верх (число с одной стороны или с обеих), а не &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>%1 must have its low end at or below its high end, not &apos;%2&apos;</source>
+        <translation>у %1 нижний край должен быть не выше верхнего, а не &apos;%2&apos;</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::Statistics</name>
+    <message>
+        <source>statistics</source>
+        <translation>статистика</translation>
+    </message>
+    <message>
+        <source>current</source>
+        <translation>текущее</translation>
+    </message>
+    <message>
+        <source>standard deviation</source>
+        <translation>СКО</translation>
+    </message>
+    <message>
+        <source>n</source>
+        <translation>n</translation>
+    </message>
+    <message>
+        <source>unit</source>
+        <translation>единица</translation>
     </message>
 </context>
 <context>

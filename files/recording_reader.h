@@ -67,12 +67,6 @@ private:
     std::function<bool()> stop_;
 };
 
-// A value a session keeps, back in counts: -1 for NaN (none came), else the
-// count the calibration made it from. A value that is no count of the board
-// (below 0, past 255, or between two counts by more than float32 could have
-// rounded it) is none.
-std::optional<std::int16_t> CountOfValue(float value, const Calibration& calibration);
-
 // Reads the frames of a recording or session, at most `limit` of them, telling
 // `progress` (bytes read, total) as it goes; it stops reading when `progress`
 // returns false. The outcome fails when the file cannot be read at all; else

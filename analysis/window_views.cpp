@@ -14,9 +14,9 @@
 #include "analysis/unit_texts.h"
 #include "analysis/waterfall_view.h"
 #include "analysis/window.h"
+#include "files/formats.h"
 #include "files/recording_reader.h"
 #include "files/reference.h"
-#include "files/session.h"
 #include "files/settings.h"
 
 #include <QChart>
@@ -52,11 +52,6 @@ std::vector<QPointF> linePoints(const std::vector<std::int16_t>& samples)
 }
 
 } // namespace
-
-QString RecordingFilters()
-{
-    return AnalysisWindow::tr("Recordings (*.csv *.sr);;CSV table (*.csv);;sigrok session (*.sr)");
-}
 
 // Narrower, the waterfall's bins merge into a smear.
 constexpr int kLeastWaterfallWidth = 256;
@@ -301,7 +296,7 @@ void AnalysisWindow::saveReference()
 
 void AnalysisWindow::loadReference()
 {
-    const QString path = chooseOpen_(tr("Load reference"), dataFolder_, RecordingFilters());
+    const QString path = chooseOpen_(tr("Load reference"), dataFolder_, files::ReadFilters());
     if (!path.isEmpty())
         loadReferenceFrom(path);
 }

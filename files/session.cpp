@@ -67,11 +67,6 @@ QByteArray SessionMetadata(const SessionOptions& options)
     return text;
 }
 
-FrameFormat FormatOfName(const QString& path)
-{
-    return path.endsWith(QLatin1String(".sr"), Qt::CaseInsensitive) ? FrameFormat::Session : FrameFormat::Csv;
-}
-
 std::optional<std::int16_t> CountOfValue(float value, const Calibration& c)
 {
     if (std::isnan(value))

@@ -127,8 +127,4 @@ QByteArray SamplerateText(std::uint64_t hz);
 // rounded it) is none.
 std::optional<std::int16_t> CountOfValue(float value, const Calibration& calibration);
 
-// The name of the chosen output format: the name's ending, unless one is given.
-enum class FrameFormat { Csv, Session };
-FrameFormat FormatOfName(const QString& path);
-
 } // namespace files

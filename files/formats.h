@@ -80,7 +80,7 @@ private:
 };
 
 // One format of frame files: a row of the table, defined in a file of its own
-// (csv_format.cpp, session_format.cpp). Its texts are translated in "files".
+// (NAME_format.cpp) and listed in formats.cpp. Its texts are translated in "files".
 struct FormatRow {
     const char* name; // --format's word for it: "csv"
     const char* extension; // a name ending in it is taken for this format (in any case): ".csv"

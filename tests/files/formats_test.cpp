@@ -11,7 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+
+namespace files {
+
+// A row named by its word when a test of it fails.
+void PrintTo(const FrameFormat& format, std::ostream* out)
+{
+    *out << format->name;
+}
+
+} // namespace files
 
 namespace {
 

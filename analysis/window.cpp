@@ -13,9 +13,7 @@
 #include "analysis/recording_loader.h"
 #include "analysis/steady_label.h"
 #include "analysis/trigger_markers.h"
-#include "files/export.h"
-#include "files/recording.h"
-#include "files/session.h"
+#include "files/formats.h"
 #include "files/settings.h"
 #include "values/record.h"
 
@@ -826,27 +824,17 @@ void AnalysisWindow::chosen(const QString& path)
 
 void AnalysisWindow::exportFrames(bool all)
 {
-    const History& history = viewer_.history();
     const Viewer::Range range = viewer_.exported(all);
     if (range.from == range.to)
         return;
     const QString path =
         chooseFile_(all ? tr("Export history") : tr("Export frame"),
                     startingAt(exportName(all ? QStringLiteral("history.csv") : QStringLiteral("frame.csv"))),
-                    tr("CSV table (*.csv)") + QStringLiteral(";;") + tr("sigrok session (*.sr)"));
+                    files::WriteFilters());
     if (path.isEmpty())
         return;
     chosen(path);
-    if (files::FormatOfName(path) == files::FrameFormat::Session) {
-        exportSession(path, range);
-        return;
-    }
-    QByteArray csv = files::RecordingHeader();
-    for (std::size_t i = range.from; i < range.to; ++i)
-        csv += files::RecordingRow(history.at(i), history.number(i), history.missing(i), history.samples(i),
-                                   history.suspect(i));
-    if (const panel::Outcome written = files::WriteExport(path, csv); !written.ok())
-        message_(written.message());
+    writeFrames(path, range);
 }
 
 } // namespace analysis

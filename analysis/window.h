@@ -217,7 +217,8 @@ private:
     void applySetupBeside(const QString& path);
     void framesRead(std::vector<files::RecordedFrame> frames);
     void loadFinished(bool opened, const QStringList& notes);
-    bool exportSession(const QString& path, const Viewer::Range& range);
+    // The frames of the range to `path`, in the format of its name.
+    void writeFrames(const QString& path, const Viewer::Range& range);
     void loadViewSettings();
     void saveViewSettings() const;
 
@@ -272,8 +273,6 @@ private:
     QString source_;
 };
 
-// What the choosers of recordings and references offer.
-QString RecordingFilters();
 // A label and its control in one box, so that a row that wraps keeps them together.
 QWidget* Labelled(const QString& label, QWidget* control);
 // A button the tests and the settings know by name.

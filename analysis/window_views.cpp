@@ -16,9 +16,9 @@
 #include "analysis/waterfall_axes.h"
 #include "analysis/waterfall_view.h"
 #include "analysis/window.h"
+#include "files/formats.h"
 #include "files/recording_reader.h"
 #include "files/reference.h"
-#include "files/session.h"
 #include "files/settings.h"
 
 #include <QChart>
@@ -54,11 +54,6 @@ std::vector<QPointF> linePoints(const std::vector<std::int16_t>& samples)
 }
 
 } // namespace
-
-QString RecordingFilters()
-{
-    return AnalysisWindow::tr("Recordings (*.csv *.sr);;CSV table (*.csv);;sigrok session (*.sr)");
-}
 
 // Narrower, the waterfall's bins merge into a smear.
 // Under the spectrum: a pixel line a row at the least, so that a click reaches
@@ -361,7 +356,7 @@ void AnalysisWindow::saveReference()
 
 void AnalysisWindow::loadReference()
 {
-    const QString path = chooseOpen_(tr("Load reference"), dataFolder_, RecordingFilters());
+    const QString path = chooseOpen_(tr("Load reference"), dataFolder_, files::ReadFilters());
     if (!path.isEmpty())
         loadReferenceFrom(path);
 }

@@ -246,10 +246,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>частота</translation>
     </message>
     <message>
-        <source>sigrok session (*.sr)</source>
-        <translation>сеанс sigrok (*.sr)</translation>
-    </message>
-    <message>
         <source>Open recording</source>
         <translation>Открыть запись</translation>
     </message>
@@ -264,10 +260,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
             <numerusform>%n кадра открыто</numerusform>
             <numerusform>%n кадров открыто</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Recordings (*.csv *.sr);;CSV table (*.csv);;sigrok session (*.sr)</source>
-        <translation>Записи (*.csv *.sr);;Таблица CSV (*.csv);;сеанс sigrok (*.sr)</translation>
     </message>
     <message>
         <source>off</source>
@@ -816,10 +808,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>%1: порт не открыт, ничего не записано</translation>
     </message>
     <message>
-        <source>standard output could not be written</source>
-        <translation>не удалось писать в стандартный вывод</translation>
-    </message>
-    <message>
         <source>stopped after %1 of %2 frames</source>
         <translation>остановлено после %1 из %2 кадров</translation>
     </message>
@@ -1110,18 +1098,6 @@ Right-click to choose the device.</source>
         <translation>С --capture: файл CSV, в который дописываются кадры (по умолчанию стандартный вывод), или, если имя оканчивается на .sr, сеанс sigrok (заменяется и записывается целиком по окончании записи).</translation>
     </message>
     <message>
-        <source>With --capture: csv (a row a frame) or sr (a sigrok session: one analog channel in counts, or in --setup&apos;s calibration, the frames one after another, NaN where a sample is missing); default: by --output&apos;s name.</source>
-        <translation>С --capture: csv (строка на кадр) или sr (сеанс sigrok: один аналоговый канал в единицах АЦП или в калибровке из --setup, кадры один за другим, NaN на месте пропущенного отсчёта); по умолчанию — по имени --output.</translation>
-    </message>
-    <message>
-        <source>--format takes csv or sr, not &apos;%1&apos;</source>
-        <translation>--format ожидает csv или sr, а не &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>--format sr needs --output FILE: a session is an archive, written whole at the end</source>
-        <translation>--format sr требует --output FILE: сеанс — это архив, он записывается целиком в конце</translation>
-    </message>
-    <message>
         <source>The analysis window&apos;s trigger, calibration, spectrum and sample rate from FILE, an INI file with the sections [trigger], [calibration], [spectrum] and [display] (the README lists their keys). An unknown key or a wrong value is refused with its line. With --capture to a sigrok session: its rate and calibration.</source>
         <translation>Запуск, калибровка, спектр и частота дискретизации окна анализа из FILE, файла INI с разделами [trigger], [calibration], [spectrum] и [display] (их ключи перечислены в README). Неизвестный ключ или неверное значение отвергается с номером строки. С --capture в сеанс sigrok: его частота и калибровка.</translation>
     </message>
@@ -1188,6 +1164,18 @@ SIGINT или SIGTERM завершает --capture после текущего �
             <numerusform>%n сообщения в теме кадров не были кадрами и пропущены: %1</numerusform>
             <numerusform>%n сообщений в теме кадров не были кадрами и пропущены: %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>With --capture: %1; default: by --output&apos;s name.</source>
+        <translation>С --capture: %1; по умолчанию — по имени --output.</translation>
+    </message>
+    <message>
+        <source>--format takes %1, not &apos;%2&apos;</source>
+        <translation>--format ожидает %1, а не &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>--format %1 needs --output FILE: %2</source>
+        <translation>--format %1 требует --output FILE: %2</translation>
     </message>
 </context>
 <context>
@@ -1760,6 +1748,38 @@ SIGINT или SIGTERM завершает --capture после текущего �
             <numerusform>Пропущено %n строки: %1</numerusform>
             <numerusform>Пропущено %n строк: %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>standard output could not be written</source>
+        <translation>не удалось писать в стандартный вывод</translation>
+    </message>
+    <message>
+        <source>CSV table</source>
+        <translation>Таблица CSV</translation>
+    </message>
+    <message>
+        <source>a row a frame</source>
+        <translation>строка на кадр</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 или %2</translation>
+    </message>
+    <message>
+        <source>Recordings</source>
+        <translation>Записи</translation>
+    </message>
+    <message>
+        <source>sigrok session</source>
+        <translation>сеанс sigrok</translation>
+    </message>
+    <message>
+        <source>a sigrok session: one analog channel in counts, or in --setup&apos;s calibration, the frames one after another, NaN where a sample is missing</source>
+        <translation>сеанс sigrok: один аналоговый канал в единицах АЦП или в калибровке из --setup, кадры один за другим, NaN на месте пропущенного отсчёта</translation>
+    </message>
+    <message>
+        <source>a session is an archive, written whole at the end</source>
+        <translation>сеанс — это архив, он записывается целиком в конце</translation>
     </message>
 </context>
 <context>

@@ -370,7 +370,7 @@ void ScopeWindow::placeAnalysis()
     std::vector<analysis::Rect> screens;
     for (const QScreen* screen : QGuiApplication::screens())
         screens.push_back(rect(screen->availableGeometry()));
-    analysis_->placeBeside(rect(frameGeometry()), screens);
+    analysis_->placeBeside({rect(frameGeometry()), {}}, screens);
 }
 
 void ScopeWindow::setAnalysisSetup(const analysis::Setup& setup)

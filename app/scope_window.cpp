@@ -347,14 +347,24 @@ analysis::AnalysisWindow* ScopeWindow::showAnalysis()
             analysis_->applySetup(*analysisSetup_);
         // Beside the scope where the window manager put it, with the frame it
         // gave it: both known once the scope stands on the screen.
-        WhenOnScreen(*this, [this] {
-            PlaceBeside(*analysis_, *this);
-            raiseAnalysis();
-        });
+        WhenOnScreen(*this, [this] { placeAnalysis(); });
         return analysis_.get();
     }
     raiseAnalysis();
     return analysis_.get();
+}
+
+// Placed again once it stands on the screen itself: its own frame, and the
+// least size of parts that settle only when shown (a table's scroll bars),
+// are known then. Moved meanwhile, it stays where it was moved.
+void ScopeWindow::placeAnalysis()
+{
+    PlaceBeside(*analysis_, *this);
+    raiseAnalysis();
+    WhenOnScreen(*analysis_, [this, placed = analysis_->geometry().topLeft()] {
+        if (analysis_->geometry().topLeft() == placed)
+            PlaceBeside(*analysis_, *this);
+    });
 }
 
 void ScopeWindow::raiseAnalysis()

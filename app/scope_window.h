@@ -122,6 +122,7 @@ private:
     void addButton(const char* name, Commands::Flags flags, std::function<void()> handler);
     void addKeyCommands();
     void connectAnalysis();
+    void placeAnalysis();
     void raiseAnalysis();
     void showRecording();
 

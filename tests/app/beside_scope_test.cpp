@@ -5,10 +5,14 @@
 // own controls, on the screens people have: with a window manager's frames
 // and without them.
 
+#include "analysis/window.h"
 #include "app/beside_scope.h"
 #include "app/controls.h"
+#include "app/scope_window.h"
+#include "tests/support/recording_board.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -207,6 +211,22 @@ TEST(AnalysisBesideScope, PlacedOnceTheScopeStandsOnTheScreen)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
     QCoreApplication::processEvents();
     EXPECT_EQ(ran, 3) << "each once";
+}
+
+// Opened with the scope's window (--analysis), it waits for the scope to
+// stand on the screen, and only then opens beside it.
+TEST(AnalysisBesideScope, OpensOnceTheScopeStandsOnTheScreen)
+{
+    const QTemporaryDir data;
+    RecordingBoard board;
+    app::ScopeWindow scope(board, board, data.path());
+    scope.setMessageSink([](const QString&, const QString&) {});
+    scope.show();
+    ASSERT_FALSE(scope.windowHandle()->isExposed());
+    const analysis::AnalysisWindow* analysis = scope.showAnalysis();
+    EXPECT_FALSE(analysis->isVisible()) << "not before the scope is there";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return analysis->isVisible(); }, 3000));
+    EXPECT_TRUE(scope.windowHandle()->isExposed());
 }
 
 } // namespace

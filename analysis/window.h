@@ -83,9 +83,10 @@ public:
     using CalibrationAsker = std::function<std::optional<Calibration>(const Calibration& current)>;
     void setCalibrationAsker(CalibrationAsker asker) { askCalibration_ = std::move(asker); }
     TraceView* traceView() const { return trace_; }
-    // Beside the scope's frame the first time, else where it was left (kept
-    // within reach of the screens there are now).
-    void placeBeside(const Rect& scopeFrame, std::span<const Rect> screens);
+    // Beside the scope the first time, else where it was left (kept within
+    // reach of the screens there are now). `unframed`: the frame the window
+    // manager is expected to give it, while it has given none yet.
+    void placeBeside(const ScopeLayout& scope, std::span<const Rect> screens, const Margins& unframed = {});
     // Shows frame i of the history (0 the oldest), or the newest with -1.
     void showHistoryFrame(int index);
 

@@ -123,6 +123,7 @@ private:
     void addKeyCommands();
     void connectAnalysis();
     void placeAnalysis();
+    void raiseAnalysis();
     void showRecording();
 
     void draw(const boardlink::Samples& samples, const std::function<void()>& afterSegment);

@@ -855,20 +855,38 @@ namespace placing {
 using namespace analysis;
 
 // Beside the scope the first time; where it was left after that, brought
-// whole onto a screen when that place is off every screen now.
+// whole onto a screen when that place is off every screen now; never smaller
+// than it can be. The frame expected around it counts: its own area is put
+// inside the frame placed.
 TEST(AnalysisPlacement, BesideTheScopeFirstThenWhereItWasLeft)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
     const std::vector<Rect> screens = {{0, 0, 1920, 1080}};
     const Rect scope{100, 100, 700, 500};
+    const QSize least = AnalysisWindow().minimumSizeHint(), wanted = QSize(900, 640).expandedTo(least);
+    const Margins none, titled{1, 20, 1, 5};
+    const QSize titles(2, 25);
     const struct {
         const char* name;
         std::optional<QRect> left; // where the window was closed; none: never opened
+        Margins frame; // the frame its window manager is expected to give it
         QRect placed; // its frame
     } rows[] = {
-        {"first time: right of the scope, level with its top", std::nullopt, {800, 100, 900, 640}},
-        {"left on the screen: there", QRect(40, 300, 600, 400), {40, 300, 600, 400}},
-        {"left past the right edge: back on the screen whole", QRect(3000, 200, 600, 400), {1320, 200, 600, 400}},
+        {"first time: right of the scope, level with its top", std::nullopt, none, {{800, 100}, wanted}},
+        {"first time, with a title bar: its frame there", std::nullopt, titled, {{800, 100}, wanted + titles}},
+        {"left on the screen: there",
+         QRect({40, 300}, least + QSize(30, 40)),
+         none,
+         {{40, 300}, least + QSize(30, 40)}},
+        {"left on the screen, with a title bar: its frame there",
+         QRect({40, 300}, least + QSize(30, 40)),
+         titled,
+         {{40, 300}, least + QSize(30, 40)}},
+        {"left smaller than it can be now: as small as it can be", QRect(40, 300, 200, 100), none, {{40, 300}, least}},
+        {"left past the right edge: back on the screen whole",
+         QRect({3000, 200}, least),
+         none,
+         {{1920 - least.width(), 200}, least}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -882,8 +900,9 @@ TEST(AnalysisPlacement, BesideTheScopeFirstThenWhereItWasLeft)
             earlier.close();
         }
         AnalysisWindow window;
-        window.placeBeside(scope, screens);
-        EXPECT_EQ(window.frameGeometry(), row.placed);
+        window.placeBeside({scope, {}}, screens, row.frame);
+        const Margins& m = row.frame;
+        EXPECT_EQ(window.geometry().adjusted(-m.left, -m.top, m.right, m.bottom), row.placed);
     }
     QSettings s = files::OpenSettings();
     s.remove(QStringLiteral("analysis"));

@@ -5,6 +5,7 @@
 
 #include "analysis/window.h"
 #include "app/actions.h"
+#include "app/beside_scope.h"
 #include "app/check_box.h"
 #include "app/command_button.h"
 #include "app/controls.h"
@@ -26,7 +27,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
@@ -34,7 +34,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 
 #include <algorithm>
@@ -346,12 +345,33 @@ analysis::AnalysisWindow* ScopeWindow::showAnalysis()
         showRecording();
         if (analysisSetup_)
             analysis_->applySetup(*analysisSetup_);
-        placeAnalysis();
+        // Beside the scope where the window manager put it, with the frame it
+        // gave it: both known once the scope stands on the screen.
+        WhenOnScreen(*this, [this] { placeAnalysis(); });
+        return analysis_.get();
     }
+    raiseAnalysis();
+    return analysis_.get();
+}
+
+// Placed again once it stands on the screen itself: its own frame, and the
+// least size of parts that settle only when shown (a table's scroll bars),
+// are known then. Moved meanwhile, it stays where it was moved.
+void ScopeWindow::placeAnalysis()
+{
+    PlaceBeside(*analysis_, *this);
+    raiseAnalysis();
+    WhenOnScreen(*analysis_, [this, placed = analysis_->geometry().topLeft()] {
+        if (analysis_->geometry().topLeft() == placed)
+            PlaceBeside(*analysis_, *this);
+    });
+}
+
+void ScopeWindow::raiseAnalysis()
+{
     analysis_->show();
     analysis_->raise();
     analysis_->activateWindow();
-    return analysis_.get();
 }
 
 // "REC n" over the plot, and on the analysis window's status line.
@@ -361,16 +381,6 @@ void ScopeWindow::showRecording()
     picture_->setBadge(note);
     if (analysis_)
         analysis_->setRecordingNote(note);
-}
-
-// Beside the scope, on the screens there are now.
-void ScopeWindow::placeAnalysis()
-{
-    const auto rect = [](const QRect& r) { return analysis::Rect{r.x(), r.y(), r.width(), r.height()}; };
-    std::vector<analysis::Rect> screens;
-    for (const QScreen* screen : QGuiApplication::screens())
-        screens.push_back(rect(screen->availableGeometry()));
-    analysis_->placeBeside(rect(frameGeometry()), screens);
 }
 
 void ScopeWindow::setAnalysisSetup(const analysis::Setup& setup)

@@ -121,6 +121,7 @@ private:
     void addKeyActions();
     void connectAnalysis();
     void placeAnalysis();
+    void raiseAnalysis();
     void showRecording();
 
     void draw(const boardlink::Samples& samples, const std::function<void()>& afterSegment);

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What a remote client sends, as bytes, to a session over an instrument that
+// What a remote client sends, as bytes, to a conversation over an instrument that
 // keeps what it is set to: the same answers however the bytes are cut, every
 // answer ends its line, the error queue stays within its bound, and whatever
 // is set is within a setup's ranges. The same bytes as a --remote address too.
@@ -9,7 +9,7 @@
 #include "analysis/averaging.h"
 #include "fuzz/require.h"
 #include "remote/address.h"
-#include "remote/session.h"
+#include "remote/conversation.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -77,17 +77,17 @@ public:
 // The answers to the bytes fed in the pieces given, with the operation ended at the close.
 std::string Answers(std::string_view first, std::string_view second, SteadyInstrument& instrument, std::size_t& errors)
 {
-    remote::Session session(instrument);
-    session.feed(first);
-    session.feed(second);
+    remote::Conversation conversation(instrument);
+    conversation.feed(first);
+    conversation.feed(second);
     // Each resumption runs on to the next wait at the latest, which a :DIGitize of the input's own comes before.
-    for (std::size_t turns = 0; session.waiting(); ++turns) {
+    for (std::size_t turns = 0; conversation.waiting(); ++turns) {
         fuzz::Require(turns <= first.size() + second.size(), "each operation's end lets the client go on");
         instrument.pending = false;
-        session.resume();
+        conversation.resume();
     }
-    errors = session.state().errors.size();
-    return session.takeAnswers();
+    errors = conversation.state().errors.size();
+    return conversation.takeAnswers();
 }
 
 void RequireInRanges(const analysis::Setup& s)

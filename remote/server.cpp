@@ -3,8 +3,8 @@
 
 #include "remote/server.h"
 
+#include "remote/conversation.h"
 #include "remote/errors.h"
-#include "remote/session.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -18,11 +18,11 @@ namespace remote {
 struct Server::Client {
     Client(QTcpSocket* s, Instrument& instrument)
         : socket(s),
-          session(instrument)
+          conversation(instrument)
     {
     }
     QTcpSocket* socket;
-    Session session;
+    Conversation conversation;
 };
 
 namespace {
@@ -94,9 +94,9 @@ void Server::refuse(QTcpSocket* socket)
 
 void Server::serve(Client& client)
 {
-    while (!client.session.waiting() && client.socket->bytesAvailable() > 0) {
+    while (!client.conversation.waiting() && client.socket->bytesAvailable() > 0) {
         const QByteArray bytes = client.socket->read(kReadBytes);
-        client.session.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        client.conversation.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         if (!send(client))
             return;
     }
@@ -105,8 +105,8 @@ void Server::serve(Client& client)
 // The answers so far to the client; false when it was dropped for not reading them.
 bool Server::send(Client& client)
 {
-    if (client.session.answered()) {
-        const std::string answers = client.session.takeAnswers();
+    if (client.conversation.answered()) {
+        const std::string answers = client.conversation.takeAnswers();
         client.socket->write(answers.data(), static_cast<qint64>(answers.size()));
         client.socket->flush(); // as much as the system takes now, without waiting
     }
@@ -136,12 +136,12 @@ void Server::instrumentChanged()
     // A client may be removed while served: go by a copy of who is there.
     std::vector<Client*> waiting;
     for (const auto& client : clients_)
-        if (client->session.waiting())
+        if (client->conversation.waiting())
             waiting.push_back(client.get());
     for (Client* client : waiting) {
         if (std::none_of(clients_.begin(), clients_.end(), [&](const auto& c) { return c.get() == client; }))
             continue;
-        client->session.resume();
+        client->conversation.resume();
         if (send(*client))
             serve(*client);
     }

@@ -19,7 +19,7 @@ class QTcpSocket;
 namespace remote {
 
 // The remote control's TCP server on the thread it is made on: up to
-// kMostClients clients at once, each a session of its own over the one
+// kMostClients clients at once, each a conversation of its own over the one
 // instrument. Nothing in it waits on the network: a client that stops
 // reading is dropped once its unread answers pass kMostUnreadBytes.
 class Server : public QObject {

@@ -4,8 +4,8 @@
 // Each command against an instrument that logs what it is told: what it
 // answers, what it queues, and which calls reach the instrument.
 
-#include "remote/session.h"
-#include "tests/remote/session_helpers.h"
+#include "remote/conversation.h"
+#include "tests/remote/conversation_helpers.h"
 #include "tests/support/fake_instrument.h"
 
 #include <gtest/gtest.h>
@@ -281,9 +281,9 @@ TEST_P(Commands, AnswerQueueAndCalls)
     const Case& c = GetParam();
     FakeInstrument instrument;
     c.prepare(instrument);
-    remote::Session session(instrument);
-    EXPECT_EQ(Exchange(session, c.sent), c.answers);
-    EXPECT_EQ(Errors(session), c.errors);
+    remote::Conversation conversation(instrument);
+    EXPECT_EQ(Exchange(conversation, c.sent), c.answers);
+    EXPECT_EQ(Errors(conversation), c.errors);
     EXPECT_EQ(instrument.log_, c.log);
 }
 
@@ -293,23 +293,23 @@ INSTANTIATE_TEST_SUITE_P(Table, Commands, ::testing::ValuesIn(kCases),
 TEST(Commands, StatisticsAskedForTheReadingNamed)
 {
     FakeInstrument instrument;
-    remote::Session session(instrument);
-    Exchange(session, ":MEAS:STAT? DUTYCYCLE\n");
+    remote::Conversation conversation(instrument);
+    Exchange(conversation, ":MEAS:STAT? DUTYCYCLE\n");
     EXPECT_EQ(instrument.statisticsAsked_, "duty cycle");
 }
 
 TEST(Commands, FullQueueKeepsTheFirstAndSaysItOverflowed)
 {
     FakeInstrument instrument;
-    remote::Session session(instrument);
+    remote::Conversation conversation(instrument);
     for (int i = 0; i < 20; ++i)
-        session.feed(":BAD" + std::to_string(i) + "\n");
-    const std::vector<std::string> errors = Errors(session);
+        conversation.feed(":BAD" + std::to_string(i) + "\n");
+    const std::vector<std::string> errors = Errors(conversation);
     ASSERT_EQ(errors.size(), remote::ErrorQueue::kMostEntries);
     EXPECT_EQ(errors.front(), "-113,\"Undefined header;:BAD0\"");
     EXPECT_EQ(errors[errors.size() - 2], "-113,\"Undefined header;:BAD14\"");
     EXPECT_EQ(errors.back(), "-350,\"Queue overflow\"");
-    EXPECT_EQ(Exchange(session, ":SYST:ERR?\n"), "-113,\"Undefined header;:BAD0\"\n");
+    EXPECT_EQ(Exchange(conversation, ":SYST:ERR?\n"), "-113,\"Undefined header;:BAD0\"\n");
 }
 
 TEST(Commands, SetupReadAsABlockAndPutInForceWhole)
@@ -317,16 +317,16 @@ TEST(Commands, SetupReadAsABlockAndPutInForceWhole)
     FakeInstrument instrument;
     instrument.setup_.trigger.mode = analysis::TriggerMode::Normal;
     instrument.setup_.calibration = {0.02, -2.5, "V"};
-    remote::Session session(instrument);
+    remote::Conversation conversation(instrument);
     const std::string text = analysis::SetupText(instrument.setup_);
-    EXPECT_EQ(Exchange(session, ":SYST:SET?\n"), remote::Block(text) + "\n");
+    EXPECT_EQ(Exchange(conversation, ":SYST:SET?\n"), remote::Block(text) + "\n");
 
     analysis::Setup other;
     other.rateHz = 48000;
     other.average = 8;
     const std::string otherText = analysis::SetupText(other);
     ASSERT_NE(otherText.find('\n'), std::string::npos); // a block's newlines do not end its line
-    EXPECT_EQ(Exchange(session, ":SYST:SET " + remote::Block(otherText) + ";:SYST:ERR?\n"), "0,\"No error\"\n");
+    EXPECT_EQ(Exchange(conversation, ":SYST:SET " + remote::Block(otherText) + ";:SYST:ERR?\n"), "0,\"No error\"\n");
     EXPECT_EQ(instrument.setup_, other);
     EXPECT_EQ(instrument.log_, Log{"applySetup"});
 }
@@ -334,10 +334,10 @@ TEST(Commands, SetupReadAsABlockAndPutInForceWhole)
 TEST(Commands, SetupThatDoesNotReadIsRefusedWithItsLine)
 {
     FakeInstrument instrument;
-    remote::Session session(instrument);
-    Exchange(session, ":SYST:SET #224[trigger]\nmode=sideways\n\n");
+    remote::Conversation conversation(instrument);
+    Exchange(conversation, ":SYST:SET #224[trigger]\nmode=sideways\n\n");
     EXPECT_EQ(
-        Errors(session),
+        Errors(conversation),
         std::vector<std::string>{
             "-224,\"Illegal parameter value;setup:2: mode takes one of off, auto, normal, single, not 'sideways'\""});
     EXPECT_TRUE(instrument.log_.empty());
@@ -346,9 +346,9 @@ TEST(Commands, SetupThatDoesNotReadIsRefusedWithItsLine)
 TEST(Commands, BlockLongerThanItsHeaderSaysIsRefusedAndTheConnectionGoesOn)
 {
     FakeInstrument instrument;
-    remote::Session session(instrument);
-    EXPECT_EQ(Exchange(session, ":SYST:SET #13abcdef\n*OPC?\n"), "1\n");
-    EXPECT_EQ(Errors(session),
+    remote::Conversation conversation(instrument);
+    EXPECT_EQ(Exchange(conversation, ":SYST:SET #13abcdef\n*OPC?\n"), "1\n");
+    EXPECT_EQ(Errors(conversation),
               std::vector<std::string>{"-161,\"Invalid block data;the block is longer than its header says\""});
     EXPECT_TRUE(instrument.log_.empty());
 }
@@ -356,80 +356,81 @@ TEST(Commands, BlockLongerThanItsHeaderSaysIsRefusedAndTheConnectionGoesOn)
 TEST(Commands, LineTooLongIsDroppedToItsEndAndTheNextRuns)
 {
     FakeInstrument instrument;
-    remote::Session session(instrument);
-    session.feed(":TRIG:POS 1;" + std::string(remote::MessageReader::kMostBytes, ' '));
-    session.feed(std::string(100000, 'x'));
-    EXPECT_EQ(Exchange(session, "yyy\n*OPC?\n"), "1\n");
-    EXPECT_EQ(Errors(session), std::vector<std::string>{"-223,\"Too much data;a line is at most 64 KiB\""});
+    remote::Conversation conversation(instrument);
+    conversation.feed(":TRIG:POS 1;" + std::string(remote::MessageReader::kMostBytes, ' '));
+    conversation.feed(std::string(100000, 'x'));
+    EXPECT_EQ(Exchange(conversation, "yyy\n*OPC?\n"), "1\n");
+    EXPECT_EQ(Errors(conversation), std::vector<std::string>{"-223,\"Too much data;a line is at most 64 KiB\""});
     EXPECT_TRUE(instrument.log_.empty());
 }
 
 // A client whose commands wait on a :DIGitize's frame.
 class Operation : public ::testing::Test {
 protected:
-    // The frame is in, and the session is told.
+    // The frame is in, and the conversation is told.
     void endOperation()
     {
         instrument_.pending_ = false;
-        session_.resume();
+        conversation_.resume();
     }
     FakeInstrument instrument_;
-    remote::Session session_{instrument_};
+    remote::Conversation conversation_{instrument_};
 };
 
 TEST_F(Operation, OperationCompleteWaitsForTheFrameAndHoldsWhatFollows)
 {
-    EXPECT_EQ(Exchange(session_, ":DIG;*OPC?;:ACQ:COUN?\n:ACQ:COUN?\n"), "");
-    EXPECT_TRUE(session_.waiting());
-    session_.resume(); // still pending: nothing changes
-    EXPECT_EQ(session_.takeAnswers(), "");
+    EXPECT_EQ(Exchange(conversation_, ":DIG;*OPC?;:ACQ:COUN?\n:ACQ:COUN?\n"), "");
+    EXPECT_TRUE(conversation_.waiting());
+    conversation_.resume(); // still pending: nothing changes
+    EXPECT_EQ(conversation_.takeAnswers(), "");
     instrument_.frames_ = 1;
     endOperation();
-    EXPECT_FALSE(session_.waiting());
-    EXPECT_EQ(session_.takeAnswers(), "1;1\n1\n");
+    EXPECT_FALSE(conversation_.waiting());
+    EXPECT_EQ(conversation_.takeAnswers(), "1;1\n1\n");
 }
 
 TEST_F(Operation, DigitizeAmongTheCommandsHeldWaitsAgain)
 {
-    session_.feed(":DIG;*OPC?;:DIG;*OPC?\n*IDN?\n");
+    conversation_.feed(":DIG;*OPC?;:DIG;*OPC?\n*IDN?\n");
     endOperation();
-    EXPECT_TRUE(session_.waiting()); // the second :DIGitize's frame
-    EXPECT_EQ(session_.takeAnswers(), "");
+    EXPECT_TRUE(conversation_.waiting()); // the second :DIGitize's frame
+    EXPECT_EQ(conversation_.takeAnswers(), "");
     endOperation();
-    EXPECT_EQ(session_.takeAnswers(), "1;1\nKorvane,Korvane Scope,/dev/ttyUSB0,0.1\n");
+    EXPECT_EQ(conversation_.takeAnswers(), "1;1\nKorvane,Korvane Scope,/dev/ttyUSB0,0.1\n");
     EXPECT_EQ(instrument_.log_, (Log{"digitize", "digitize"}));
 }
 
 TEST_F(Operation, WaitHoldsTheNextCommandsWithoutAnAnswer)
 {
-    session_.feed(":DIG;*WAI;:RUN\n");
+    conversation_.feed(":DIG;*WAI;:RUN\n");
     EXPECT_EQ(instrument_.log_, Log{"digitize"});
     endOperation();
     EXPECT_EQ(instrument_.log_, (Log{"digitize", "run"}));
-    EXPECT_EQ(session_.takeAnswers(), "");
+    EXPECT_EQ(conversation_.takeAnswers(), "");
 }
 
 TEST_F(Operation, OperationCompleteBitOnceTheFrameIsIn)
 {
-    EXPECT_EQ(Exchange(session_, ":DIG;*OPC\n*ESR?\n"), "0\n");
+    EXPECT_EQ(Exchange(conversation_, ":DIG;*OPC\n*ESR?\n"), "0\n");
     endOperation();
-    EXPECT_EQ(Exchange(session_, "*ESR?\n"), "1\n");
-    EXPECT_EQ(Exchange(session_, "*OPC;*ESR?\n"), "1\n"); // nothing pending: at once
+    EXPECT_EQ(Exchange(conversation_, "*ESR?\n"), "1\n");
+    EXPECT_EQ(Exchange(conversation_, "*OPC;*ESR?\n"), "1\n"); // nothing pending: at once
 }
 
 TEST(Commands, AnswersToOneLineStopPastTheirMost)
 {
     FakeInstrument instrument;
     instrument.frame_ = FakeInstrument::MakeFrame(std::vector<std::int16_t>(513, 255));
-    remote::Session session(instrument);
+    remote::Conversation conversation(instrument);
     std::string line = ":WAV:FORM ASC";
     for (int i = 0; i < 500; ++i) // 2 KiB each
         line += ";:WAV:DATA?";
-    const std::string answers = Exchange(session, line + "\n");
-    EXPECT_GT(answers.size(), remote::Session::kMostAnswerBytes);
-    EXPECT_LT(answers.size(), remote::Session::kMostAnswerBytes + 4096);
+    const std::string answers = Exchange(conversation, line + "\n");
+    EXPECT_GT(answers.size(), remote::Conversation::kMostAnswerBytes);
+    EXPECT_LT(answers.size(), remote::Conversation::kMostAnswerBytes + 4096);
     EXPECT_EQ(answers.back(), '\n');
-    EXPECT_EQ(Errors(session), std::vector<std::string>{"-223,\"Too much data;the answers to one line pass 512 KiB\""});
+    EXPECT_EQ(Errors(conversation),
+              std::vector<std::string>{"-223,\"Too much data;the answers to one line pass 512 KiB\""});
 }
 
 } // namespace

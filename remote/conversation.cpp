@@ -1,22 +1,22 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "remote/session.h"
+#include "remote/conversation.h"
 
 namespace remote {
 
-Session::Session(Instrument& instrument)
+Conversation::Conversation(Instrument& instrument)
     : instrument_(instrument)
 {
 }
 
-void Session::feed(std::string_view bytes)
+void Conversation::feed(std::string_view bytes)
 {
     reader_.feed(bytes);
     run();
 }
 
-void Session::resume()
+void Conversation::resume()
 {
     noteCompletion();
     if (waiting_ && !instrument_.operationPending()) {
@@ -27,14 +27,14 @@ void Session::resume()
     }
 }
 
-std::string Session::takeAnswers()
+std::string Conversation::takeAnswers()
 {
     std::string answers;
     answers.swap(answers_);
     return answers;
 }
 
-void Session::run()
+void Conversation::run()
 {
     while (!waiting_) {
         std::optional<Message> message = reader_.next();
@@ -52,7 +52,7 @@ void Session::run()
     }
 }
 
-bool Session::runUnits()
+bool Conversation::runUnits()
 {
     while (next_ < message_.units.size()) {
         if (answer_.size() > kMostAnswerBytes) {
@@ -71,7 +71,7 @@ bool Session::runUnits()
     return true;
 }
 
-void Session::runUnit(const Unit& unit)
+void Conversation::runUnit(const Unit& unit)
 {
     const std::string header = unit.common || unit.rooted || path_.empty() ? unit.header : path_ + ":" + unit.header;
     if (!unit.common) {
@@ -101,7 +101,7 @@ void Session::runUnit(const Unit& unit)
     }
 }
 
-void Session::noteCompletion()
+void Conversation::noteCompletion()
 {
     if (client_.opcWhenDone && !instrument_.operationPending()) {
         client_.opcWhenDone = false;
@@ -109,7 +109,7 @@ void Session::noteCompletion()
     }
 }
 
-void Session::endMessage()
+void Conversation::endMessage()
 {
     if (!answer_.empty() || answered_) {
         answers_ += answer_;

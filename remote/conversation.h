@@ -18,7 +18,7 @@ namespace remote {
 // message's answers are joined by ';' and end in '\n', as the standard has
 // it. *OPC? and *WAI hold the client's later commands while an operation
 // (a :DIGitize) is pending; resume() goes on once it may have ended.
-class Session {
+class Conversation {
 public:
     // The most one message's answers may come to: past it, the rest of its
     // commands are left undone (-223), so that a line of queries cannot make
@@ -26,7 +26,7 @@ public:
     // them as they come stays well within what the server lets it leave unread.
     static constexpr std::size_t kMostAnswerBytes = 512 * 1024;
 
-    explicit Session(Instrument& instrument);
+    explicit Conversation(Instrument& instrument);
 
     // Bytes as they came; every whole message among them runs, unless waiting.
     void feed(std::string_view bytes);

@@ -50,8 +50,11 @@ std::optional<std::size_t> Context::choice(std::span<const char* const> mnemonic
             if (MnemonicMatches(mnemonics[k], a.text))
                 return k;
     std::string list;
-    for (const char* m : mnemonics)
-        list += (list.empty() ? "" : "|") + std::string(m);
+    for (const char* m : mnemonics) {
+        if (!list.empty())
+            list += '|'; // a character, as below: GCC 12 at -O3 warns falsely (-Wrestrict) on "|" + std::string
+        list += m;
+    }
     fail(a.kind == Argument::Kind::Word ? Code::IllegalParameterValue : Code::DataTypeError, "one of " + list);
     return std::nullopt;
 }

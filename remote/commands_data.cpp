@@ -50,8 +50,11 @@ void SpectrumData(Context& c)
     const std::optional<analysis::FrameSpectrum> spectrum = c.instrument.spectrum();
     if (!spectrum)
         return c.fail(Code::DataCorruptOrStale, "no spectrum yet");
-    for (const double level : spectrum->level)
-        c.answer += (c.answer.empty() ? "" : ",") + NumberAnswer(level);
+    for (const double level : spectrum->level) {
+        if (!c.answer.empty())
+            c.answer += ','; // a character: GCC 12 at -O3 warns falsely (-Wrestrict) on "," + std::string
+        c.answer += NumberAnswer(level);
+    }
 }
 
 // The measurements as :MEASure names them, and as the window copies them.

@@ -179,7 +179,8 @@ const Command kCommands[] = {
     {":FFT:SCALe", true, 0,
      [](Context& c) { c.answer = ShortForm(kScales[c.instrument.spectrumSettings().decibels ? 0 : 1]); }},
     {":FFT:DCRemove", false, 1, RemoveDc},
-    {":FFT:DCRemove", true, 0, [](Context& c) { c.answer = c.instrument.spectrumSettings().removeDc ? "1" : "0"; }},
+    // A character, not "1": GCC 12 at -O3 warns falsely (-Wrestrict) on a string set to a literal of one.
+    {":FFT:DCRemove", true, 0, [](Context& c) { c.answer = c.instrument.spectrumSettings().removeDc ? '1' : '0'; }},
 };
 
 } // namespace

@@ -48,7 +48,7 @@ void Clear(Context& c)
 void OperationCompleteQuery(Context& c)
 {
     c.wait = true;
-    c.answer = "1";
+    c.answer = '1'; // a character, not "1": GCC 12 at -O3 warns falsely (-Wrestrict) on a literal of one
 }
 
 void OperationComplete(Context& c)

@@ -54,7 +54,8 @@ std::string Samples(std::span<const std::int16_t> samples, WaveFormat format, co
 std::string Block(std::string_view bytes)
 {
     const std::string length = std::to_string(bytes.size());
-    return "#" + std::to_string(length.size()) + length + std::string(bytes);
+    // Appended, not added to a literal in front: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+    return std::string("#").append(std::to_string(length.size())).append(length).append(bytes);
 }
 
 std::string NumberAnswer(double value)

@@ -84,7 +84,7 @@ std::string ErrorEntry(Code code, std::string_view detail)
 {
     std::string entry = std::to_string(static_cast<int>(code)) + ",\"" + std::string(ErrorText(code));
     if (!detail.empty())
-        entry += ";" + Quoted(detail);
+        entry.append(";").append(Quoted(detail)); // not ";" + ...: GCC 12 at -O3 warns falsely (-Wrestrict)
     return entry + "\"";
 }
 

@@ -292,7 +292,8 @@ bool HeaderMatches(std::string_view pattern, std::string_view sent)
 {
     if (pattern.front() == '*')
         return Equal(pattern.substr(1), sent);
-    return NodesMatch(pattern, ":" + std::string(sent));
+    // Appended, not added to a literal in front: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+    return NodesMatch(pattern, std::string(":").append(sent));
 }
 
 } // namespace remote

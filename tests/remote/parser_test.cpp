@@ -76,17 +76,16 @@ std::string Read(std::string_view message)
 {
     const remote::ParsedMessage parsed = remote::ParseMessage(message);
     std::string out;
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal added in front of a string.
     for (const remote::Unit& u : parsed.units) {
-        out += (out.empty() ? "" : " | ") +
-            std::string(u.common       ? "*"
-                            : u.rooted ? ":"
-                                       : "") +
-            u.header + (u.query ? "?" : "");
+        if (!out.empty())
+            out.append(" | ");
+        out.append(u.common ? "*" : u.rooted ? ":" : "").append(u.header).append(u.query ? "?" : "");
         for (const remote::Argument& a : u.arguments)
-            out += " " + std::string("NWSB").substr(static_cast<int>(a.kind), 1) + ":" + a.text;
+            out.append(" ").append(1, "NWSB"[static_cast<int>(a.kind)]).append(":").append(a.text);
     }
     if (parsed.error)
-        out += " ! " + std::to_string(static_cast<int>(parsed.error->code));
+        out.append(" ! ").append(std::to_string(static_cast<int>(parsed.error->code)));
     return out;
 }
 

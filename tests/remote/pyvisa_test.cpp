@@ -64,8 +64,11 @@ std::vector<std::string> Split(const std::string& text)
 std::string Joined(const std::vector<std::int16_t>& samples, bool missingAsZero)
 {
     std::string out;
-    for (const std::int16_t s : samples)
-        out += (out.empty() ? "" : ",") + std::to_string(missingAsZero && s < 0 ? 0 : s);
+    for (const std::int16_t s : samples) {
+        if (!out.empty())
+            out += ','; // a character: GCC 12 at -O3 warns falsely (-Wrestrict) on "," + std::string
+        out += std::to_string(missingAsZero && s < 0 ? 0 : s);
+    }
     return out;
 }
 

@@ -76,7 +76,7 @@ std::optional<Failure> LimitCheck::maskFailure(std::span<const std::int16_t> sam
 
 namespace {
 
-std::string withUnit(const std::string& number, std::string_view unit, const Translator& tr)
+std::string spacedWithUnit(const std::string& number, std::string_view unit, const Translator& tr)
 {
     return number + " " + UnitText(unit, tr);
 }
@@ -102,8 +102,8 @@ std::string maskText(const Failure& f, const MaskSettings& mask, const Calibrati
     const double beyond = mask.inUnit ? cal.size(f.beyond) : f.beyond;
     return Fill(tr.translate("analysis::Limits",
                              "mask: outside \u00b1%2 at %1 of the samples, the furthest %3 past it at sample %4"),
-                {std::to_string(f.outside), withUnit(bound(mask.tolerance.value_or(0), point), unit, tr),
-                 withUnit(measured(beyond, point), unit, tr), std::to_string(f.sample)});
+                {std::to_string(f.outside), spacedWithUnit(bound(mask.tolerance.value_or(0), point), unit, tr),
+                 spacedWithUnit(measured(beyond, point), unit, tr), std::to_string(f.sample)});
 }
 
 } // namespace
@@ -117,12 +117,12 @@ std::string FailureText(const Failure& f, const MaskSettings& mask, double rate,
     const std::string unit = UnitOf(*f.quantity, rate, cal);
     if (!f.value)
         return Fill(tr.translate("analysis::Limits", "%1: none measured"), {name});
-    const std::string value = withUnit(measured(*f.value, point), unit, tr);
+    const std::string value = spacedWithUnit(measured(*f.value, point), unit, tr);
     if (f.bounds.low && *f.value < *f.bounds.low)
         return Fill(tr.translate("analysis::Limits", "%1 %2 is below %3"),
-                    {name, value, withUnit(bound(*f.bounds.low, point), unit, tr)});
+                    {name, value, spacedWithUnit(bound(*f.bounds.low, point), unit, tr)});
     return Fill(tr.translate("analysis::Limits", "%1 %2 is above %3"),
-                {name, value, withUnit(bound(f.bounds.high.value_or(0), point), unit, tr)});
+                {name, value, spacedWithUnit(bound(f.bounds.high.value_or(0), point), unit, tr)});
 }
 
 } // namespace analysis

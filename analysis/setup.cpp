@@ -4,6 +4,7 @@
 #include "analysis/setup.h"
 
 #include "analysis/averaging.h"
+#include "analysis/limit_sections.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -312,11 +313,15 @@ std::optional<SetupError> Parser::section(int number, std::string_view text)
     if (text.back() != ']')
         return error(number, tr_.translate("analysis::Setup", "expected [section] or key=value"));
     const std::string_view name = Trimmed(text.substr(1, text.size() - 2));
-    if (std::none_of(std::begin(kKeys), std::end(kKeys), [name](const Key& k) { return name == k.section; })) {
+    if (std::none_of(std::begin(kKeys), std::end(kKeys), [name](const Key& k) { return name == k.section; }) &&
+        std::find(kLimitSections.begin(), kLimitSections.end(), name) == kLimitSections.end()) {
         std::string sections;
         for (const Key& k : kKeys)
-            if (const std::string s = "[" + std::string(k.section) + "]"; sections.find(s) == std::string::npos)
+            // Appended, not added to a literal in front: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+            if (const std::string s = std::string("[").append(k.section) + "]"; sections.find(s) == std::string::npos)
                 sections += (sections.empty() ? "" : ", ") + s;
+        for (const char* limits : kLimitSections)
+            sections += ", [" + std::string(limits) + "]";
         return error(number, Fill(tr_.translate("analysis::Setup", "unknown section: a setup has %1"), {sections}));
     }
     section_ = name;
@@ -332,14 +337,14 @@ std::optional<SetupError> Parser::keyValue(int number, std::string_view text)
     if (section_.empty())
         return error(number, tr_.translate("analysis::Setup", "a key comes before any [section]"));
     const Key* key = keyOf(section_, name);
-    if (!key)
+    if (!key && !IsLimitKey(section_, name))
         return error(number, Fill(tr_.translate("analysis::Setup", "unknown key '%1' in [%2]"), {name, section_}));
     const auto [first, fresh] = given_.emplace(section_ + "." + std::string(name), number);
     if (!fresh)
         return error(number,
                      Fill(tr_.translate("analysis::Setup", "%1 is given twice (first on line %2)"),
                           {name, std::to_string(first->second)}));
-    if (Problem p = key->take(value, setup, tr_))
+    if (Problem p = key ? key->take(value, setup, tr_) : TakeLimitValue(setup, section_, name, value, tr_))
         return error(number, *p);
     return std::nullopt;
 }
@@ -419,7 +424,7 @@ std::variant<Setup, SetupError> ReadSetupFile(const std::string& path, const Tra
 std::string SetupValue(const Setup& setup, std::string_view section, std::string_view key)
 {
     const Key* k = keyOf(section, key);
-    return k ? k->written(setup) : std::string();
+    return k ? k->written(setup) : LimitValue(setup, section, key);
 }
 
 std::optional<std::string> TakeSetupValue(Setup& setup, std::string_view section, std::string_view key,
@@ -427,7 +432,7 @@ std::optional<std::string> TakeSetupValue(Setup& setup, std::string_view section
 {
     const Key* k = keyOf(section, key);
     if (!k)
-        return Fill(tr.translate("analysis::Setup", "unknown key '%1' in [%2]"), {key, section});
+        return TakeLimitValue(setup, section, key, value, tr);
     Setup taken = setup;
     if (Problem p = k->take(Trimmed(value), taken, tr))
         return p;
@@ -444,7 +449,7 @@ std::string SetupText(const Setup& s)
             text += "\n[" + std::string(section = key.section) + "]\n";
         text += std::string(key.name) + "=" + key.written(s) + "\n";
     }
-    return text;
+    return text + LimitSectionsText(s);
 }
 
 } // namespace analysis

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysis/calibration.h"
+#include "analysis/limits.h"
 #include "analysis/spectrum.h"
 #include "analysis/texts.h"
 #include "analysis/trigger.h"
@@ -25,6 +26,8 @@ struct Setup {
     double rateHz = 0; // 0: none, times in samples
     int average = 0; // [display] average: the frames in the mean shown; 0 (or 1): off
     std::string reference; // [display] reference: the file of the reference trace; empty: none
+    Limits limits{}; // [limits] (limit_sections.h): none set, none checked
+    MaskSettings mask{}; // [mask]
     bool operator==(const Setup&) const = default;
 };
 

@@ -7,14 +7,13 @@
 #include "analysis/chart_view.h"
 #include "analysis/flow_layout.h"
 #include "analysis/level_box.h"
+#include "analysis/plot_theme.h"
 #include "analysis/polyline_item.h"
 #include "analysis/readout.h"
 #include "analysis/recording_loader.h"
 #include "analysis/steady_label.h"
 #include "analysis/trigger_markers.h"
-#include "files/export.h"
-#include "files/recording.h"
-#include "files/session.h"
+#include "files/formats.h"
 #include "files/settings.h"
 #include "values/record.h"
 
@@ -263,6 +262,7 @@ void AnalysisWindow::buildControls()
     split->addWidget(buildSpectrumPart());
     root->addWidget(split, 1);
     root->addLayout(buildHistoryRow());
+    attachPictureMenus();
 }
 
 QLayout* AnalysisWindow::buildTriggerRow()
@@ -395,7 +395,8 @@ QWidget* AnalysisWindow::buildSpectrumPart()
     chart->setMargins(QMargins(4, 4, 4, 4));
     peakSeries_ = new QScatterSeries;
     peakSeries_->setMarkerSize(8);
-    peakSeries_->setColor(QColor(0xC0, 0x30, 0x30));
+    const PlotColours& colours = PlotColoursOn(this);
+    peakSeries_->setColor(Rgb(colours.peaks));
     // The peaks' numbers are in the line above the chart, rounded as a person reads them.
     binAxis_ = new QCategoryAxis;
     binAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -405,7 +406,8 @@ QWidget* AnalysisWindow::buildSpectrumPart()
     chart->addSeries(peakSeries_);
     peakSeries_->attachAxis(binAxis_);
     peakSeries_->attachAxis(levelAxis_);
-    spectrumLine_ = new PolylineItem(chart, binAxis_, levelAxis_, QPen(QColor(0x20, 0x50, 0xA0), 1));
+    ThemeAxes(chart, colours);
+    spectrumLine_ = new PolylineItem(chart, binAxis_, levelAxis_, QPen(Rgb(colours.spectrum), 1));
     spectrumView_ = new QChartView(chart);
     spectrumView_->setObjectName(QStringLiteral("Spectrum"));
     spectrumView_->setMinimumHeight(180);
@@ -517,18 +519,24 @@ void AnalysisWindow::saveSettings() const
     saveViewSettings();
 }
 
-void AnalysisWindow::placeBeside(const Rect& scope, std::span<const Rect> screens)
+void AnalysisWindow::placeBeside(const ScopeLayout& scope, std::span<const Rect> screens, const Margins& unframed)
 {
     if (screens.empty())
         return;
-    // The rectangles are frames; the window's size is without its frame.
-    const int frameWidth = frameGeometry().width() - width(), frameHeight = frameGeometry().height() - height();
+    // The rectangles are frames: the window manager's once it has framed the
+    // window, else as the caller expects it to.
+    const auto rect = [](const QRect& r) { return Rect{r.x(), r.y(), r.width(), r.height()}; };
+    const Margins margins =
+        frameGeometry() == geometry() ? unframed : MarginsBetween(rect(frameGeometry()), rect(geometry()));
     const QSize least = minimumSizeHint().expandedTo(minimumSize());
-    const Rect place = remembered_ ? KeptPlace(*remembered_, screens)
-                                   : FirstPlace(scope, {width() + frameWidth, height() + frameHeight},
-                                                {least.width() + frameWidth, least.height() + frameHeight}, screens);
-    resize(place.width - frameWidth, place.height - frameHeight);
-    move(place.x, place.y);
+    const Size leastFrame = Framed(Size{least.width(), least.height()}, margins);
+    const Rect place = remembered_ ? KeptPlace(*remembered_, scope, leastFrame, screens)
+                                   : FirstPlace(scope, Framed(Size{width(), height()}, margins), leastFrame, screens);
+    // Its own area inside that frame: moved by the frame's corner before the
+    // window manager had framed it, its own area went there, and its title
+    // bar off the top of the screen.
+    const Rect client = ClientOf(place, margins);
+    setGeometry(client.x, client.y, client.width, client.height);
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* event)
@@ -754,7 +762,9 @@ void AnalysisWindow::drawSpectrumAxes(int points, double hzPerBin)
     const QRectF area = spectrumView_->chart()->plotArea();
     const Axis axis = FrequencyAxis(0, top, hzPerBin, TickTarget(area.width()));
     LabelAxis(binAxis_, axis, QLocale().decimalPoint());
-    retitle(binAxis_, hzPerBin > 0 ? AxisTitle(tr("frequency"), axis.unit.name) : tr("bin"));
+    const QString frequencyTitle = hzPerBin > 0 ? AxisTitle(tr("frequency"), axis.unit.name) : tr("bin");
+    retitle(binAxis_, frequencyTitle);
+    labelWaterfall(axis, top, frequencyTitle);
     const bool decibels = viewer_.spectrumSettings().decibels;
     const Calibration& calibration = viewer_.calibration();
     const auto [low, high] = decibels ? std::pair{-100.0, 10.0} : std::pair{0.0, calibration.size(130)};
@@ -819,26 +829,17 @@ void AnalysisWindow::chosen(const QString& path)
 
 void AnalysisWindow::exportFrames(bool all)
 {
-    const History& history = viewer_.history();
     const Viewer::Range range = viewer_.exported(all);
     if (range.from == range.to)
         return;
     const QString path =
         chooseFile_(all ? tr("Export history") : tr("Export frame"),
                     startingAt(exportName(all ? QStringLiteral("history.csv") : QStringLiteral("frame.csv"))),
-                    tr("CSV table (*.csv)") + QStringLiteral(";;") + tr("sigrok session (*.sr)"));
+                    files::WriteFilters());
     if (path.isEmpty())
         return;
     chosen(path);
-    if (files::FormatOfName(path) == files::FrameFormat::Session) {
-        exportSession(path, range);
-        return;
-    }
-    QByteArray csv = files::RecordingHeader();
-    for (std::size_t i = range.from; i < range.to; ++i)
-        csv += files::RecordingRow(history.frame(i));
-    if (const panel::Outcome written = files::WriteExport(path, csv); !written.ok())
-        message_(written.message());
+    writeFrames(path, range);
 }
 
 } // namespace analysis

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "analysis/numbers.h"
 #include "analysis/overlays.h"
 #include "analysis/placement.h"
 #include "analysis/setup.h"
@@ -81,9 +82,10 @@ public:
     using CalibrationAsker = std::function<std::optional<Calibration>(const Calibration& current)>;
     void setCalibrationAsker(CalibrationAsker asker) { askCalibration_ = std::move(asker); }
     TraceView* traceView() const { return trace_; }
-    // Beside the scope's frame the first time, else where it was left (kept
-    // within reach of the screens there are now).
-    void placeBeside(const Rect& scopeFrame, std::span<const Rect> screens);
+    // Beside the scope the first time, else where it was left (kept within
+    // reach of the screens there are now). `unframed`: the frame the window
+    // manager is expected to give it, while it has given none yet.
+    void placeBeside(const ScopeLayout& scope, std::span<const Rect> screens, const Margins& unframed = {});
     // Shows frame i of the history (0 the oldest), or the newest with -1.
     void showHistoryFrame(int index);
 
@@ -181,6 +183,7 @@ private:
     void updateCursorText();
     void updateHistoryText();
     void exportFrames(bool all);
+    void attachPictureMenus(); // window_pictures.cpp
     QString startingAt(const QString& name) const;
     QString exportName(const QString& name) const;
     void chosen(const QString& path);
@@ -196,6 +199,9 @@ private:
     // The bench views (window_views.cpp).
     QLayout* buildViewsRow();
     QWidget* spectrumOrWaterfall(QWidget* spectrum);
+    void alignWaterfall();
+    void labelWaterfall(const Axis& frequency, double bins, const QString& frequencyTitle);
+    QString waterfallPointText(int row, int bin) const;
     void buildOverlayItems();
     void viewsTook(std::span<const std::int16_t> samples, const Viewer::Taken& taken);
     void drawViews();
@@ -211,7 +217,8 @@ private:
     void applySetupBeside(const QString& path);
     void framesRead(const std::vector<values::Frame>& frames);
     void loadFinished(bool opened, const QStringList& notes);
-    bool exportSession(const QString& path, const Viewer::Range& range);
+    // The frames of the range to `path`, in the format of its name.
+    void writeFrames(const QString& path, const Viewer::Range& range);
     void loadViewSettings();
     void saveViewSettings() const;
 
@@ -266,8 +273,6 @@ private:
     QString source_;
 };
 
-// What the choosers of recordings and references offer.
-QString RecordingFilters();
 // A label and its control in one box, so that a row that wraps keeps them together.
 QWidget* Labelled(const QString& label, QWidget* control);
 // A button the tests and the settings know by name.

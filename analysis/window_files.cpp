@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The analysis window's files beyond the CSV export: recordings and sessions
-// opened into the history, sessions exported, the bench views' settings.
+// The analysis window's files: recordings and sessions opened into the
+// history, frames exported, the bench views' settings.
 
 #include "analysis/axes.h"
 #include "analysis/recording_loader.h"
 #include "analysis/session_options.h"
 #include "analysis/waterfall_view.h"
 #include "analysis/window.h"
-#include "files/session.h"
+#include "files/formats.h"
 #include "files/settings.h"
 
 #include <QCheckBox>
@@ -23,7 +23,7 @@ namespace analysis {
 
 void AnalysisWindow::chooseRecording()
 {
-    const QString path = chooseOpen_(tr("Open recording"), dataFolder_, RecordingFilters());
+    const QString path = chooseOpen_(tr("Open recording"), dataFolder_, files::ReadFilters());
     if (!path.isEmpty())
         openRecording(path);
 }
@@ -110,21 +110,20 @@ void AnalysisWindow::loadFinished(bool read, const QStringList& notes)
     emit recordingOpened(read);
 }
 
-bool AnalysisWindow::exportSession(const QString& path, const Viewer::Range& range)
+void AnalysisWindow::writeFrames(const QString& path, const Viewer::Range& range)
 {
-    files::SessionWriter writer;
-    files::SessionOptions options = SessionOptionsFor(viewer_.calibration(), viewer_.sampleRate());
+    files::WriteOptions options{SessionOptionsFor(viewer_.calibration(), viewer_.sampleRate())};
     if (!source_.isEmpty())
-        options.channel = source_; // the board the frames came from, named as the readers show a channel
-    panel::Outcome done = writer.open(path, options);
+        options.channel.channel = source_; // the board the frames came from, named as the readers show a channel
+    const std::unique_ptr<files::FrameWriter> writer = files::FormatOfName(path)->writer();
+    panel::Outcome done = writer->open(path, options);
     const History& history = viewer_.history();
     for (std::size_t i = range.from; done.ok() && i < range.to; ++i)
-        done = writer.append(history.samples(i));
+        done = writer->append(history.frame(i));
     if (done.ok())
-        done = writer.close();
+        done = writer->close();
     if (!done.ok())
         message_(done.message());
-    return done.ok();
 }
 
 void AnalysisWindow::loadViewSettings()

@@ -9,14 +9,16 @@
 #include "analysis/axes.h"
 #include "analysis/chart_view.h"
 #include "analysis/density_item.h"
+#include "analysis/plot_theme.h"
 #include "analysis/polyline_item.h"
 #include "analysis/recording_loader.h"
 #include "analysis/unit_texts.h"
+#include "analysis/waterfall_axes.h"
 #include "analysis/waterfall_view.h"
 #include "analysis/window.h"
+#include "files/formats.h"
 #include "files/recording_reader.h"
-#include "files/reference.h"
-#include "files/session.h"
+#include "files/reference_file.h"
 #include "files/settings.h"
 
 #include <QChart>
@@ -53,13 +55,10 @@ std::vector<QPointF> linePoints(std::span<const std::int16_t> samples)
 
 } // namespace
 
-QString RecordingFilters()
-{
-    return AnalysisWindow::tr("Recordings (*.csv *.sr);;CSV table (*.csv);;sigrok session (*.sr)");
-}
-
 // Narrower, the waterfall's bins merge into a smear.
-constexpr int kLeastWaterfallWidth = 256;
+// Under the spectrum: a pixel line a row at the least, so that a click reaches
+// every row, and room for the frequency axis.
+constexpr int kLeastWaterfallHeight = Overlays::kWaterfallRows + 60;
 
 QLayout* AnalysisWindow::buildViewsRow()
 {
@@ -111,28 +110,33 @@ QLayout* AnalysisWindow::buildViewsRow()
     return rows;
 }
 
-// The waterfall stands beside the spectrum, shown by its check box.
+// The waterfall stands under the spectrum, its bins under the spectrum's,
+// shown by its check box.
 QWidget* AnalysisWindow::spectrumOrWaterfall(QWidget* spectrum)
 {
-    auto* split = new QSplitter(Qt::Horizontal);
+    auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(spectrum);
     waterfall_ = new WaterfallView;
     waterfall_->setObjectName(QStringLiteral("Waterfall"));
     waterfall_->setToolTip(tr("The spectra of the last frames, the newest at the top: click a row to show its frame"));
-    waterfall_->setMinimumHeight(Overlays::kWaterfallRows + 20);
-    waterfall_->setMinimumWidth(kLeastWaterfallWidth);
+    waterfall_->setMinimumHeight(kLeastWaterfallHeight);
     waterfall_->setVisible(false);
+    waterfall_->setPointText([this](int row, int bin) { return waterfallPointText(row, bin); });
     split->addWidget(waterfall_);
     split->setChildrenCollapsible(false);
     // Shown for the first time, a hidden pane would get what the splitter
     // had left for it: nothing. It takes half then, as it does when dragged there.
     connect(waterfallBox_, &QCheckBox::toggled, split, [this, split](bool on) {
         waterfall_->setVisible(on);
-        if (on && split->sizes().value(1) < kLeastWaterfallWidth) {
-            const int half = split->width() / 2;
-            split->setSizes({split->width() - half, half});
+        // Room right of the spectrum for the waterfall's legend, so that the two share their bins' places.
+        spectrumView_->chart()->setMargins(QMargins(4, 4, on ? waterfall_->legendWidth() : 4, 4));
+        if (on && split->sizes().value(1) < kLeastWaterfallHeight) {
+            const int half = split->height() / 2;
+            split->setSizes({split->height() - half, half});
         }
     });
+    connect(spectrumView_->chart(), &QChart::plotAreaChanged, this, [this] { alignWaterfall(); });
+    connect(split, &QSplitter::splitterMoved, this, [this] { alignWaterfall(); });
     connect(waterfall_, &WaterfallView::rowClicked, this, [this](int row) {
         const auto frames = static_cast<int>(viewer_.history().size());
         if (row < frames)
@@ -141,12 +145,63 @@ QWidget* AnalysisWindow::spectrumOrWaterfall(QWidget* spectrum)
     return split;
 }
 
+// The waterfall's picture spans the spectrum's plot area, across.
+void AnalysisWindow::alignWaterfall()
+{
+    const QRectF area = spectrumView_->chart()->plotArea();
+    const auto x = [this](double sceneX) {
+        const QPoint inView = spectrumView_->mapFromScene(QPointF(sceneX, 0));
+        return waterfall_->mapFromGlobal(spectrumView_->viewport()->mapToGlobal(inView)).x();
+    };
+    waterfall_->setImageSpan(x(area.left()), x(area.right()));
+}
+
+// The waterfall's axes: the spectrum's across, the frames (or seconds, once
+// their times give a cycle) down.
+void AnalysisWindow::labelWaterfall(const Axis& frequency, double bins, const QString& frequencyTitle)
+{
+    const History& history = viewer_.history();
+    const std::size_t rows = std::min<std::size_t>(history.size(), Overlays::kWaterfallRows);
+    std::vector<History::Time> times;
+    for (std::size_t i = history.size() - rows; i < history.size(); ++i)
+        times.push_back(history.at(i));
+    const double cycle = RowCycleSeconds(times);
+    const Axis time =
+        WaterfallTimeAxis(Overlays::kWaterfallRows, cycle, TickTarget(waterfall_->imageRect().height(), true));
+    const QString timeTitle = cycle > 0 ? AxisTitle(tr("time back"), time.unit.name) : tr("frames back");
+    waterfall_->setAxes(frequency, bins, frequencyTitle, time, timeTitle);
+    alignWaterfall();
+}
+
+// What the pointer is on: the bin (or its frequency), the frame and its level there.
+QString AnalysisWindow::waterfallPointText(int row, int bin) const
+{
+    const Waterfall& waterfall = overlays_.waterfall();
+    const History& history = viewer_.history();
+    if (row >= waterfall.size() || static_cast<std::size_t>(row) >= history.size())
+        return {};
+    const std::vector<double>& levels = waterfall.levels(row);
+    if (bin < 0 || static_cast<std::size_t>(bin) >= levels.size())
+        return {};
+    WaterfallPoint at;
+    at.bin = bin;
+    at.points = viewer_.spectrumPoints();
+    at.rateHz = viewer_.sampleRate();
+    at.frame = history.number(history.size() - 1 - static_cast<std::size_t>(row));
+    at.back = row;
+    at.level = levels[static_cast<std::size_t>(bin)];
+    at.decibels = viewer_.spectrumSettings().decibels;
+    return QString::fromStdString(
+        WaterfallPointText(at, viewer_.calibration(), QLocale().decimalPoint().toStdString(), WindowTranslator()));
+}
+
 // Under the live trace, in this order from the back: the persistence, the reference.
 void AnalysisWindow::buildOverlayItems()
 {
     QChart* chart = trace_->chart();
     density_ = new DensityItem(chart, trace_->xAxis(), trace_->yAxis());
-    referenceLine_ = new PolylineItem(chart, trace_->xAxis(), trace_->yAxis(), QPen(QColor(0xE0, 0x80, 0x10), 1));
+    referenceLine_ =
+        new PolylineItem(chart, trace_->xAxis(), trace_->yAxis(), QPen(Rgb(PlotColoursOn(this).reference), 1));
     density_->setZValue(trace_->trace()->zValue() - 0.2);
     referenceLine_->setZValue(trace_->trace()->zValue() - 0.1);
 }
@@ -302,7 +357,7 @@ void AnalysisWindow::saveReference()
 
 void AnalysisWindow::loadReference()
 {
-    const QString path = chooseOpen_(tr("Load reference"), dataFolder_, RecordingFilters());
+    const QString path = chooseOpen_(tr("Load reference"), dataFolder_, files::ReadFilters());
     if (!path.isEmpty())
         loadReferenceFrom(path);
 }

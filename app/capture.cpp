@@ -7,8 +7,7 @@
 #include "app/frame_feed.h"
 #include "app/publishing.h"
 #include "app/say.h"
-#include "files/recording.h"
-#include "link/capture.h"
+#include "link/capture_loop.h"
 #include "link/port_selection.h"
 #include "link/serial_board.h"
 
@@ -92,56 +91,29 @@ bool said(const panel::Outcome& outcome)
     return outcome.ok();
 }
 
-// Where the rows go: a recording file, a session, or standard output. Once
-// a row could not be written it writes no more, and failed() says so.
+// Where the frames go: a file of the format asked for, or standard output.
+// Once a frame could not be written it writes no more, and failed() says so.
 class Rows : public values::FrameSink {
 public:
     // The file opened (with its header when new), or the header on standard
     // output; false, with the reason said, when that failed.
     bool open(const CaptureRequest& request)
     {
-        const QString& path = request.output;
-        path_ = path;
-        session_ = request.format == files::FrameFormat::Session;
-        if (session_)
-            return said(sessionFile_.open(path, request.session));
-        if (path.isEmpty())
-            return toStdout(files::RecordingHeader());
-        return said(file_.open(path));
+        writer_ = request.format->writer();
+        return said(writer_->open(request.output, {request.session, files::Existing::AddTo}));
     }
     void takeFrame(const values::Frame& f) override
     {
         if (!failed_)
-            failed_ = !write(f);
+            failed_ = !said(writer_->append(f));
     }
     bool failed() const { return failed_; }
-    // A session is written here, when the frames are all in.
-    bool close() { return !session_ || said(sessionFile_.close()); }
+    // A format written at the end (a session) is written here, when the frames are all in.
+    bool close() { return said(writer_->close()); }
 
 private:
-    bool write(const values::Frame& f)
-    {
-        if (session_)
-            return said(sessionFile_.append(f.samples));
-        const QByteArray row = files::RecordingRow(f);
-        if (path_.isEmpty())
-            return toStdout(row);
-        return said(file_.append(row));
-    }
-    static bool toStdout(const QByteArray& bytes)
-    {
-        const auto size = static_cast<std::size_t>(bytes.size());
-        const bool written = std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0;
-        if (!written)
-            Say(QCoreApplication::translate("app", "standard output could not be written"));
-        return written;
-    }
-
-    QString path_;
-    bool session_ = false;
+    std::unique_ptr<files::FrameWriter> writer_;
     bool failed_ = false;
-    files::Recording file_;
-    files::SessionWriter sessionFile_;
 };
 
 // What a capture's frames were: how many, how many missed samples, and how

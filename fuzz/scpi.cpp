@@ -42,10 +42,13 @@ public:
     bool operationPending() const override { return pending; }
     long framesAcquired() const override { return 3; }
     std::string triggerStatus() const override { return "Triggered"; }
-    std::optional<remote::Frame> frame() const override
+    std::optional<values::Frame> frame() const override
     {
-        remote::Frame f{std::vector<std::int16_t>(513, 17), 3, 1, 0};
+        values::Frame f;
+        f.samples.fill(17);
         f.samples[7] = -1;
+        f.missing = 1;
+        f.number = 3;
         return f;
     }
     std::optional<analysis::Measurements> measurements() const override

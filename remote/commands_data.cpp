@@ -22,9 +22,9 @@ void Format(Context& c)
 }
 
 // The frame shown; none, with the error queued, before the first.
-std::optional<Frame> Shown(Context& c)
+std::optional<values::Frame> Shown(Context& c)
 {
-    std::optional<Frame> frame = c.instrument.frame();
+    std::optional<values::Frame> frame = c.instrument.frame();
     if (!frame)
         c.fail(Code::DataCorruptOrStale, "no frame yet");
     return frame;
@@ -32,17 +32,14 @@ std::optional<Frame> Shown(Context& c)
 
 void Data(Context& c)
 {
-    const std::optional<Frame> frame = Shown(c);
-    const std::vector<std::int16_t> none;
-    c.answer = WaveformAnswer(frame ? frame->samples : none, c.client.format, c.instrument.calibration());
+    const std::optional<values::Frame> frame = Shown(c);
+    c.answer = WaveformAnswer(frame ? std::span<const std::int16_t>(frame->samples) : std::span<const std::int16_t>(),
+                              c.client.format, c.instrument.calibration());
 }
 
 void Preamble(Context& c)
 {
-    if (const std::optional<Frame> frame = Shown(c))
-        c.answer = PreambleAnswer(*frame, c.instrument.rateHz(), c.instrument.calibration());
-    else
-        c.answer = PreambleAnswer(Frame{}, c.instrument.rateHz(), c.instrument.calibration());
+    c.answer = PreambleAnswer(Shown(c), c.instrument.rateHz(), c.instrument.calibration());
 }
 
 void SpectrumData(Context& c)

@@ -80,12 +80,13 @@ std::string WaveformAnswer(std::span<const std::int16_t> samples, WaveFormat for
     return format == WaveFormat::Ascii ? bytes : Block(bytes);
 }
 
-std::string PreambleAnswer(const Frame& frame, double rateHz, const analysis::Calibration& cal)
+std::string PreambleAnswer(const std::optional<values::Frame>& frame, double rateHz, const analysis::Calibration& cal)
 {
     const double step = rateHz > 0 ? 1 / rateHz : std::numeric_limits<double>::quiet_NaN();
-    return std::to_string(frame.samples.size()) + "," + NumberAnswer(step) + "," + NumberAnswer(cal.gain) + "," +
-        NumberAnswer(cal.offset) + "," + std::to_string(frame.number) + "," + std::to_string(frame.missing) + "," +
-        std::to_string(frame.suspect);
+    const values::Frame f = frame.value_or(values::Frame{});
+    return std::to_string(frame ? f.samples.size() : 0) + "," + NumberAnswer(step) + "," + NumberAnswer(cal.gain) +
+        "," + NumberAnswer(cal.offset) + "," + std::to_string(f.number) + "," + std::to_string(f.missing) + "," +
+        std::to_string(f.suspect);
 }
 
 } // namespace remote

@@ -6,6 +6,7 @@
 #include "analysis/calibration.h"
 #include "remote/instrument.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,7 +39,8 @@ std::string WaveformAnswer(std::span<const std::int16_t> samples, WaveFormat for
 // :WAVeform:PREamble?: points, the time between samples in s (kNotANumber
 // without a rate), the unit of one count and the value of count 0 (a sample's
 // value is origin + increment × count), the frame's number, its missing and
-// its suspect samples.
-std::string PreambleAnswer(const Frame& frame, double rateHz, const analysis::Calibration& calibration);
+// its suspect samples; no points and no counts without a frame.
+std::string PreambleAnswer(const std::optional<values::Frame>& frame, double rateHz,
+                           const analysis::Calibration& calibration);
 
 } // namespace remote

@@ -8,6 +8,7 @@
 #include "analysis/setup.h"
 #include "analysis/spectrum.h"
 #include "analysis/trigger.h"
+#include "values/frame.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,15 +27,6 @@ struct Identity {
     std::string model;
     std::string serial;
     std::string version;
-};
-
-// One frame as it came from the board: values::kSamples counts of 0..255,
-// analysis::kMissingSample for one the board did not send.
-struct Frame {
-    std::vector<std::int16_t> samples;
-    long number = 0; // the scope's own count of the frame
-    int missing = 0;
-    int suspect = 0; // samples that came but may be another answer's
 };
 
 // A reading's statistics over the frames measured since they were last
@@ -83,8 +75,8 @@ public:
     virtual std::string triggerStatus() const = 0;
 
     // The frame shown (the newest, or the one picked from the history) as it
-    // came; none before the first.
-    virtual std::optional<Frame> frame() const = 0;
+    // came, its number the scope's own count; none before the first.
+    virtual std::optional<values::Frame> frame() const = 0;
     // The measurements and the spectrum of what is shown (the mean, when
     // averaging), in counts and samples as analysis measures them; the
     // spectrum's levels as the window has them. None while nothing is shown.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -88,7 +89,12 @@ TEST(Waveform, NoSamplesIsAnEmptyBlock)
 
 TEST(Waveform, PreambleSaysHowToReadTheSamples)
 {
-    remote::Frame frame{Samples(), 77, 2, 5};
+    values::Frame frame;
+    const std::vector<std::int16_t> samples = Samples();
+    std::copy(samples.begin(), samples.end(), frame.samples.begin());
+    frame.number = 77;
+    frame.missing = 2;
+    frame.suspect = 5;
     EXPECT_EQ(remote::PreambleAnswer(frame, 1000, kVolts), "513,0.001,0.02,-2.5,77,2,5");
     EXPECT_EQ(remote::PreambleAnswer(frame, 0, {}), "513,9.91E+37,1,0,77,2,5");
 }

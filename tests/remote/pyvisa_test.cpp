@@ -27,7 +27,7 @@ namespace {
 class DigitizingInstrument : public FakeInstrument {
 public:
     remote::Server* server = nullptr;
-    remote::Frame next;
+    values::Frame next;
 
     void digitize() override
     {

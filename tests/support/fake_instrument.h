@@ -9,6 +9,7 @@
 
 #include "remote/instrument.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,7 +26,7 @@ public:
     long frames_ = 0;
     bool pending_ = false;
     std::string status_ = "Stopped";
-    std::optional<remote::Frame> frame_;
+    std::optional<values::Frame> frame_;
     std::optional<analysis::Measurements> measurements_;
     std::optional<analysis::FrameSpectrum> spectrum_;
     std::optional<remote::Statistics> statistics_;
@@ -36,15 +37,14 @@ public:
     std::optional<std::size_t> historyFrame_;
     std::vector<std::string> log_;
 
-    // A frame of the given samples (values::kSamples of them unless given fewer).
-    static remote::Frame MakeFrame(std::vector<std::int16_t> samples, long number = 1, int suspect = 0)
+    // A frame of the given samples (values::kSamples of them; 0 past fewer).
+    static values::Frame MakeFrame(const std::vector<std::int16_t>& samples, long number = 1, int suspect = 0)
     {
-        remote::Frame f;
+        values::Frame f;
         f.number = number;
         f.suspect = suspect;
-        for (const std::int16_t s : samples)
-            f.missing += s == -1;
-        f.samples = std::move(samples);
+        std::copy_n(samples.begin(), std::min(samples.size(), f.samples.size()), f.samples.begin());
+        f.missing = values::MissingSamples(f.samples);
         return f;
     }
 
@@ -94,7 +94,7 @@ public:
     bool operationPending() const override { return pending_; }
     long framesAcquired() const override { return frames_; }
     std::string triggerStatus() const override { return status_; }
-    std::optional<remote::Frame> frame() const override { return frame_; }
+    std::optional<values::Frame> frame() const override { return frame_; }
     std::optional<analysis::Measurements> measurements() const override { return measurements_; }
     std::optional<analysis::FrameSpectrum> spectrum() const override { return spectrum_; }
     std::optional<remote::Statistics> statistics(std::string_view reading) const override

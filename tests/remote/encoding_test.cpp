@@ -97,6 +97,7 @@ TEST(Waveform, PreambleSaysHowToReadTheSamples)
     frame.suspect = 5;
     EXPECT_EQ(remote::PreambleAnswer(frame, 1000, kVolts), "513,0.001,0.02,-2.5,77,2,5");
     EXPECT_EQ(remote::PreambleAnswer(frame, 0, {}), "513,9.91E+37,1,0,77,2,5");
+    EXPECT_EQ(remote::PreambleAnswer(std::nullopt, 1000, kVolts), "0,0.001,0.02,-2.5,0,0,0") << "no frame yet";
 }
 
 TEST(Answers, BlocksNumbersAndStrings)

@@ -5,6 +5,7 @@
 // time of the cycle against the physical floor of the link, the program's own
 // CPU time per cycle, and the achieved period under "Auto".
 
+#include "analysis/window.h"
 #include "app/scope_window.h"
 #include "bench/paced_board.h"
 #include "bench/timing.h"
@@ -24,6 +25,21 @@
 
 using app::ScopeWindow;
 
+namespace {
+
+// The analysis window with every bench view on: a mean of 64, the persistence, a reference and the waterfall.
+void showEveryBenchView(ScopeWindow& window)
+{
+    analysis::AnalysisWindow* analysis = window.showAnalysis();
+    analysis->setAverage(64);
+    analysis->setPersistence(true);
+    analysis->takeFrame(std::chrono::system_clock::now(), 0, std::vector<std::int16_t>(513, 128), 0);
+    analysis->keepReference();
+    analysis->setWaterfallShown(true);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     bench::useOffscreenPlatformUnlessSet();
@@ -38,9 +54,9 @@ int main(int argc, char** argv)
     ScopeWindow window(board, board, dir.path());
     window.load(); // COM4:38400,N,8,2 -> 11 bits a byte on the wire
     window.show();
-    // bench_cycle --analysis: the same with the analysis window open and following every frame.
+    // bench_cycle --analysis: the same with the analysis window open, following every frame with every view on.
     if (QCoreApplication::arguments().contains(QStringLiteral("--analysis")))
-        window.showAnalysis();
+        showEveryBenchView(window);
     QApplication::processEvents();
     if (!board.isOpen()) {
         std::fprintf(stderr, "the port did not open\n");

@@ -3,7 +3,7 @@
 
 #include "app/scope_window.h"
 
-#include "analysis/window.h"
+#include "analysis/qt/window.h"
 #include "app/check_box.h"
 #include "app/command_button.h"
 #include "app/commands.h"

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "analysis/window.h"
+#include "analysis/qt/window.h"
 #include "link/acquisition.h"
 #include "mqtt/subscriber.h"
 #include "mqtt/watched_boards.h"

@@ -5,7 +5,7 @@
 // charts' update and their repaint, in CPU time; and what 1,000 frames of
 // history take.
 
-#include "analysis/window.h"
+#include "analysis/qt/window.h"
 #include "bench/timing.h"
 #include "values/record.h"
 

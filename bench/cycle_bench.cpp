@@ -5,7 +5,7 @@
 // time of the cycle against the physical floor of the link, the program's own
 // CPU time per cycle, and the achieved period under "Auto".
 
-#include "analysis/window.h"
+#include "analysis/qt/window.h"
 #include "app/scope_window.h"
 #include "bench/paced_board.h"
 #include "bench/timing.h"

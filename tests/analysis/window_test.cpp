@@ -3,8 +3,8 @@
 
 // The analysis window on its own, fed frames as the scope's frame signal feeds it.
 
-#include "analysis/chart_view.h"
-#include "analysis/window.h"
+#include "analysis/qt/chart_view.h"
+#include "analysis/qt/window.h"
 #include "files/reference.h"
 #include "files/settings.h"
 #include "tests/analysis/frames.h"

@@ -4,7 +4,7 @@
 // The analysis window fed from elsewhere: which source its frames are from,
 // and a start afresh when another source is followed.
 
-#include "analysis/window.h"
+#include "analysis/qt/window.h"
 
 namespace analysis {
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "analysis/recording_loader.h"
+#include "analysis/qt/recording_loader.h"
 
 #include "files/recording_reader.h"
 

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "analysis/level_box.h"
+#include "analysis/qt/level_box.h"
 
-#include "analysis/axes.h"
 #include "analysis/numbers.h"
+#include "analysis/qt/axes.h"
 #include "analysis/setup.h"
 #include "analysis/unit_texts.h"
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "analysis/trigger_markers.h"
+#include "analysis/qt/trigger_markers.h"
 
-#include "analysis/chart_view.h"
+#include "analysis/qt/chart_view.h"
 #include "analysis/setup.h"
 
 #include <QLineSeries>

@@ -1,17 +1,17 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "analysis/window.h"
+#include "analysis/qt/window.h"
 
-#include "analysis/axes.h"
-#include "analysis/chart_view.h"
-#include "analysis/flow_layout.h"
-#include "analysis/level_box.h"
-#include "analysis/polyline_item.h"
+#include "analysis/qt/axes.h"
+#include "analysis/qt/chart_view.h"
+#include "analysis/qt/flow_layout.h"
+#include "analysis/qt/level_box.h"
+#include "analysis/qt/polyline_item.h"
+#include "analysis/qt/recording_loader.h"
+#include "analysis/qt/steady_label.h"
+#include "analysis/qt/trigger_markers.h"
 #include "analysis/readout.h"
-#include "analysis/recording_loader.h"
-#include "analysis/steady_label.h"
-#include "analysis/trigger_markers.h"
 #include "files/export.h"
 #include "files/recording.h"
 #include "files/session.h"

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "analysis/calibration_dialog.h"
+#include "analysis/qt/calibration_dialog.h"
 
-#include "analysis/axes.h"
 #include "analysis/calibration_entries.h"
+#include "analysis/qt/axes.h"
 #include "analysis/setup.h"
 
 #include <QCheckBox>

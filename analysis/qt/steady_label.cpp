@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "analysis/steady_label.h"
+#include "analysis/qt/steady_label.h"
 
 #include <QEvent>
 

@@ -4,11 +4,11 @@
 // The analysis window's files beyond the CSV export: recordings and sessions
 // opened into the history, sessions exported, the bench views' settings.
 
-#include "analysis/axes.h"
-#include "analysis/recording_loader.h"
-#include "analysis/session_options.h"
-#include "analysis/waterfall_view.h"
-#include "analysis/window.h"
+#include "analysis/qt/axes.h"
+#include "analysis/qt/recording_loader.h"
+#include "analysis/qt/session_options.h"
+#include "analysis/qt/waterfall_view.h"
+#include "analysis/qt/window.h"
 #include "files/session.h"
 #include "files/settings.h"
 

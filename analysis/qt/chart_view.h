@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "analysis/polyline_item.h"
+#include "analysis/qt/polyline_item.h"
 
 #include <QChartView>
 #include <QLineSeries>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "analysis/waterfall_view.h"
+#include "analysis/qt/waterfall_view.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -6,14 +6,14 @@
 // compute is in the core (viewer.*, overlays.*); this draws it and wires the
 // controls.
 
-#include "analysis/axes.h"
-#include "analysis/chart_view.h"
-#include "analysis/density_item.h"
-#include "analysis/polyline_item.h"
-#include "analysis/recording_loader.h"
+#include "analysis/qt/axes.h"
+#include "analysis/qt/chart_view.h"
+#include "analysis/qt/density_item.h"
+#include "analysis/qt/polyline_item.h"
+#include "analysis/qt/recording_loader.h"
+#include "analysis/qt/waterfall_view.h"
+#include "analysis/qt/window.h"
 #include "analysis/unit_texts.h"
-#include "analysis/waterfall_view.h"
-#include "analysis/window.h"
 #include "files/recording_reader.h"
 #include "files/reference.h"
 #include "files/session.h"

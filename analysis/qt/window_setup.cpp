@@ -5,10 +5,10 @@
 // files "Save setup…" and "Load setup…" write and read, and the calibration
 // its dialog sets.
 
-#include "analysis/axes.h"
-#include "analysis/calibration_dialog.h"
-#include "analysis/level_box.h"
-#include "analysis/window.h"
+#include "analysis/qt/axes.h"
+#include "analysis/qt/calibration_dialog.h"
+#include "analysis/qt/level_box.h"
+#include "analysis/qt/window.h"
 #include "files/export.h"
 #include "files/settings.h"
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "analysis/density_item.h"
+#include "analysis/qt/density_item.h"
 
 #include "analysis/persistence.h"
 

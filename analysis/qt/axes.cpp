@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "analysis/axes.h"
+#include "analysis/qt/axes.h"
 
 #include <QCategoryAxis>
 #include <QCoreApplication>

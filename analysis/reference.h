@@ -3,11 +3,26 @@
 
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace analysis {
+
+// The reference trace: a frame as it was shown, kept to compare the frames
+// shown with, and the file it was read from or saved to (the one a setup names).
+struct Reference {
+    std::chrono::system_clock::time_point at{};
+    long number = 0;
+    std::vector<std::int16_t> samples; // -1: missing
+    int missing = 0;
+    std::optional<int> suspect; // none: not said (kept from the window, or a file from before it was said)
+    std::string path; // empty: kept from the frame shown and not saved since
+    bool operator==(const Reference&) const = default;
+};
 
 // How far a live frame is from the reference kept: reference minus live, over
 // the samples present (not -1) in both.

@@ -9,6 +9,7 @@
 #include "analysis/qt/level_box.h"
 #include "analysis/qt/polyline_item.h"
 #include "analysis/qt/recording_loader.h"
+#include "analysis/qt/settings_file.h"
 #include "analysis/qt/steady_label.h"
 #include "analysis/qt/trigger_markers.h"
 #include "analysis/readout.h"
@@ -79,10 +80,31 @@ QString shown(const std::string& word)
     return QCoreApplication::translate("analysis::Readings", word.c_str());
 }
 
-// What the spectrum's three controls choose.
-SpectrumSettings chosenSpectrum(const QComboBox* windowFn, const QComboBox* scale, const QCheckBox* removeDc)
+// A box of choices carries each choice's value beside its text: what it
+// shows and what it says was chosen never depend on the order of its rows.
+template <typename T> void addChoice(QComboBox* box, const QString& text, T value)
 {
-    return {static_cast<WindowFunction>(windowFn->currentIndex()), scale->currentIndex() == 0, removeDc->isChecked()};
+    box->addItem(text, QVariant::fromValue(static_cast<int>(value)));
+}
+template <typename T> T choiceOf(const QComboBox* box)
+{
+    return static_cast<T>(box->currentData().toInt());
+}
+// What the bench has, shown without telling it back; a box already showing
+// it is left alone (reset while a person types in it, it would take the text away).
+template <typename T> void showChoice(QComboBox* box, T value)
+{
+    if (box->currentData() == QVariant::fromValue(static_cast<int>(value)))
+        return;
+    const QSignalBlocker quiet(box);
+    box->setCurrentIndex(box->findData(static_cast<int>(value)));
+}
+template <typename Box, typename T> void showValue(Box* box, T value)
+{
+    if (box->value() == value)
+        return;
+    const QSignalBlocker quiet(box);
+    box->setValue(value);
 }
 
 QString copyHintText()
@@ -232,11 +254,15 @@ AnalysisWindow::AnalysisWindow(QWidget* parent)
         box.exec();
     };
     buildControls();
+    bench_.listen(this);
     loadSettings();
-    redraw();
+    benchChanged(Changes::kEverything); // whatever the settings left as it was
 }
 
-AnalysisWindow::~AnalysisWindow() = default;
+AnalysisWindow::~AnalysisWindow()
+{
+    bench_.stopListening(this);
+}
 
 void AnalysisWindow::setSourceBar(QWidget* bar)
 {
@@ -270,24 +296,28 @@ QLayout* AnalysisWindow::buildTriggerRow()
     auto* triggerRow = new FlowLayout;
     mode_ = new QComboBox;
     mode_->setObjectName(QStringLiteral("TriggerMode"));
-    mode_->addItems({tr("Off"), tr("Auto"), tr("Normal"), tr("Single")});
+    addChoice(mode_, tr("Off"), TriggerMode::Off);
+    addChoice(mode_, tr("Auto"), TriggerMode::Auto);
+    addChoice(mode_, tr("Normal"), TriggerMode::Normal);
+    addChoice(mode_, tr("Single"), TriggerMode::Single);
     mode_->setToolTip(tr("Auto: every frame, aligned when it crosses the level. Normal: only frames that cross "
                          "it. Single: the first frame that crosses it, then \"Auto\" stops."));
     edge_ = new QComboBox;
     edge_->setObjectName(QStringLiteral("TriggerEdge"));
-    edge_->addItems({tr("Rising"), tr("Falling")});
+    addChoice(edge_, tr("Rising"), Edge::Rising);
+    addChoice(edge_, tr("Falling"), Edge::Falling);
     level_ = new LevelBox;
     level_->setObjectName(QStringLiteral("TriggerLevel"));
     position_ = new QSpinBox;
     position_->setObjectName(QStringLiteral("TriggerPosition"));
-    position_->setRange(0, History::kSamples - 1);
+    position_->setRange(0, values::kSamples - 1);
     auto* arm = new QPushButton(tr("Arm"));
     arm->setObjectName(QStringLiteral("ArmSingle"));
     arm->setToolTip(
         tr("Single: wait for the next frame that crosses the level (starts \"Auto\" if it is not running)"));
     rateBox_ = new QDoubleSpinBox;
     rateBox_->setObjectName(QStringLiteral("SampleRate"));
-    rateBox_->setRange(0, 1e9);
+    rateBox_->setRange(0, kMostSampleRateHz);
     rateBox_->setDecimals(1);
     rateBox_->setSpecialValueText(tr("none"));
     rateBox_->setSuffix(tr(" Hz"));
@@ -300,18 +330,19 @@ QLayout* AnalysisWindow::buildTriggerRow()
                                  {tr("Sample rate"), rateBox_}})
         triggerRow->addWidget(label.isEmpty() ? widget : Labelled(label, widget));
 
-    auto changed = [this] { triggerChanged(); };
-    connect(mode_, &QComboBox::currentIndexChanged, this, changed);
-    connect(edge_, &QComboBox::currentIndexChanged, this, changed);
-    connect(level_, &QSpinBox::valueChanged, this, changed);
-    connect(position_, &QSpinBox::valueChanged, this, changed);
+    connect(mode_, &QComboBox::currentIndexChanged, this,
+            [this] { changeTrigger([this](TriggerSettings& t) { t.mode = choiceOf<TriggerMode>(mode_); }); });
+    connect(edge_, &QComboBox::currentIndexChanged, this,
+            [this] { changeTrigger([this](TriggerSettings& t) { t.edge = choiceOf<Edge>(edge_); }); });
+    connect(level_, &QSpinBox::valueChanged, this,
+            [this](int counts) { changeTrigger([counts](TriggerSettings& t) { t.level = counts; }); });
+    connect(position_, &QSpinBox::valueChanged, this,
+            [this](int sample) { changeTrigger([sample](TriggerSettings& t) { t.position = sample; }); });
     connect(arm, &QPushButton::clicked, this, [this] {
-        mode_->setCurrentIndex(static_cast<int>(TriggerMode::Single));
-        viewer_.armSingle();
-        showTriggerState();
+        bench_.armSingle();
         emit startAutoRequested();
     });
-    connect(rateBox_, &QDoubleSpinBox::valueChanged, this, [this](double hz) { setSampleRate(hz); });
+    connect(rateBox_, &QDoubleSpinBox::valueChanged, this, [this](double hz) { bench_.setRate(hz); });
     return triggerRow;
 }
 
@@ -330,7 +361,8 @@ QWidget* AnalysisWindow::buildTracePart()
                           "Drag a cursor to move it; Ctrl+click and Shift+click bring one here."));
     keepRepaintsCheap(trace_);
     markers_ = new TriggerMarkers(trace_);
-    connect(markers_, &TriggerMarkers::levelDragged, level_, &QSpinBox::setValue);
+    connect(markers_, &TriggerMarkers::levelDragged, this,
+            [this](int counts) { changeTrigger([counts](TriggerSettings& t) { t.level = counts; }); });
     // The ticks follow the zoom and the room the plot has.
     connect(trace_->xAxis(), &QValueAxis::rangeChanged, this, [this] { labelTraceAxes(); });
     connect(trace_->yAxis(), &QValueAxis::rangeChanged, this, [this] { labelTraceAxes(); });
@@ -373,10 +405,14 @@ QWidget* AnalysisWindow::buildSpectrumPart()
     auto* spectrumRow = new QHBoxLayout;
     windowFn_ = new QComboBox;
     windowFn_->setObjectName(QStringLiteral("WindowFunction"));
-    windowFn_->addItems({tr("Rectangular"), tr("Hann"), tr("Hamming"), tr("Blackman-Harris")});
+    addChoice(windowFn_, tr("Rectangular"), WindowFunction::Rectangular);
+    addChoice(windowFn_, tr("Hann"), WindowFunction::Hann);
+    addChoice(windowFn_, tr("Hamming"), WindowFunction::Hamming);
+    addChoice(windowFn_, tr("Blackman-Harris"), WindowFunction::BlackmanHarris);
     scale_ = new QComboBox;
     scale_->setObjectName(QStringLiteral("SpectrumScale"));
-    scale_->addItems({tr("dB (0 dB: a full-scale sine)"), AxisTitle(tr("linear"), Calibration{}.unit)});
+    addChoice(scale_, tr("dB (0 dB: a full-scale sine)"), true); // SpectrumSettings::decibels
+    addChoice(scale_, AxisTitle(tr("linear"), Calibration{}.unit), false);
     removeDc_ = new QCheckBox(tr("Remove DC"));
     removeDc_->setObjectName(QStringLiteral("RemoveDc"));
     spectrumRow->addWidget(new QLabel(tr("Window")));
@@ -412,9 +448,9 @@ QWidget* AnalysisWindow::buildSpectrumPart()
     keepRepaintsCheap(spectrumView_);
     // The waterfall beside the chart only: the line of peaks above keeps the row's width.
     bottomColumn->addWidget(spectrumOrWaterfall(spectrumView_));
-    connect(windowFn_, &QComboBox::currentIndexChanged, this, [this] { spectrumChanged(); });
-    connect(scale_, &QComboBox::currentIndexChanged, this, [this] { spectrumChanged(); });
-    connect(removeDc_, &QCheckBox::toggled, this, [this] { spectrumChanged(); });
+    connect(windowFn_, &QComboBox::currentIndexChanged, this, [this] { changeSpectrum(); });
+    connect(scale_, &QComboBox::currentIndexChanged, this, [this] { changeSpectrum(); });
+    connect(removeDc_, &QCheckBox::toggled, this, [this] { changeSpectrum(); });
     return bottom;
 }
 
@@ -427,7 +463,7 @@ QLayout* AnalysisWindow::buildHistoryRow()
     slider_->setToolTip(tr("The last frames: Left and Right (or Page Up and Page Down) step, End follows the newest"));
     historySize_ = new QSpinBox;
     historySize_->setObjectName(QStringLiteral("HistorySize"));
-    historySize_->setRange(1, 100000);
+    historySize_->setRange(kFewestHistory, kMostHistory);
     historySize_->setPrefix(tr("keep "));
     historySize_->setSuffix(tr(" frames"));
     auto* exportShown = new QPushButton(tr("Export frame\u2026"));
@@ -449,7 +485,7 @@ QLayout* AnalysisWindow::buildHistoryRow()
     history->addWidget(frameLine);
     connect(slider_, &QSlider::valueChanged, this,
             [this](int v) { showHistoryFrame(v == slider_->maximum() ? -1 : v); });
-    connect(historySize_, &QSpinBox::valueChanged, this, [this](int n) { historySizeChanged(n); });
+    connect(historySize_, &QSpinBox::valueChanged, this, [this](int n) { bench_.setHistorySize(n); });
     connect(exportShown, &QPushButton::clicked, this, [this] { exportFrames(false); });
     connect(exportAll, &QPushButton::clicked, this, [this] { exportFrames(true); });
     return history;
@@ -457,8 +493,6 @@ QLayout* AnalysisWindow::buildHistoryRow()
 
 void AnalysisWindow::loadSettings()
 {
-    // Each value within what its control offers, else its default: an index
-    // past a box's entries would leave it on none.
     QSettings s = files::OpenSettings();
     s.beginGroup(QStringLiteral("analysis"));
     // Where the person left it; placeBeside keeps it within reach of the screens.
@@ -470,31 +504,7 @@ void AnalysisWindow::loadSettings()
     }
     if (!restoreGeometry(s.value(QStringLiteral("geometry")).toByteArray()))
         resize(900, 640);
-    auto index = [&s](const char* key, const QComboBox* box, int fallback) {
-        return files::StoredIndex(s.value(QLatin1String(key)), box->count(), fallback);
-    };
-    auto whole = [&s](const char* key, const QSpinBox* box, int fallback) {
-        return files::StoredInteger(s.value(QLatin1String(key)), box->minimum(), box->maximum(), fallback);
-    };
-    auto flag = [&s](const char* key, bool fallback) {
-        return files::StoredFlag(s.value(QLatin1String(key)), fallback);
-    };
-    mode_->setCurrentIndex(index("trigger", mode_, 0));
-    edge_->setCurrentIndex(index("edge", edge_, 0));
-    level_->setValue(whole("level", level_, values::kMidscale));
-    position_->setValue(whole("position", position_, 128));
-    rateBox_->setValue(
-        files::StoredNumber(s.value(QStringLiteral("sampleRate")), rateBox_->minimum(), rateBox_->maximum(), 0.0));
-    windowFn_->setCurrentIndex(index("window", windowFn_, 1));
-    scale_->setCurrentIndex(flag("decibels", true) ? 0 : 1);
-    removeDc_->setChecked(flag("removeDc", true));
-    historySize_->setValue(whole("history", historySize_, 1000));
-    viewer_.setSpectrumSettings(chosenSpectrum(windowFn_, scale_, removeDc_));
-    viewer_.setSampleRate(rateBox_->value());
-    viewer_.setCapacity(static_cast<std::size_t>(historySize_->value()));
-    triggerChanged();
-    loadCalibrationSetting();
-    loadViewSettings();
+    bench_.applySettings(ReadBenchSettings(SettingsFile()));
 }
 
 void AnalysisWindow::saveSettings() const
@@ -503,18 +513,8 @@ void AnalysisWindow::saveSettings() const
     s.beginGroup(QStringLiteral("analysis"));
     s.setValue(QStringLiteral("geometry"), saveGeometry());
     s.setValue(QStringLiteral("frame"), frameGeometry());
-    s.setValue(QStringLiteral("trigger"), mode_->currentIndex());
-    s.setValue(QStringLiteral("edge"), edge_->currentIndex());
-    s.setValue(QStringLiteral("level"), level_->value());
-    s.setValue(QStringLiteral("position"), position_->value());
-    s.setValue(QStringLiteral("sampleRate"), rateBox_->value());
-    s.setValue(QStringLiteral("window"), windowFn_->currentIndex());
-    s.setValue(QStringLiteral("decibels"), scale_->currentIndex() == 0);
-    s.setValue(QStringLiteral("removeDc"), removeDc_->isChecked());
-    s.setValue(QStringLiteral("history"), historySize_->value());
-    s.endGroup();
-    saveCalibrationSetting();
-    saveViewSettings();
+    SettingsFile file;
+    WriteBenchSettings(bench_.settings(), file);
 }
 
 void AnalysisWindow::placeBeside(const Rect& scope, std::span<const Rect> screens)
@@ -539,36 +539,84 @@ void AnalysisWindow::closeEvent(QCloseEvent* event)
 
 void AnalysisWindow::setTriggerSettings(const TriggerSettings& t)
 {
-    mode_->setCurrentIndex(static_cast<int>(t.mode));
-    edge_->setCurrentIndex(static_cast<int>(t.edge));
-    level_->setValue(static_cast<int>(t.level));
-    position_->setValue(t.position);
-    viewer_.setTriggerSettings(t);
-    markers_->setTrigger(t);
+    bench_.setTrigger(t);
 }
 
 void AnalysisWindow::setSpectrumSettings(const SpectrumSettings& s)
 {
-    windowFn_->setCurrentIndex(static_cast<int>(s.window));
-    scale_->setCurrentIndex(s.decibels ? 0 : 1);
-    removeDc_->setChecked(s.removeDc);
-    viewer_.setSpectrumSettings(s);
-    redraw();
+    bench_.setSpectrum(s);
 }
 
 void AnalysisWindow::setSampleRate(double hz)
 {
-    viewer_.setSampleRate(hz);
-    if (rateBox_->value() != hz)
-        rateBox_->setValue(hz);
-    labelTraceAxes();
-    redraw();
+    bench_.setRate(hz);
 }
 
 void AnalysisWindow::setRecordingNote(const QString& note)
 {
     recordingNote_ = note;
     showTriggerState();
+}
+
+// What the bench says, drawn: each part once, whatever else changed with it.
+void AnalysisWindow::benchChanged(Changes c)
+{
+    if (c.touch(Changes::kTrigger))
+        showTrigger();
+    if (c.touch(Changes::kCalibration)) {
+        level_->setCalibration(viewer().calibration());
+        scale_->setItemText(scale_->findData(false), AxisTitle(tr("linear"), viewer().calibration().unit));
+    }
+    if (c.touch(Changes::kRate))
+        showValue(rateBox_, viewer().sampleRate());
+    if (c.touch(Changes::kSpectrum))
+        showSpectrumSettings();
+    if (c.touch(Changes::kRate | Changes::kCalibration))
+        labelTraceAxes();
+    if (c.touch(Changes::kTrigger | Changes::kTriggerState))
+        showTriggerState();
+    showViewSettings(c);
+    if (c.touch(Changes::kShown | Changes::kSpectrum | Changes::kRate | Changes::kCalibration))
+        redraw();
+    else if (c.touch(Changes::kPersistence | Changes::kReference))
+        drawViews();
+    showWaterfall(c);
+    if (c.touch(Changes::kHistory | Changes::kShown | Changes::kSource))
+        historyMoved();
+}
+
+void AnalysisWindow::showTrigger()
+{
+    const TriggerSettings& t = viewer().triggerSettings();
+    showChoice(mode_, t.mode);
+    showChoice(edge_, t.edge);
+    showValue(level_, static_cast<int>(t.level));
+    showValue(position_, t.position);
+    markers_->setTrigger(t);
+}
+
+void AnalysisWindow::showSpectrumSettings()
+{
+    const SpectrumSettings& s = viewer().spectrumSettings();
+    showChoice(windowFn_, s.window);
+    showChoice(scale_, s.decibels);
+    if (removeDc_->isChecked() != s.removeDc) {
+        const QSignalBlocker quiet(removeDc_);
+        removeDc_->setChecked(s.removeDc);
+    }
+}
+
+// One field of the trigger as a person set it, the rest as they are: one change.
+void AnalysisWindow::changeTrigger(const std::function<void(TriggerSettings&)>& change)
+{
+    TriggerSettings t = viewer().triggerSettings();
+    change(t);
+    bench_.setTrigger(t);
+}
+
+void AnalysisWindow::changeSpectrum()
+{
+    bench_.setSpectrum({choiceOf<WindowFunction>(windowFn_), choiceOf<bool>(scale_), removeDc_->isChecked()});
 }
 
 // Time in s, ms or µs once the rate is known, else samples; values in the
@@ -578,74 +626,39 @@ void AnalysisWindow::labelTraceAxes()
     const QRectF area = trace_->chart()->plotArea();
     const QString point = QLocale().decimalPoint();
     auto* x = static_cast<QCategoryAxis*>(trace_->xAxis());
-    const Axis across = TimeAxis(x->min(), x->max(), viewer_.sampleRate(), TickTarget(area.width()));
+    const Axis across = TimeAxis(x->min(), x->max(), viewer().sampleRate(), TickTarget(area.width()));
     LabelAxis(x, across, point);
-    retitle(x, viewer_.sampleRate() > 0 ? AxisTitle(tr("time"), across.unit.name) : tr("sample"));
+    retitle(x, viewer().sampleRate() > 0 ? AxisTitle(tr("time"), across.unit.name) : tr("sample"));
     auto* y = static_cast<QCategoryAxis*>(trace_->yAxis());
-    LabelAxis(y, LevelAxis(y->min(), y->max(), viewer_.calibration(), TickTarget(area.height(), true)), point);
-    retitle(y, AxisTitle(tr("value"), viewer_.calibration().unit));
-}
-
-void AnalysisWindow::triggerChanged()
-{
-    TriggerSettings t = viewer_.triggerSettings();
-    t.mode = static_cast<TriggerMode>(mode_->currentIndex());
-    t.edge = static_cast<Edge>(edge_->currentIndex());
-    t.level = level_->value();
-    t.position = position_->value();
-    viewer_.setTriggerSettings(t);
-    markers_->setTrigger(t);
-    showTriggerState();
+    LabelAxis(y, LevelAxis(y->min(), y->max(), viewer().calibration(), TickTarget(area.height(), true)), point);
+    retitle(y, AxisTitle(tr("value"), viewer().calibration().unit));
 }
 
 void AnalysisWindow::setAutoRunning(bool runs)
 {
-    viewer_.setAutoRunning(runs);
-    showTriggerState();
+    bench_.setAutoRunning(runs);
 }
 
 void AnalysisWindow::showTriggerState()
 {
-    const QString state = text(viewer_.triggerStatus().text(std::chrono::system_clock::now(), WindowTranslator()));
+    const TriggerStatus& status = viewer().triggerStatus();
+    const QString state = text(status.text(std::chrono::system_clock::now(), WindowTranslator()));
     say(status_, withAverage(recordingNote_.isEmpty() ? state : tr("%1   %2").arg(state, recordingNote_)));
-    const bool waiting = viewer_.triggerStatus().state() == TriggerState::Waiting;
+    const bool waiting = status.state() == TriggerState::Waiting;
     if (waiting != statusClock_->isActive())
         waiting ? statusClock_->start() : statusClock_->stop();
-}
-
-void AnalysisWindow::spectrumChanged()
-{
-    viewer_.setSpectrumSettings(chosenSpectrum(windowFn_, scale_, removeDc_));
-    refillWaterfall();
-    redraw();
-}
-
-void AnalysisWindow::historySizeChanged(int frames)
-{
-    if (viewer_.setCapacity(static_cast<std::size_t>(frames)))
-        redraw();
-    historyMoved();
 }
 
 void AnalysisWindow::takeFrame(std::chrono::system_clock::time_point at, long number,
                                std::span<const std::int16_t> samples, int suspect)
 {
-    const Viewer::Taken taken = viewer_.take(at, number, samples, suspect);
-    viewsTook(samples, taken);
-    showTriggerState();
-    if (taken.changed)
-        redraw();
-    historyMoved();
-    if (taken.singleDone)
+    if (bench_.take(at, number, samples, suspect).singleDone)
         emit stopAutoRequested();
 }
 
 void AnalysisWindow::showHistoryFrame(int index)
 {
-    if (!(index < 0 ? viewer_.showNewest() : viewer_.show(static_cast<std::size_t>(index))))
-        return;
-    redraw();
-    historyMoved();
+    index < 0 ? bench_.showNewest() : bench_.show(static_cast<std::size_t>(index));
 }
 
 // The slider and the line beside it say where in the history the window is.
@@ -653,10 +666,11 @@ void AnalysisWindow::historyMoved()
 {
     {
         const QSignalBlocker block(slider_);
-        slider_->setRange(0, std::max(0, static_cast<int>(viewer_.history().size()) - 1));
-        if (const auto at = viewer_.position())
+        slider_->setRange(0, std::max(0, static_cast<int>(history().size()) - 1));
+        if (const auto at = viewer().position())
             slider_->setValue(static_cast<int>(*at));
     }
+    showValue(historySize_, static_cast<int>(history().capacity()));
     updateHistoryText();
 }
 
@@ -671,10 +685,10 @@ void AnalysisWindow::redraw()
 
 void AnalysisWindow::drawTrace()
 {
-    const std::vector<std::int16_t>& drawn = viewer_.drawn();
+    const std::vector<std::int16_t>& drawn = viewer().drawn();
     std::vector<QPointF> points(drawn.size());
     // A mean is drawn as it is, between the counts.
-    const std::vector<double>* mean = viewer_.averaged() ? &viewer_.average() : nullptr;
+    const std::vector<double>* mean = viewer().averaged() ? &viewer().average() : nullptr;
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         const double y = mean && i < mean->size() ? (*mean)[i] : drawn[i];
         points[i] = QPointF(static_cast<double>(i), y >= 0 ? y : std::nan(""));
@@ -684,9 +698,9 @@ void AnalysisWindow::drawTrace()
 
 void AnalysisWindow::fillTable()
 {
-    const Measurements& measured = viewer_.measurements();
+    const Measurements& measured = viewer().measurements();
     // The locale's decimal mark on screen; what is copied keeps ".".
-    const std::vector<Reading> readings = viewer_.readings({QLocale().decimalPoint().toStdString(), true});
+    const std::vector<Reading> readings = viewer().readings({QLocale().decimalPoint().toStdString(), true});
     // The items stay; only what changed is set (each new item would lay the table out again).
     for (int r = 0; r < static_cast<int>(readings.size()) && r < table_->rowCount(); ++r) {
         const Reading& reading = readings[static_cast<std::size_t>(r)];
@@ -698,7 +712,7 @@ void AnalysisWindow::fillTable()
                 table_->item(r, c)->setTextAlignment(c == 0 ? Qt::AlignRight | Qt::AlignVCenter
                                                             : Qt::AlignLeft | Qt::AlignVCenter);
             }
-        const QString value = viewer_.haveFrame() ? text(reading.value) : QStringLiteral("-");
+        const QString value = viewer().haveFrame() ? text(reading.value) : QStringLiteral("-");
         if (table_->item(r, 0)->text() != value)
             table_->item(r, 0)->setText(value);
         const QBrush colour = !measured.valid && reading.name != "missing" ? QBrush(Qt::gray) : QBrush();
@@ -708,7 +722,7 @@ void AnalysisWindow::fillTable()
             table_->item(r, 1)->setText(shown(reading.unit));
     }
     table_->setToolTip(
-        measured.valid || !viewer_.haveFrame() ? copyHintText()
+        measured.valid || !viewer().haveFrame() ? copyHintText()
             : measured.missing > 0
             ? tr("%1 samples of this frame are missing: its measurements are not valid").arg(measured.missing)
             : tr("The answer of this frame was out of step, so it may hold part of another: its measurements are not "
@@ -717,11 +731,11 @@ void AnalysisWindow::fillTable()
 
 void AnalysisWindow::drawSpectrum()
 {
-    const FrameSpectrum& spectrum = viewer_.spectrum();
-    const double rate = viewer_.sampleRate();
-    const int points = viewer_.spectrumPoints();
-    const bool decibels = viewer_.spectrumSettings().decibels;
-    const Calibration& calibration = viewer_.calibration();
+    const FrameSpectrum& spectrum = viewer().spectrum();
+    const double rate = viewer().sampleRate();
+    const int points = viewer().spectrumPoints();
+    const bool decibels = viewer().spectrumSettings().decibels;
+    const Calibration& calibration = viewer().calibration();
     // Amplitudes in the calibration's unit; dB stay against a full-scale sine.
     const auto shownLevel = [&](double level) { return decibels ? level : calibration.size(level); };
     // Drawn in bins; the axis says them in Hz or kHz once the rate is known.
@@ -756,8 +770,8 @@ void AnalysisWindow::drawSpectrumAxes(int points, double hzPerBin)
     const Axis axis = FrequencyAxis(0, top, hzPerBin, TickTarget(area.width()));
     LabelAxis(binAxis_, axis, QLocale().decimalPoint());
     retitle(binAxis_, hzPerBin > 0 ? AxisTitle(tr("frequency"), axis.unit.name) : tr("bin"));
-    const bool decibels = viewer_.spectrumSettings().decibels;
-    const Calibration& calibration = viewer_.calibration();
+    const bool decibels = viewer().spectrumSettings().decibels;
+    const Calibration& calibration = viewer().calibration();
     const auto [low, high] = decibels ? std::pair{-100.0, 10.0} : std::pair{0.0, calibration.size(130)};
     if (levelAxis_->min() != low || levelAxis_->max() != high)
         levelAxis_->setRange(low, high);
@@ -769,19 +783,19 @@ void AnalysisWindow::updateCursorText()
 {
     const Cursors cursors{trace_->cursorX(0), trace_->cursorX(1), trace_->cursorY(0), trace_->cursorY(1)};
     say(cursorText_,
-        text(CursorText(cursors, viewer_.sampleRate(), viewer_.calibration(), QLocale().decimalPoint().toStdString(),
+        text(CursorText(cursors, viewer().sampleRate(), viewer().calibration(), QLocale().decimalPoint().toStdString(),
                         WindowTranslator())));
 }
 
 void AnalysisWindow::updateHistoryText()
 {
-    const QString line = frameLineText(viewer_);
-    say(historyText_, source_.isEmpty() ? line : tr("%1: %2").arg(source_, line));
+    const QString line = frameLineText(viewer());
+    say(historyText_, source().isEmpty() ? line : tr("%1: %2").arg(source(), line));
 }
 
 QString AnalysisWindow::measurementsText() const
 {
-    return text(viewer_.copiedText(std::chrono::system_clock::now()));
+    return text(viewer().copiedText(std::chrono::system_clock::now()));
 }
 
 void AnalysisWindow::keyPressEvent(QKeyEvent* event)
@@ -790,19 +804,14 @@ void AnalysisWindow::keyPressEvent(QKeyEvent* event)
         QApplication::clipboard()->setText(measurementsText());
         return;
     }
-    bool moved = false;
     switch (event->key()) {
     case Qt::Key_Left:
-    case Qt::Key_PageUp: moved = viewer_.showOlder(); break;
+    case Qt::Key_PageUp: bench_.showOlder(); break;
     case Qt::Key_Right:
-    case Qt::Key_PageDown: moved = viewer_.showNewer(); break;
-    case Qt::Key_Home: moved = viewer_.show(0); break;
-    case Qt::Key_End: moved = viewer_.showNewest(); break;
+    case Qt::Key_PageDown: bench_.showNewer(); break;
+    case Qt::Key_Home: bench_.show(0); break;
+    case Qt::Key_End: bench_.showNewest(); break;
     default: QWidget::keyPressEvent(event); return;
-    }
-    if (moved) {
-        redraw();
-        historyMoved();
     }
 }
 
@@ -820,8 +829,8 @@ void AnalysisWindow::chosen(const QString& path)
 
 void AnalysisWindow::exportFrames(bool all)
 {
-    const History& history = viewer_.history();
-    const Viewer::Range range = viewer_.exported(all);
+    const History& history = viewer().history();
+    const Viewer::Range range = viewer().exported(all);
     if (range.from == range.to)
         return;
     const QString path =

@@ -3,10 +3,9 @@
 
 #pragma once
 
-#include "analysis/overlays.h"
+#include "analysis/bench.h"
 #include "analysis/placement.h"
 #include "analysis/setup.h"
-#include "analysis/viewer.h"
 #include "files/recording.h"
 
 #include <QWidget>
@@ -28,6 +27,7 @@ class QLayout;
 class QProgressBar;
 class QScatterSeries;
 class QSlider;
+class QSplitter;
 class QSpinBox;
 class QTableWidget;
 class QTimer;
@@ -47,7 +47,7 @@ class WaterfallView;
 // "Korvane Scope – Analysis": the frames of the acquisition with a trigger,
 // measurements, cursors, zoom, a spectrum and a way back through the last
 // frames. It only listens: nothing of the main window changes with it.
-class AnalysisWindow : public QWidget {
+class AnalysisWindow : public QWidget, private BenchListener {
     Q_OBJECT
 public:
     explicit AnalysisWindow(QWidget* parent = nullptr);
@@ -61,12 +61,14 @@ public:
     // trigger's state, then one measurement a line, in English with "."
     // whatever the window shows.
     QString measurementsText() const;
-    // What the window shows; it draws what this says.
-    const Viewer& viewer() const { return viewer_; }
-    const FrameSpectrum& spectrum() const { return viewer_.spectrum(); }
-    const std::vector<std::int16_t>& shownFrame() const { return viewer_.drawn(); }
-    const History& history() const { return viewer_.history(); }
-    bool shownTriggered() const { return viewer_.triggered(); }
+    // What the window shows: it draws what the bench says, and each change a
+    // person makes in it goes to the bench, as a whole value.
+    Bench& bench() { return bench_; }
+    const Viewer& viewer() const { return bench_.viewer(); }
+    const FrameSpectrum& spectrum() const { return viewer().spectrum(); }
+    const std::vector<std::int16_t>& shownFrame() const { return viewer().drawn(); }
+    const History& history() const { return viewer().history(); }
+    bool shownTriggered() const { return viewer().triggered(); }
     void setTriggerSettings(const TriggerSettings& settings);
     void setSpectrumSettings(const SpectrumSettings& settings);
     void setSampleRate(double hz);
@@ -107,7 +109,7 @@ public:
     void setPersistence(bool on);
     void setWaterfallShown(bool on);
     void keepReference();
-    const Overlays& overlays() const { return overlays_; }
+    const Overlays& overlays() const { return bench_.overlays(); }
     PolylineItem* referenceLine() const { return referenceLine_; }
     DensityItem* densityItem() const { return density_; }
     WaterfallView* waterfallView() const { return waterfall_; }
@@ -132,7 +134,7 @@ public:
     // named on the history's line, in what Ctrl+C copies and in the names
     // the exports suggest. Empty: the window's own board.
     void setSource(const QString& name);
-    QString source() const { return source_; }
+    QString source() const { return QString::fromStdString(viewer().source()); }
     // Begins again with `frames` (oldest first) as if they were the only ones
     // it ever took: the history, the mean, the persistence, the waterfall and
     // the trigger's state hold them alone; the newest the trigger lets through
@@ -168,10 +170,14 @@ private:
     QLayout* buildHistoryRow();
     void loadSettings();
     void saveSettings() const;
-    void triggerChanged();
+    void benchChanged(Changes changes) override;
+    void showTrigger();
     void showTriggerState();
-    void spectrumChanged();
-    void historySizeChanged(int frames);
+    void showSpectrumSettings();
+    void showViewSettings(Changes changes);
+    void showWaterfall(Changes changes);
+    void changeTrigger(const std::function<void(TriggerSettings&)>& change);
+    void changeSpectrum();
     void historyMoved();
     void redraw();
     void drawTrace();
@@ -189,8 +195,6 @@ private:
     // The setup and the calibration (window_setup.cpp).
     std::vector<QWidget*> buildSetupButtons();
     void chooseCalibration();
-    void loadCalibrationSetting();
-    void saveCalibrationSetting() const;
     void saveSetupFile();
     void loadSetupFile();
 
@@ -198,25 +202,19 @@ private:
     QLayout* buildViewsRow();
     QWidget* spectrumOrWaterfall(QWidget* spectrum);
     void buildOverlayItems();
-    void viewsTook(std::span<const std::int16_t> samples, const Viewer::Taken& taken);
     void drawViews();
-    void refillWaterfall();
     QString withAverage(const QString& status) const;
     void saveReference();
     void loadReference();
-    void loadReferenceFrom(const QString& path);
-    void showReference(files::RecordedFrame frame, const QString& path);
-    void clearReference();
-    void refillPersistence();
+    // The reference in a file; none, said, when it cannot be read.
+    std::optional<Reference> readReference(const QString& path, QString& why) const;
     void chooseRecording();
     void applySetupBeside(const QString& path);
     void framesRead(std::vector<files::RecordedFrame> frames);
     void loadFinished(bool opened, const QStringList& notes);
     bool exportSession(const QString& path, const Viewer::Range& range);
-    void loadViewSettings();
-    void saveViewSettings() const;
 
-    Viewer viewer_;
+    Bench bench_;
     FileChooser chooseFile_;
     FileChooser chooseOpen_;
     QString lastFolder_; // where the last file chosen is
@@ -250,9 +248,6 @@ private:
     QSpinBox* historySize_ = nullptr;
 
     QString dataFolder_;
-    Overlays overlays_;
-    std::optional<files::RecordedFrame> referenceFrame_;
-    QString referencePath_;
     QSpinBox* average_ = nullptr;
     QCheckBox* persistenceBox_ = nullptr;
     QCheckBox* waterfallBox_ = nullptr;
@@ -264,11 +259,14 @@ private:
     std::unique_ptr<RecordingLoader> loader_;
     bool firstRead_ = false;
     QString besideNote_; // the setup beside the recording opened, for the status line
-    QString source_;
+    QSplitter* spectrumSplit_ = nullptr;
 };
 
 // What the choosers of recordings and references offer.
 QString RecordingFilters();
+// The reference as its file holds it, and back: `path` the file it is in.
+Reference ReferenceOf(files::RecordedFrame frame, const QString& path);
+files::RecordedFrame RecordedOf(const Reference& reference);
 // A label and its control in one box, so that a row that wraps keeps them together.
 QWidget* Labelled(const QString& label, QWidget* control);
 // A button the tests and the settings know by name.

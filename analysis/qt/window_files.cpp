@@ -10,7 +10,6 @@
 #include "analysis/qt/waterfall_view.h"
 #include "analysis/qt/window.h"
 #include "files/session.h"
-#include "files/settings.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -42,7 +41,7 @@ void AnalysisWindow::openRecording(const QString& path)
     progress_->setValue(0);
     progress_->show();
     status_->setText(tr("Opening %1\u2026").arg(path));
-    loader_->start(path, viewer_.history().capacity());
+    loader_->start(path, history().capacity());
 }
 
 // A recording made under a calibration has the setup in force beside it, so
@@ -75,36 +74,31 @@ void AnalysisWindow::framesRead(std::vector<files::RecordedFrame> frames)
 {
     if (frames.empty())
         return;
-    if (firstRead_) {
-        viewer_.clearHistory();
-        overlays_.clearWaterfall();
-    }
+    const Bench::Batch batch(bench_);
+    if (firstRead_)
+        bench_.clearHistory();
     for (const files::RecordedFrame& f : frames)
-        viewer_.keep(f.at, f.number, f.samples, f.suspect.value_or(0));
+        bench_.keep(f.at, f.number, f.samples, f.suspect.value_or(0));
     if (firstRead_) {
         firstRead_ = false;
-        viewer_.show(0);
-        redraw();
+        bench_.show(0);
     }
-    historyMoved();
 }
 
 void AnalysisWindow::loadFinished(bool read, const QStringList& notes)
 {
     progress_->hide();
     if (read) {
-        refillWaterfall();
-        refillPersistence();
-        drawViews();
+        bench_.historyRead();
         // A file without a frame leaves the history as it was.
-        const int opened = firstRead_ ? 0 : static_cast<int>(viewer_.history().size());
+        const int opened = firstRead_ ? 0 : static_cast<int>(history().size());
         // English has no plural forms of its own loaded: its one frame is a text of its own.
         const QString done = opened == 1 ? tr("1 frame opened") : tr("%n frames opened", nullptr, opened);
         status_->setText(besideNote_.isEmpty() ? done : done + QStringLiteral("; ") + besideNote_);
     } else {
         status_->clear();
+        historyMoved();
     }
-    historyMoved();
     if (!notes.isEmpty())
         message_(notes.join(QLatin1Char('\n')));
     emit recordingOpened(read);
@@ -113,40 +107,17 @@ void AnalysisWindow::loadFinished(bool read, const QStringList& notes)
 bool AnalysisWindow::exportSession(const QString& path, const Viewer::Range& range)
 {
     files::SessionWriter writer;
-    files::SessionOptions options = SessionOptionsFor(viewer_.calibration(), viewer_.sampleRate());
-    if (!source_.isEmpty())
-        options.channel = source_; // the board the frames came from, named as the readers show a channel
+    files::SessionOptions options = SessionOptionsFor(viewer().calibration(), viewer().sampleRate());
+    if (!source().isEmpty())
+        options.channel = source(); // the board the frames came from, named as the readers show a channel
     panel::Outcome done = writer.open(path, options);
-    const History& history = viewer_.history();
     for (std::size_t i = range.from; done.ok() && i < range.to; ++i)
-        done = writer.append(history.samples(i));
+        done = writer.append(history().samples(i));
     if (done.ok())
         done = writer.close();
     if (!done.ok())
         message_(done.message());
     return done.ok();
-}
-
-void AnalysisWindow::loadViewSettings()
-{
-    QSettings s = files::OpenSettings();
-    s.beginGroup(QStringLiteral("analysis"));
-    average_->setValue(files::StoredInteger(s.value(QStringLiteral("average")), average_->minimum(),
-                                            average_->maximum(), average_->minimum()));
-    persistenceBox_->setChecked(files::StoredFlag(s.value(QStringLiteral("persistence")), false));
-    waterfallBox_->setChecked(files::StoredFlag(s.value(QStringLiteral("waterfall")), false));
-    viewer_.setAverage(average_->value());
-    overlays_.setPersistence(persistenceBox_->isChecked());
-    refillWaterfall();
-}
-
-void AnalysisWindow::saveViewSettings() const
-{
-    QSettings s = files::OpenSettings();
-    s.beginGroup(QStringLiteral("analysis"));
-    s.setValue(QStringLiteral("average"), average_->value());
-    s.setValue(QStringLiteral("persistence"), persistenceBox_->isChecked());
-    s.setValue(QStringLiteral("waterfall"), waterfallBox_->isChecked());
 }
 
 } // namespace analysis

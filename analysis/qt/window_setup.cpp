@@ -10,7 +10,6 @@
 #include "analysis/qt/level_box.h"
 #include "analysis/qt/window.h"
 #include "files/export.h"
-#include "files/settings.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -43,21 +42,20 @@ std::vector<QWidget*> AnalysisWindow::buildSetupButtons()
 
 Setup AnalysisWindow::setup() const
 {
-    return {viewer_.triggerSettings(), viewer_.calibration(),       viewer_.spectrumSettings(),
-            viewer_.sampleRate(),      viewer_.averager().frames(), referencePath_.toStdString()};
+    return bench_.setup();
 }
 
+// The reference the setup names is read before the rest is in force, and
+// what was wrong with it said after: one change to the bench.
 void AnalysisWindow::applySetup(const Setup& setup)
 {
-    setTriggerSettings(setup.trigger);
-    setCalibration(setup.calibration);
-    setSampleRate(setup.rateHz);
-    setSpectrumSettings(setup.spectrum);
-    setAverage(std::max(setup.average, Averager::kFewest - 1));
-    if (setup.reference.empty())
-        clearReference();
-    else
-        loadReferenceFrom(QString::fromStdString(setup.reference));
+    QString why;
+    std::optional<Reference> named;
+    if (!setup.reference.empty())
+        named = readReference(QString::fromStdString(setup.reference), why);
+    bench_.applySetup(setup, std::move(named));
+    if (!why.isEmpty())
+        message_(why);
 }
 
 // Everything that reads a level follows: the trace's value axis, the cursors,
@@ -65,47 +63,12 @@ void AnalysisWindow::applySetup(const Setup& setup)
 // spectrum's linear scale and the waterfall's legend. The trace stays in counts.
 void AnalysisWindow::setCalibration(const Calibration& calibration)
 {
-    viewer_.setCalibration(calibration);
-    scale_->setItemText(1, AxisTitle(tr("linear"), calibration.unit));
-    level_->setCalibration(calibration);
-    labelTraceAxes();
-    refillWaterfall();
-    redraw();
-}
-
-namespace {
-
-// The calibration's keys in the settings are the setup file's, and read as a setup reads them.
-constexpr const char* kCalibrationKeys[] = {"gain", "offset", "unit"};
-
-} // namespace
-
-// Kept whole or not at all: a gain without its unit would read wrong.
-void AnalysisWindow::loadCalibrationSetting()
-{
-    QSettings s = files::OpenSettings();
-    s.beginGroup(QStringLiteral("analysis/calibration"));
-    Setup read;
-    for (const char* key : kCalibrationKeys) {
-        const QVariant stored = s.value(QLatin1String(key));
-        if (!stored.isValid() ||
-            TakeSetupValue(read, "calibration", key, files::StoredText(stored).toStdString()).has_value())
-            return;
-    }
-    setCalibration(read.calibration);
-}
-
-void AnalysisWindow::saveCalibrationSetting() const
-{
-    QSettings s = files::OpenSettings();
-    s.beginGroup(QStringLiteral("analysis/calibration"));
-    for (const char* key : kCalibrationKeys)
-        s.setValue(QLatin1String(key), QString::fromStdString(SetupValue(setup(), "calibration", key)));
+    bench_.setCalibration(calibration);
 }
 
 void AnalysisWindow::chooseCalibration()
 {
-    if (const std::optional<Calibration> chosen = askCalibration_(viewer_.calibration()))
+    if (const std::optional<Calibration> chosen = askCalibration_(viewer().calibration()))
         setCalibration(*chosen);
 }
 

@@ -10,51 +10,43 @@ namespace analysis {
 
 void AnalysisWindow::setSource(const QString& name)
 {
-    source_ = name;
-    viewer_.setSource(name.toStdString());
-    updateHistoryText();
+    bench_.setSource(name.toStdString());
 }
 
 // A name a file may take: the source's path steps joined by "-", "lab/a" as "lab-a-history.csv".
 QString AnalysisWindow::exportName(const QString& name) const
 {
-    if (source_.isEmpty())
+    if (source().isEmpty())
         return name;
-    QString prefix = source_;
+    QString prefix = source();
     for (QChar& c : prefix)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
             c = QLatin1Char('-');
     return prefix + QLatin1Char('-') + name;
 }
 
-// The frames go through the viewer one by one, as they came, so that the
-// trigger and the mean see them as they would have; the views are drawn once, at the end.
+// The frames go through the trigger and the mean one by one, as they came,
+// so that they see them as they would have; the views are drawn once, at the end.
 void AnalysisWindow::startAfresh(std::span<const files::RecordedFrame> frames)
 {
-    viewer_.restart();
-    overlays_.clearPersistence();
+    const Bench::Batch batch(bench_);
+    bench_.restart();
     for (const files::RecordedFrame& f : frames)
-        if (viewer_.take(f.at, f.number, f.samples, f.suspect.value_or(0)).shown)
-            overlays_.shown(viewer_.drawn());
-    refillWaterfall();
-    showTriggerState();
-    redraw();
-    historyMoved();
+        bench_.retake(f.at, f.number, f.samples, f.suspect.value_or(0));
+    bench_.retaken();
 }
 
 std::optional<AnalysisWindow::KeptReference> AnalysisWindow::keptReference() const
 {
-    if (!referenceFrame_)
+    const auto& reference = overlays().reference();
+    if (!reference)
         return std::nullopt;
-    return KeptReference{*referenceFrame_, referencePath_};
+    return KeptReference{RecordedOf(*reference), QString::fromStdString(reference->path)};
 }
 
 void AnalysisWindow::setKeptReference(const std::optional<KeptReference>& kept)
 {
-    if (kept)
-        showReference(kept->frame, kept->path);
-    else
-        clearReference();
+    bench_.setReference(kept ? std::optional(ReferenceOf(kept->frame, kept->path)) : std::nullopt);
 }
 
 } // namespace analysis

@@ -22,6 +22,7 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -98,13 +99,11 @@ QLayout* AnalysisWindow::buildViewsRow()
     auto* rows = new QVBoxLayout;
     rows->addLayout(views);
     rows->addLayout(files);
-    connect(average_, &QSpinBox::valueChanged, this, [this](int n) { setAverage(n); });
-    connect(persistenceBox_, &QCheckBox::toggled, this, [this](bool on) { setPersistence(on); });
-    connect(clear, &QPushButton::clicked, this, [this] {
-        overlays_.clearPersistence();
-        drawViews();
-    });
-    connect(keep, &QPushButton::clicked, this, [this] { keepReference(); });
+    connect(average_, &QSpinBox::valueChanged, this, [this](int n) { bench_.setAverage(n); });
+    connect(persistenceBox_, &QCheckBox::toggled, this, [this](bool on) { bench_.setPersistence(on); });
+    connect(waterfallBox_, &QCheckBox::toggled, this, [this](bool on) { bench_.setWaterfallShown(on); });
+    connect(clear, &QPushButton::clicked, this, [this] { bench_.clearPersistence(); });
+    connect(keep, &QPushButton::clicked, this, [this] { bench_.keepReference(); });
     connect(save, &QPushButton::clicked, this, [this] { saveReference(); });
     connect(load, &QPushButton::clicked, this, [this] { loadReference(); });
     connect(open, &QPushButton::clicked, this, [this] { chooseRecording(); });
@@ -124,19 +123,11 @@ QWidget* AnalysisWindow::spectrumOrWaterfall(QWidget* spectrum)
     waterfall_->setVisible(false);
     split->addWidget(waterfall_);
     split->setChildrenCollapsible(false);
-    // Shown for the first time, a hidden pane would get what the splitter
-    // had left for it: nothing. It takes half then, as it does when dragged there.
-    connect(waterfallBox_, &QCheckBox::toggled, split, [this, split](bool on) {
-        waterfall_->setVisible(on);
-        if (on && split->sizes().value(1) < kLeastWaterfallWidth) {
-            const int half = split->width() / 2;
-            split->setSizes({split->width() - half, half});
-        }
-    });
+    spectrumSplit_ = split;
     connect(waterfall_, &WaterfallView::rowClicked, this, [this](int row) {
-        const auto frames = static_cast<int>(viewer_.history().size());
+        const auto frames = static_cast<int>(history().size());
         if (row < frames)
-            showHistoryFrame(frames - 1 - row);
+            bench_.show(static_cast<std::size_t>(frames - 1 - row));
     });
     return split;
 }
@@ -153,48 +144,76 @@ void AnalysisWindow::buildOverlayItems()
 
 void AnalysisWindow::setAverage(int frames)
 {
-    if (average_->value() != frames) {
-        average_->setValue(frames); // comes back here
-        return;
-    }
-    viewer_.setAverage(frames);
+    bench_.setAverage(frames);
 }
 
 void AnalysisWindow::setPersistence(bool on)
 {
-    if (persistenceBox_->isChecked() != on) {
-        persistenceBox_->setChecked(on); // comes back here
-        return;
-    }
-    overlays_.setPersistence(on);
-    if (on)
-        refillPersistence();
-    drawViews();
-}
-
-// Switched on, or a recording opened: the persistence starts from the newest
-// frames of the history (aligned as a live frame is drawn), not blank.
-void AnalysisWindow::refillPersistence()
-{
-    if (!overlays_.persistenceOn())
-        return;
-    overlays_.clearPersistence();
-    const History& history = viewer_.history();
-    const auto frames = std::min(history.size(), static_cast<std::size_t>(overlays_.persistence().framesThatShow()));
-    for (std::size_t i = history.size() - frames; i < history.size(); ++i)
-        overlays_.addToPersistence(AlignOnTrigger(history.samples(i), viewer_.triggerSettings()).shown);
+    bench_.setPersistence(on);
 }
 
 void AnalysisWindow::setWaterfallShown(bool on)
 {
-    waterfallBox_->setChecked(on);
+    bench_.setWaterfallShown(on);
+}
+
+void AnalysisWindow::keepReference()
+{
+    bench_.keepReference();
+}
+
+// The views' controls as the bench has them; the reference line with the reference.
+void AnalysisWindow::showViewSettings(Changes c)
+{
+    if (c.touch(Changes::kAverage) && average_->value() != std::max(viewer().averager().frames(), 1)) {
+        const QSignalBlocker quiet(average_);
+        average_->setValue(viewer().averager().frames());
+    }
+    if (c.touch(Changes::kPersistence) && persistenceBox_->isChecked() != overlays().persistenceOn()) {
+        const QSignalBlocker quiet(persistenceBox_);
+        persistenceBox_->setChecked(overlays().persistenceOn());
+    }
+    if (c.touch(Changes::kReference)) {
+        const auto& reference = overlays().reference();
+        referenceLine_->setPoints(reference ? linePoints(reference->samples) : std::vector<QPointF>{});
+    }
+}
+
+// Shown for the first time, a hidden pane would get what the splitter had
+// left for it: nothing. It takes half then, as it does when dragged there.
+void AnalysisWindow::showWaterfall(Changes c)
+{
+    if (c.touch(Changes::kWaterfallShown)) {
+        const bool on = bench_.waterfallShown();
+        {
+            const QSignalBlocker quiet(waterfallBox_);
+            waterfallBox_->setChecked(on);
+        }
+        waterfall_->setVisible(on);
+        if (on && spectrumSplit_->sizes().value(1) < kLeastWaterfallWidth) {
+            const int half = spectrumSplit_->width() / 2;
+            spectrumSplit_->setSizes({spectrumSplit_->width() - half, half});
+        }
+    }
+    if (c.touch(Changes::kWaterfall)) {
+        const SpectrumSettings& settings = viewer().spectrumSettings();
+        const WaterfallRange range = waterfallRange(settings.decibels);
+        QStringList legend;
+        for (const std::string& said : WaterfallLegend(range, settings.decibels, viewer().calibration(),
+                                                       QLocale().decimalPoint().toStdString(), WindowTranslator()))
+            legend << QString::fromStdString(said);
+        waterfall_->setRange(range, legend);
+        waterfall_->rebuild(overlays().waterfall());
+    } else if (c.touch(Changes::kWaterfallRow)) {
+        waterfall_->addNewest(overlays().waterfall());
+    }
 }
 
 QString AnalysisWindow::withAverage(const QString& status) const
 {
-    if (!viewer_.averaged())
+    if (!viewer().averaged())
         return status;
-    const QString mean = tr("average of %1").arg(viewer_.averager().held());
+    const QString mean = tr("average of %1").arg(viewer().averager().held());
     return status.isEmpty() ? mean : status + QStringLiteral("; ") + mean;
 }
 
@@ -208,84 +227,24 @@ QString AnalysisWindow::differenceText() const
     return differenceText_->text();
 }
 
-// A frame taken: the waterfall gets its row (the spectrum already computed
-// when it is the frame shown as it came), the frame shown its overlays.
-void AnalysisWindow::viewsTook(std::span<const std::int16_t> samples, const Viewer::Taken& taken)
-{
-    const bool sameSpectrum = taken.shown && !viewer_.averaged();
-    overlays_.taken(samples, sameSpectrum ? &viewer_.spectrum() : nullptr, viewer_.spectrumSettings());
-    waterfall_->addNewest(overlays_.waterfall());
-    if (taken.shown)
-        overlays_.shown(viewer_.drawn());
-}
-
 void AnalysisWindow::drawViews()
 {
-    if (overlays_.persistenceOn())
-        density_->show(overlays_.persistence());
+    if (overlays().persistenceOn())
+        density_->show(overlays().persistence());
     else if (!density_->image().isNull())
         density_->hide();
-    overlays_.compare(viewer_.drawn());
-    const QString line = !overlays_.reference()
+    const QString line = !overlays().reference()
         ? QString()
-        : QString::fromStdString(DifferenceText(overlays_.difference(), viewer_.calibration(),
+        : QString::fromStdString(DifferenceText(overlays().difference(), viewer().calibration(),
                                                 QLocale().decimalPoint().toStdString(), WindowTranslator()));
     if (differenceText_->text() != line)
         differenceText_->setText(line);
 }
 
-// The waterfall made again from the newest frames of the history, oldest first.
-void AnalysisWindow::refillWaterfall()
-{
-    const SpectrumSettings& settings = viewer_.spectrumSettings();
-    overlays_.clearWaterfall();
-    const History& history = viewer_.history();
-    const std::size_t rows = static_cast<std::size_t>(overlays_.waterfall().rows());
-    for (std::size_t i = history.size() > rows ? history.size() - rows : 0; i < history.size(); ++i)
-        overlays_.taken(history.samples(i), nullptr, settings);
-    const WaterfallRange range = waterfallRange(settings.decibels);
-    QStringList legend;
-    for (const std::string& said : WaterfallLegend(range, settings.decibels, viewer_.calibration(),
-                                                   QLocale().decimalPoint().toStdString(), WindowTranslator()))
-        legend << QString::fromStdString(said);
-    waterfall_->setRange(range, legend);
-    waterfall_->rebuild(overlays_.waterfall());
-}
-
-void AnalysisWindow::keepReference()
-{
-    if (!viewer_.haveFrame())
-        return;
-    files::RecordedFrame frame;
-    frame.at = viewer_.shownTime();
-    frame.number = viewer_.shownNumber();
-    frame.samples = viewer_.drawn();
-    frame.missing = static_cast<int>(std::count(frame.samples.begin(), frame.samples.end(), std::int16_t{-1}));
-    showReference(std::move(frame), QString());
-}
-
-// `path`: the file it was read from or saved to, for a setup to name; empty: kept from the window.
-void AnalysisWindow::showReference(files::RecordedFrame frame, const QString& path)
-{
-    referenceFrame_ = std::move(frame);
-    referencePath_ = path;
-    overlays_.keepReference(referenceFrame_->samples);
-    referenceLine_->setPoints(linePoints(referenceFrame_->samples));
-    drawViews();
-}
-
-void AnalysisWindow::clearReference()
-{
-    referenceFrame_.reset();
-    referencePath_.clear();
-    overlays_.dropReference();
-    referenceLine_->setPoints({});
-    drawViews();
-}
-
 void AnalysisWindow::saveReference()
 {
-    if (!referenceFrame_) {
+    const auto& reference = overlays().reference();
+    if (!reference) {
         message_(tr("No reference is kept: \"Keep as reference\" keeps the frame shown."));
         return;
     }
@@ -293,28 +252,43 @@ void AnalysisWindow::saveReference()
                                      tr("CSV table (*.csv)"));
     if (path.isEmpty())
         return;
-    if (const panel::Outcome written = files::WriteReference(path, *referenceFrame_); !written.ok())
+    if (const panel::Outcome written = files::WriteReference(path, RecordedOf(*reference)); !written.ok())
         message_(written.message());
     else
-        referencePath_ = path;
+        bench_.setReferencePath(path.toStdString());
 }
 
 void AnalysisWindow::loadReference()
 {
     const QString path = chooseOpen_(tr("Load reference"), dataFolder_, RecordingFilters());
-    if (!path.isEmpty())
-        loadReferenceFrom(path);
+    if (path.isEmpty())
+        return;
+    QString why;
+    // A file that cannot be read leaves the reference there was.
+    if (std::optional<Reference> read = readReference(path, why))
+        bench_.setReference(std::move(read));
+    else
+        message_(why);
 }
 
-// A file that cannot be read leaves the reference there was.
-void AnalysisWindow::loadReferenceFrom(const QString& path)
+std::optional<Reference> AnalysisWindow::readReference(const QString& path, QString& why) const
 {
     files::RecordedFrame frame;
     if (const panel::Outcome read = files::ReadReference(path, frame); !read.ok()) {
-        message_(read.message());
-        return;
+        why = read.message();
+        return std::nullopt;
     }
-    showReference(std::move(frame), path);
+    return ReferenceOf(std::move(frame), path);
+}
+
+Reference ReferenceOf(files::RecordedFrame frame, const QString& path)
+{
+    return {frame.at, frame.number, std::move(frame.samples), frame.missing, frame.suspect, path.toStdString()};
+}
+
+files::RecordedFrame RecordedOf(const Reference& reference)
+{
+    return {reference.at, reference.number, reference.missing, reference.samples, reference.suspect};
 }
 
 } // namespace analysis

@@ -8,6 +8,7 @@
 #include "files/reference.h"
 #include "files/settings.h"
 #include "tests/analysis/frames.h"
+#include "tests/analysis/heard.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -417,7 +419,7 @@ TEST(AnalysisSetups, SavedSetupLoadsIntoAnotherWindow)
     EXPECT_EQ(loading.findChild<QDoubleSpinBox*>(QStringLiteral("SampleRate"))->value(), 2000);
     EXPECT_EQ(loading.findChild<QSpinBox*>(QStringLiteral("Average"))->value(), 16);
     ASSERT_TRUE(loading.overlays().reference().has_value());
-    EXPECT_EQ(*loading.overlays().reference(), reference.samples);
+    EXPECT_EQ(loading.overlays().reference()->samples, reference.samples);
     loading.takeFrame(std::chrono::system_clock::now(), 1, sineFrame(128, 100, 64), 0);
     EXPECT_NE(loading.measurementsText().indexOf(QLatin1String("\nmin\t-1.94\tV\n")), -1)
         << "28 counts at 0.02 V from -2.5 V: " << loading.measurementsText().toStdString();
@@ -600,6 +602,49 @@ TEST(AnalysisTriggerState, AMeanSaysWhatTheAlignmentLeftOut)
         EXPECT_EQ(table->toolTip().contains(QLatin1String("missing")), row.grey) << table->toolTip().toStdString();
         window.setAverage(0);
     }
+}
+
+// However many of its fields change, the trigger set on the window is one
+// change to its bench, and the bench never holds three new fields with an
+// old one; a box a person changes sends the whole trigger with that field.
+TEST(AnalysisTriggerState, TheTriggerGoesToTheBenchWhole)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    AnalysisWindow window;
+    window.setTriggerSettings({TriggerMode::Off});
+    const Heard heard(window.bench());
+    const TriggerSettings whole{TriggerMode::Normal, Edge::Falling, 90, 3, 300};
+    window.setTriggerSettings(whole);
+    EXPECT_EQ(heard.triggers, std::vector<TriggerSettings>{whole});
+    auto* mode = window.findChild<QComboBox*>(QStringLiteral("TriggerMode"));
+    auto* edge = window.findChild<QComboBox*>(QStringLiteral("TriggerEdge"));
+    EXPECT_EQ(mode->currentText(), QLatin1String("Normal"));
+    EXPECT_EQ(edge->currentText(), QLatin1String("Falling"));
+    EXPECT_EQ(window.findChild<QSpinBox*>(QStringLiteral("TriggerLevel"))->value(), 90);
+    EXPECT_EQ(window.findChild<QSpinBox*>(QStringLiteral("TriggerPosition"))->value(), 300);
+
+    const struct {
+        const char* name;
+        std::function<void()> person;
+        TriggerSettings sent;
+    } rows[] = {
+        {"the position",
+         [&] { window.findChild<QSpinBox*>(QStringLiteral("TriggerPosition"))->setValue(100); },
+         {TriggerMode::Normal, Edge::Falling, 90, 3, 100}},
+        {"the edge",
+         [&] { edge->setCurrentIndex(edge->findText(QStringLiteral("Rising"))); },
+         {TriggerMode::Normal, Edge::Rising, 90, 3, 100}},
+        {"the mode",
+         [&] { mode->setCurrentIndex(mode->findText(QStringLiteral("Auto"))); },
+         {TriggerMode::Auto, Edge::Rising, 90, 3, 100}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Heard person(window.bench());
+        row.person();
+        EXPECT_EQ(person.triggers, std::vector<TriggerSettings>{row.sent});
+    }
+    window.setTriggerSettings({TriggerMode::Off});
 }
 
 // While Normal waits, the line counts the time since the last crossing.

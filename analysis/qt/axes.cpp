@@ -95,4 +95,10 @@ QString AxisTitle(const QString& quantity, std::string_view unit)
         .arg(quantity, QString::fromStdString(UnitText(unit, WindowTranslator())));
 }
 
+void Retitle(QAbstractAxis* axis, const QString& title)
+{
+    if (const QString escaped = title.toHtmlEscaped(); axis->titleText() != escaped)
+        axis->setTitleText(escaped);
+}
+
 } // namespace analysis

@@ -10,6 +10,7 @@
 
 #include <string_view>
 
+class QAbstractAxis;
 class QCategoryAxis;
 class QValueAxis;
 
@@ -36,5 +37,9 @@ void TickValues(QValueAxis* shown, int target);
 // "time (ms)", "frequency (kHz)", "value (V)": the quantity and its unit (a
 // calibration's as it was given) in the person's language.
 QString AxisTitle(const QString& quantity, std::string_view unit);
+
+// An axis's title is rich text, and a unit comes from a setup file: it is
+// shown as the characters it is, never as markup (and set only when it changes).
+void Retitle(QAbstractAxis* axis, const QString& title);
 
 } // namespace analysis

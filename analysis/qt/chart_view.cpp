@@ -4,7 +4,8 @@
 #include "analysis/qt/chart_view.h"
 
 #include <QCategoryAxis>
-
+#include <QGraphicsLineItem>
+#include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -166,6 +167,51 @@ void TraceView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     showAll();
     event->accept();
+}
+
+namespace {
+
+// The grid, the ticks and the axis lines stay where they are while each frame
+// redraws the plot area over them: each is kept as a picture of itself, drawn
+// again only when the axes move. (Not the axes' texts: kept as pictures, their
+// smoothed edges blend a shade differently.)
+void keepLinesAsPictures(QGraphicsScene* scene)
+{
+    for (QGraphicsItem* item : scene->items())
+        if (item->type() == QGraphicsLineItem::Type)
+            item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+}
+
+} // namespace
+
+// The chart's own background is a rounded, shadowed item filled anew each
+// time, and a grid line with a pen wider than 0 strokes its outline whenever
+// the scene asks its bounds; a plain background and 0-width (one pixel) lines
+// look the same and cost a fraction. The view fills that background itself,
+// once: a copy of it kept aside would be read back on every frame, and a fill
+// of the widget's own underneath would be painted over at once.
+void KeepRepaintsCheap(QChartView* view)
+{
+    QChart* chart = view->chart();
+    chart->setBackgroundVisible(false);
+    view->setBackgroundBrush(view->palette().base());
+    view->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    for (QAbstractAxis* axis : chart->axes()) {
+        for (auto [get, set] : {std::pair{&QAbstractAxis::gridLinePen, &QAbstractAxis::setGridLinePen},
+                                {&QAbstractAxis::minorGridLinePen, &QAbstractAxis::setMinorGridLinePen},
+                                {&QAbstractAxis::linePen, &QAbstractAxis::setLinePen}}) {
+            QPen pen = (axis->*get)();
+            pen.setWidth(0);
+            (axis->*set)(pen);
+        }
+    }
+    // Nearly every item of a chart stays put; the few that change each frame
+    // would keep the scene's index of positions busy for nothing.
+    view->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    // The chart makes its axes' lines when it is laid out, after this.
+    QObject::connect(
+        view->chart(), &QChart::plotAreaChanged, view, [view] { keepLinesAsPictures(view->scene()); },
+        Qt::QueuedConnection);
 }
 
 } // namespace analysis

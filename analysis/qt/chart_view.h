@@ -61,4 +61,8 @@ private:
     QPointF panFrom_;
 };
 
+// A chart that repaints its plot area many times a second, made to do it
+// cheaply without looking any different (chart_view.cpp says how).
+void KeepRepaintsCheap(QChartView* view);
+
 } // namespace analysis

@@ -17,36 +17,26 @@
 #include <span>
 #include <vector>
 
-class QPushButton;
-class QCategoryAxis;
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QLabel;
-class QLayout;
-class QProgressBar;
-class QScatterSeries;
-class QSlider;
-class QSplitter;
-class QSpinBox;
-class QTableWidget;
-class QTimer;
-class QValueAxis;
-class QChartView;
-
 namespace analysis {
 
 class DensityItem;
-class LevelBox;
+class HistoryBar;
 class PolylineItem;
 class RecordingLoader;
+class SpectrumPanel;
+class StatusRow;
+class TracePanel;
 class TraceView;
-class TriggerMarkers;
+class TriggerBar;
+class ViewsBar;
 class WaterfallView;
 
 // "Korvane Scope – Analysis": the frames of the acquisition with a trigger,
 // measurements, cursors, zoom, a spectrum and a way back through the last
-// frames. It only listens: nothing of the main window changes with it.
+// frames. It only listens: nothing of the main window changes with it. What it
+// shows is its bench's (bench.h); its panels draw what the bench says and send
+// it each change a person makes, and the window places them, wires them, and
+// reads and writes the files.
 class AnalysisWindow : public QWidget, private BenchListener {
     Q_OBJECT
 public:
@@ -61,8 +51,8 @@ public:
     // trigger's state, then one measurement a line, in English with "."
     // whatever the window shows.
     QString measurementsText() const;
-    // What the window shows: it draws what the bench says, and each change a
-    // person makes in it goes to the bench, as a whole value.
+    // What the window shows, and where whatever else drives it (a setup, a
+    // script) makes its changes: each a whole value, shown at once.
     Bench& bench() { return bench_; }
     const Viewer& viewer() const { return bench_.viewer(); }
     const FrameSpectrum& spectrum() const { return viewer().spectrum(); }
@@ -83,7 +73,7 @@ public:
     // Asks for a calibration ("Calibration…"), starting from the one in force; none: cancelled.
     using CalibrationAsker = std::function<std::optional<Calibration>(const Calibration& current)>;
     void setCalibrationAsker(CalibrationAsker asker) { askCalibration_ = std::move(asker); }
-    TraceView* traceView() const { return trace_; }
+    TraceView* traceView() const;
     // Beside the scope's frame the first time, else where it was left (kept
     // within reach of the screens there are now).
     void placeBeside(const Rect& scopeFrame, std::span<const Rect> screens);
@@ -110,9 +100,9 @@ public:
     void setWaterfallShown(bool on);
     void keepReference();
     const Overlays& overlays() const { return bench_.overlays(); }
-    PolylineItem* referenceLine() const { return referenceLine_; }
-    DensityItem* densityItem() const { return density_; }
-    WaterfallView* waterfallView() const { return waterfall_; }
+    PolylineItem* referenceLine() const;
+    DensityItem* densityItem() const;
+    WaterfallView* waterfallView() const;
     QString statusText() const;
     QString differenceText() const;
 
@@ -163,31 +153,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void buildControls();
-    QLayout* buildTriggerRow();
-    QWidget* buildTracePart();
-    QWidget* buildSpectrumPart();
-    QLayout* buildHistoryRow();
+    void placePanels();
+    void wirePanels();
+    void benchChanged(Changes changes) override;
     void loadSettings();
     void saveSettings() const;
-    void benchChanged(Changes changes) override;
-    void showTrigger();
-    void showTriggerState();
-    void showSpectrumSettings();
-    void showViewSettings(Changes changes);
-    void showWaterfall(Changes changes);
-    void changeTrigger(const std::function<void(TriggerSettings&)>& change);
-    void changeSpectrum();
-    void historyMoved();
-    void redraw();
-    void drawTrace();
-    void fillTable();
-    void drawSpectrum();
-    void drawSpectrumAxes(int points, double hzPerBin);
-    void labelTraceAxes();
-    void updateCursorText();
-    void updateHistoryText();
-    void exportFrames(bool all);
     QString startingAt(const QString& name) const;
     QString exportName(const QString& name) const;
     void chosen(const QString& path);
@@ -198,68 +168,37 @@ private:
     void saveSetupFile();
     void loadSetupFile();
 
-    // The bench views (window_views.cpp).
-    QLayout* buildViewsRow();
-    QWidget* spectrumOrWaterfall(QWidget* spectrum);
-    void buildOverlayItems();
-    void drawViews();
-    QString withAverage(const QString& status) const;
-    void saveReference();
-    void loadReference();
-    // The reference in a file; none, said, when it cannot be read.
-    std::optional<Reference> readReference(const QString& path, QString& why) const;
+    // Files: frames exported, recordings opened, references (window_files.cpp).
+    void exportFrames(bool all);
+    bool exportSession(const QString& path, const Viewer::Range& range);
     void chooseRecording();
     void applySetupBeside(const QString& path);
     void framesRead(std::vector<files::RecordedFrame> frames);
     void loadFinished(bool opened, const QStringList& notes);
-    bool exportSession(const QString& path, const Viewer::Range& range);
+    void saveReference();
+    void loadReference();
+    // The reference in a file; none, with `why`, when it cannot be read.
+    std::optional<Reference> readReference(const QString& path, QString& why) const;
 
     Bench bench_;
     FileChooser chooseFile_;
     FileChooser chooseOpen_;
     QString lastFolder_; // where the last file chosen is
-    QString recordingNote_;
     std::optional<Rect> remembered_; // its frame when it was last closed
     MessageSink message_;
     CalibrationAsker askCalibration_;
-
-    TraceView* trace_ = nullptr;
-    TriggerMarkers* markers_ = nullptr;
-    QLabel* status_ = nullptr;
-    QTimer* statusClock_ = nullptr;
-    QLabel* cursorText_ = nullptr;
-    QTableWidget* table_ = nullptr;
-    QChartView* spectrumView_ = nullptr;
-    PolylineItem* spectrumLine_ = nullptr;
-    QScatterSeries* peakSeries_ = nullptr;
-    QCategoryAxis* binAxis_ = nullptr;
-    QValueAxis* levelAxis_ = nullptr;
-    QLabel* peaksText_ = nullptr;
-    QComboBox* mode_ = nullptr;
-    QComboBox* edge_ = nullptr;
-    LevelBox* level_ = nullptr;
-    QSpinBox* position_ = nullptr;
-    QDoubleSpinBox* rateBox_ = nullptr;
-    QComboBox* windowFn_ = nullptr;
-    QComboBox* scale_ = nullptr;
-    QCheckBox* removeDc_ = nullptr;
-    QSlider* slider_ = nullptr;
-    QLabel* historyText_ = nullptr;
-    QSpinBox* historySize_ = nullptr;
-
     QString dataFolder_;
-    QSpinBox* average_ = nullptr;
-    QCheckBox* persistenceBox_ = nullptr;
-    QCheckBox* waterfallBox_ = nullptr;
-    QLabel* differenceText_ = nullptr;
-    QProgressBar* progress_ = nullptr;
-    PolylineItem* referenceLine_ = nullptr;
-    DensityItem* density_ = nullptr;
-    WaterfallView* waterfall_ = nullptr;
+
+    TriggerBar* triggerBar_ = nullptr;
+    ViewsBar* viewsBar_ = nullptr;
+    StatusRow* statusRow_ = nullptr;
+    TracePanel* tracePanel_ = nullptr;
+    SpectrumPanel* spectrumPanel_ = nullptr;
+    HistoryBar* historyBar_ = nullptr;
+
     std::unique_ptr<RecordingLoader> loader_;
     bool firstRead_ = false;
     QString besideNote_; // the setup beside the recording opened, for the status line
-    QSplitter* spectrumSplit_ = nullptr;
 };
 
 // What the choosers of recordings and references offer.
@@ -267,9 +206,5 @@ QString RecordingFilters();
 // The reference as its file holds it, and back: `path` the file it is in.
 Reference ReferenceOf(files::RecordedFrame frame, const QString& path);
 files::RecordedFrame RecordedOf(const Reference& reference);
-// A label and its control in one box, so that a row that wraps keeps them together.
-QWidget* Labelled(const QString& label, QWidget* control);
-// A button the tests and the settings know by name.
-QPushButton* Button(const QString& caption, const char* name, const QString& tip = {});
 
 } // namespace analysis

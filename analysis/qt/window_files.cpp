@@ -1,24 +1,57 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The analysis window's files beyond the CSV export: recordings and sessions
-// opened into the history, sessions exported, the bench views' settings.
+// The analysis window's files: frames exported (a CSV table or a sigrok
+// session), recordings and sessions opened into the history, references saved
+// and loaded.
 
 #include "analysis/qt/axes.h"
 #include "analysis/qt/recording_loader.h"
 #include "analysis/qt/session_options.h"
-#include "analysis/qt/waterfall_view.h"
+#include "analysis/qt/status_row.h"
+#include "analysis/qt/views_bar.h"
 #include "analysis/qt/window.h"
+#include "files/export.h"
+#include "files/recording.h"
+#include "files/reference.h"
 #include "files/session.h"
 
-#include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QProgressBar>
-#include <QSpinBox>
 
 namespace analysis {
+
+QString RecordingFilters()
+{
+    return AnalysisWindow::tr("Recordings (*.csv *.sr);;CSV table (*.csv);;sigrok session (*.sr)");
+}
+
+void AnalysisWindow::exportFrames(bool all)
+{
+    const History& history = viewer().history();
+    const Viewer::Range range = viewer().exported(all);
+    if (range.from == range.to)
+        return;
+    const QString path =
+        chooseFile_(all ? tr("Export history") : tr("Export frame"),
+                    startingAt(exportName(all ? QStringLiteral("history.csv") : QStringLiteral("frame.csv"))),
+                    tr("CSV table (*.csv)") + QStringLiteral(";;") + tr("sigrok session (*.sr)"));
+    if (path.isEmpty())
+        return;
+    chosen(path);
+    if (files::FormatOfName(path) == files::FrameFormat::Session) {
+        exportSession(path, range);
+        return;
+    }
+    QByteArray csv = files::RecordingHeader();
+    for (std::size_t i = range.from; i < range.to; ++i)
+        csv += files::RecordingRow(history.at(i), history.number(i), history.missing(i), history.samples(i),
+                                   history.suspect(i));
+    if (const panel::Outcome written = files::WriteExport(path, csv); !written.ok())
+        message_(written.message());
+}
 
 void AnalysisWindow::chooseRecording()
 {
@@ -33,14 +66,15 @@ void AnalysisWindow::openRecording(const QString& path)
         loader_ = std::make_unique<RecordingLoader>(RecordingLoader::Calls{
             [this](std::vector<files::RecordedFrame> frames) { framesRead(std::move(frames)); },
             [this](qint64 done, qint64 total) {
-                progress_->setValue(total > 0 ? static_cast<int>(done * progress_->maximum() / total) : 0);
+                QProgressBar* progress = viewsBar_->progress();
+                progress->setValue(total > 0 ? static_cast<int>(done * progress->maximum() / total) : 0);
             },
             [this](bool opened, const QStringList& notes) { loadFinished(opened, notes); }});
     applySetupBeside(path);
     firstRead_ = true;
-    progress_->setValue(0);
-    progress_->show();
-    status_->setText(tr("Opening %1\u2026").arg(path));
+    viewsBar_->progress()->setValue(0);
+    viewsBar_->progress()->show();
+    statusRow_->say(tr("Opening %1\u2026").arg(path));
     loader_->start(path, history().capacity());
 }
 
@@ -87,17 +121,16 @@ void AnalysisWindow::framesRead(std::vector<files::RecordedFrame> frames)
 
 void AnalysisWindow::loadFinished(bool read, const QStringList& notes)
 {
-    progress_->hide();
+    viewsBar_->progress()->hide();
     if (read) {
         bench_.historyRead();
         // A file without a frame leaves the history as it was.
         const int opened = firstRead_ ? 0 : static_cast<int>(history().size());
         // English has no plural forms of its own loaded: its one frame is a text of its own.
         const QString done = opened == 1 ? tr("1 frame opened") : tr("%n frames opened", nullptr, opened);
-        status_->setText(besideNote_.isEmpty() ? done : done + QStringLiteral("; ") + besideNote_);
+        statusRow_->say(besideNote_.isEmpty() ? done : done + QStringLiteral("; ") + besideNote_);
     } else {
-        status_->clear();
-        historyMoved();
+        statusRow_->say(QString());
     }
     if (!notes.isEmpty())
         message_(notes.join(QLatin1Char('\n')));
@@ -118,6 +151,56 @@ bool AnalysisWindow::exportSession(const QString& path, const Viewer::Range& ran
     if (!done.ok())
         message_(done.message());
     return done.ok();
+}
+
+void AnalysisWindow::saveReference()
+{
+    const auto& reference = overlays().reference();
+    if (!reference) {
+        message_(tr("No reference is kept: \"Keep as reference\" keeps the frame shown."));
+        return;
+    }
+    const QString path = chooseFile_(tr("Save reference"), QDir(dataFolder_).filePath(QStringLiteral("reference.csv")),
+                                     tr("CSV table (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (const panel::Outcome written = files::WriteReference(path, RecordedOf(*reference)); !written.ok())
+        message_(written.message());
+    else
+        bench_.setReferencePath(path.toStdString());
+}
+
+void AnalysisWindow::loadReference()
+{
+    const QString path = chooseOpen_(tr("Load reference"), dataFolder_, RecordingFilters());
+    if (path.isEmpty())
+        return;
+    QString why;
+    // A file that cannot be read leaves the reference there was.
+    if (std::optional<Reference> read = readReference(path, why))
+        bench_.setReference(std::move(read));
+    else
+        message_(why);
+}
+
+std::optional<Reference> AnalysisWindow::readReference(const QString& path, QString& why) const
+{
+    files::RecordedFrame frame;
+    if (const panel::Outcome read = files::ReadReference(path, frame); !read.ok()) {
+        why = read.message();
+        return std::nullopt;
+    }
+    return ReferenceOf(std::move(frame), path);
+}
+
+Reference ReferenceOf(files::RecordedFrame frame, const QString& path)
+{
+    return {frame.at, frame.number, std::move(frame.samples), frame.missing, frame.suspect, path.toStdString()};
+}
+
+files::RecordedFrame RecordedOf(const Reference& reference)
+{
+    return {reference.at, reference.number, reference.missing, reference.samples, reference.suspect};
 }
 
 } // namespace analysis

@@ -7,11 +7,10 @@
 
 #include "analysis/qt/axes.h"
 #include "analysis/qt/calibration_dialog.h"
-#include "analysis/qt/level_box.h"
+#include "analysis/qt/controls.h"
 #include "analysis/qt/window.h"
 #include "files/export.h"
 
-#include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 

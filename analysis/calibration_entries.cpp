@@ -26,7 +26,7 @@ std::optional<double> TypedNumber(std::string_view text, std::string_view point)
     std::string read(Trimmed(text));
     if (!point.empty() && point != ".")
         for (std::size_t at = read.find(point); at != std::string::npos; at = read.find(point, at + 1))
-            read.replace(at, point.size(), ".");
+            read.replace(at, point.size(), 1, '.'); // a character, not ".": GCC 12 at -O3 warns falsely (-Wrestrict)
     return ReadNumber(read);
 }
 

@@ -38,12 +38,6 @@ std::pair<double, double> widened(double value)
     return {value - unit, value + unit};
 }
 
-// The decimals left once kSignificant digits of a value this size are shown.
-int significantDecimals(double size)
-{
-    return std::max(0, kSignificant - 1 - static_cast<int>(std::floor(std::log10(size))));
-}
-
 } // namespace
 
 Ticks NiceTicks(double low, double high, int target)
@@ -160,6 +154,13 @@ std::string Fixed(double value, int decimals, std::string_view point)
     return out;
 }
 
+int SignificantDecimals(double size, int digits)
+{
+    if (!(size > 0) || !std::isfinite(size))
+        return 0;
+    return std::max(0, digits - 1 - static_cast<int>(std::floor(std::log10(size))));
+}
+
 std::string Rounded(double value, double resolution, std::string_view point)
 {
     if (!std::isfinite(value))
@@ -167,13 +168,13 @@ std::string Rounded(double value, double resolution, std::string_view point)
     const int byResolution = resolution > 0 && std::isfinite(resolution) ? Decimals(resolution) : kMostDecimals;
     if (value == 0)
         return Fixed(0, byResolution == kMostDecimals ? 0 : byResolution, point);
-    int decimals = std::min(byResolution, significantDecimals(std::abs(value)));
+    int decimals = std::min(byResolution, SignificantDecimals(std::abs(value)));
     // 99.996 to four digits rounds to 100.00: a digit more before the point, one fewer after it.
     const std::string shown = Fixed(std::abs(value), decimals);
     double size = 0;
     std::from_chars(shown.data(), shown.data() + shown.size(), size);
     if (size > 0)
-        decimals = std::min(decimals, significantDecimals(size));
+        decimals = std::min(decimals, SignificantDecimals(size));
     return Fixed(value, decimals, point);
 }
 

@@ -91,5 +91,8 @@ std::string Fixed(double value, int decimals, std::string_view point = ".");
 // Without a resolution (0), the significant digits alone; "-" when not finite.
 inline constexpr int kSignificant = 4;
 std::string Rounded(double value, double resolution, std::string_view point = ".");
+// The decimals that show `digits` significant digits of a number this size
+// (its whole part always in full: never below 0); 0 for 0.
+int SignificantDecimals(double size, int digits = kSignificant);
 
 } // namespace analysis

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <optional>
-#include <vector>
+#include <tuple>
 
 namespace analysis {
 
@@ -14,6 +14,26 @@ long long OverlapArea(const Rect& a, const Rect& b)
     const long long w = std::min(a.right(), b.right()) - std::max(a.x, b.x);
     const long long h = std::min(a.bottom(), b.bottom()) - std::max(a.y, b.y);
     return w > 0 && h > 0 ? w * h : 0;
+}
+
+Margins MarginsBetween(const Rect& frame, const Rect& client)
+{
+    return {client.x - frame.x, client.y - frame.y, frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+Rect Framed(const Rect& client, const Margins& m)
+{
+    return {client.x - m.left, client.y - m.top, client.width + m.left + m.right, client.height + m.top + m.bottom};
+}
+
+Size Framed(Size client, const Margins& m)
+{
+    return {client.width + m.left + m.right, client.height + m.top + m.bottom};
+}
+
+Rect ClientOf(const Rect& frame, const Margins& m)
+{
+    return {frame.x + m.left, frame.y + m.top, frame.width - m.left - m.right, frame.height - m.top - m.bottom};
 }
 
 namespace {
@@ -33,6 +53,11 @@ Rect inside(Rect r, const Rect& area)
     return r;
 }
 
+Size atLeast(Size s, Size least)
+{
+    return {std::max(s.width, least.width), std::max(s.height, least.height)};
+}
+
 // The screen `r` covers most; of screens it misses, the nearest.
 const Rect& screenOf(const Rect& r, std::span<const Rect> screens)
 {
@@ -47,7 +72,19 @@ const Rect& screenOf(const Rect& r, std::span<const Rect> screens)
     });
 }
 
+// The screens, the scope's own first.
+std::vector<Rect> scopeScreenFirst(const Rect& scope, std::span<const Rect> screens)
+{
+    std::vector<Rect> order{screenOf(scope, screens)};
+    for (const Rect& s : screens)
+        if (!(s == order.front()))
+            order.push_back(s);
+    return order;
+}
+
 enum class Side { Right, Below, Left, Above };
+
+constexpr Side kSides[] = {Side::Right, Side::Below, Side::Left, Side::Above};
 
 // The part of the screen on `side` of the scope (empty when the scope is past
 // that edge of the screen).
@@ -79,54 +116,115 @@ Rect besideOn(Side side, const Rect& scope, Size size, const Rect& area)
     return scope;
 }
 
-constexpr Side kSides[] = {Side::Right, Side::Below, Side::Left, Side::Above};
-
 // The room on that side, when it holds the window at its least size: the
 // window as large as it asks for or as the room is.
 std::optional<Rect> freeOn(Side side, const Rect& scope, Size wanted, Size least, const Rect& screen)
 {
     const Rect room = roomOn(side, scope, screen);
-    if (room.width < std::min(least.width, wanted.width) || room.height < std::min(least.height, wanted.height))
+    if (room.width < least.width || room.height < least.height)
         return std::nullopt;
     return besideOn(side, scope, {std::min(wanted.width, room.width), std::min(wanted.height, room.height)}, room);
 }
 
-} // namespace
+// How much of the scope's window a place hides: its controls first.
+struct Cover {
+    long long controls = 0, window = 0;
+    bool operator<(const Cover& o) const { return std::tie(controls, window) < std::tie(o.controls, o.window); }
+};
 
-Rect FirstPlace(const Rect& scope, Size wanted, Size least, std::span<const Rect> screens)
+Cover coverOf(const Rect& place, const ScopeLayout& scope)
 {
-    if (screens.empty())
-        return {scope.right(), scope.y, wanted.width, wanted.height};
-    // The scope's own screen first, the others after it.
-    std::vector<Rect> order{screenOf(scope, screens)};
-    for (const Rect& s : screens)
-        if (!(s == order.front()))
-            order.push_back(s);
-    for (const Rect& screen : order)
-        for (const Side side : kSides)
-            if (const auto place = freeOn(side, scope, wanted, least, screen))
-                return *place;
-    // Nowhere free: on each side as small as it may be (or as the room is, if
-    // larger), the first of those that covers the least of the scope.
+    Cover cover{0, OverlapArea(place, scope.frame)};
+    for (const Rect& c : scope.controls)
+        cover.controls += OverlapArea(place, c);
+    return cover;
+}
+
+// Where the left (or top) edge of a window `length` long, within [from, to),
+// may lie for it to cover the least. What it covers changes at a steady rate
+// between the places where one of its edges meets one of the scope's or a
+// control's, so the least lies at one of those, or at an end of the screen.
+std::vector<int> edgesToTry(int from, int to, int length, const ScopeLayout& scope, bool across)
+{
+    std::vector<int> edges{from, to - length};
+    const auto add = [&](const Rect& r) {
+        const int start = across ? r.x : r.y, end = across ? r.right() : r.bottom();
+        edges.insert(edges.end(), {start - length, start, end - length, end});
+    };
+    add(scope.frame);
+    for (const Rect& c : scope.controls)
+        add(c);
+    for (int& e : edges)
+        e = std::clamp(e, from, to - length);
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    return edges;
+}
+
+// Nowhere free: on each screen, at the size each side's room gives (down to
+// the least) and at the least, the place that covers the least of the scope.
+// On a tie, the first: the larger window, and the place beside the scope
+// before the others.
+Rect leastCovering(const ScopeLayout& scope, Size wanted, Size least, const std::vector<Rect>& screens)
+{
     std::optional<Rect> best;
-    for (const Rect& screen : order)
+    Cover bestCover;
+    const auto consider = [&](const Rect& place) {
+        const Cover cover = coverOf(place, scope);
+        if (!best || cover < bestCover) {
+            best = place;
+            bestCover = cover;
+        }
+    };
+    const auto everywhere = [&](Size size, const Rect& screen) {
+        size = {std::min(size.width, screen.width), std::min(size.height, screen.height)};
+        const std::vector<int> xs = edgesToTry(screen.x, screen.right(), size.width, scope, true);
+        const std::vector<int> ys = edgesToTry(screen.y, screen.bottom(), size.height, scope, false);
+        for (const int x : xs)
+            for (const int y : ys)
+                consider({x, y, size.width, size.height});
+    };
+    for (const Rect& screen : screens) {
         for (const Side side : kSides) {
-            const Rect room = roomOn(side, scope, screen);
+            const Rect room = roomOn(side, scope.frame, screen);
             const Size size{std::min(wanted.width, std::max(least.width, room.width)),
                             std::min(wanted.height, std::max(least.height, room.height))};
-            const Rect place = besideOn(side, scope, size, screen);
-            if (!best || OverlapArea(place, scope) < OverlapArea(*best, scope))
-                best = place;
+            consider(besideOn(side, scope.frame, size, screen));
+            everywhere(size, screen);
         }
+        for (const Side side : kSides)
+            consider(besideOn(side, scope.frame, least, screen));
+        everywhere(least, screen);
+    }
     return *best;
 }
 
-Rect KeptPlace(const Rect& remembered, std::span<const Rect> screens)
+} // namespace
+
+Rect FirstPlace(const ScopeLayout& scope, Size wanted, Size least, std::span<const Rect> screens)
 {
-    const auto whole = [&remembered](const Rect& s) { return wholeOn(remembered, s); };
+    wanted = atLeast(wanted, least);
+    if (screens.empty())
+        return {scope.frame.right(), scope.frame.y, wanted.width, wanted.height};
+    const std::vector<Rect> order = scopeScreenFirst(scope.frame, screens);
+    for (const Rect& screen : order)
+        for (const Side side : kSides)
+            if (const auto place = freeOn(side, scope.frame, wanted, least, screen))
+                return *place;
+    return leastCovering(scope, wanted, least, order);
+}
+
+Rect KeptPlace(const Rect& remembered, const ScopeLayout& scope, Size least, std::span<const Rect> screens)
+{
+    const Size size = atLeast({remembered.width, remembered.height}, least);
+    const Rect kept{remembered.x, remembered.y, size.width, size.height};
+    const auto whole = [&kept](const Rect& s) { return wholeOn(kept, s); };
     if (screens.empty() || std::any_of(screens.begin(), screens.end(), whole))
-        return remembered;
-    return inside(remembered, screenOf(remembered, screens));
+        return kept;
+    const Rect moved = inside(kept, screenOf(kept, screens));
+    if (coverOf(moved, scope).controls == 0)
+        return moved;
+    return FirstPlace(scope, size, least, screens);
 }
 
 } // namespace analysis

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 namespace analysis {
 
@@ -25,20 +26,43 @@ struct Size {
     bool operator==(const Size&) const = default;
 };
 
+// What a window manager puts around a window's own area: its title bar and
+// borders. None where there is no window manager, or it has not framed the
+// window yet.
+struct Margins {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Margins&) const = default;
+};
+
+Margins MarginsBetween(const Rect& frame, const Rect& client);
+Rect Framed(const Rect& client, const Margins& margins);
+Size Framed(Size client, const Margins& margins);
+Rect ClientOf(const Rect& frame, const Margins& margins);
+
+// The scope's window where it stands: its frame, and the controls a person
+// clicks and reads there (buttons, boxes, labels; not its plot).
+struct ScopeLayout {
+    Rect frame;
+    std::vector<Rect> controls;
+};
+
 // Where the analysis window opens the first time: beside the scope, never over
 // it. The first side with room for the window whole, in this order: right of
 // the scope, below it, left of it, above it on its screen (the one it covers
 // most), then the same on the other screens. On that side it takes the size it
-// asks for, or the room there is down to its least size, as near the scope as
-// the screen lets it be (level with its top, or with its left edge). Where no
-// side of any screen has room, the place and size of these that cover the
-// least of the scope; never larger than a screen.
-Rect FirstPlace(const Rect& scope, Size wanted, Size least, std::span<const Rect> screens);
+// asks for (never less than its least), or the room there is down to its least
+// size, as near the scope as the screen lets it be (level with its top, or
+// with its left edge). Where no side of any screen has room: whole on a screen,
+// between its least size and the room a side gives, where it covers the least
+// of the scope's controls, and of those the least of the scope.
+Rect FirstPlace(const ScopeLayout& scope, Size wanted, Size least, std::span<const Rect> screens);
 
 // A place remembered from an earlier run: kept while it is whole on a screen
-// (screens change between runs); else brought whole onto the screen it covers
-// most (or the nearest), moved as little as can be and made no larger than
-// that screen.
-Rect KeptPlace(const Rect& remembered, std::span<const Rect> screens);
+// (screens change between runs), made no smaller than the window's least size;
+// else brought whole onto the screen it covers most (or the nearest), moved as
+// little as can be and made no larger than that screen, unless that puts it
+// over the scope's controls: then where it would open the first time, at the
+// size it had.
+Rect KeptPlace(const Rect& remembered, const ScopeLayout& scope, Size least, std::span<const Rect> screens);
 
 } // namespace analysis

@@ -5,8 +5,10 @@
 
 #include "analysis/history.h"
 #include "analysis/numbers.h"
+#include "analysis/quantities.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -14,28 +16,24 @@
 namespace analysis {
 namespace {
 
-// A time or frequency `base` (in s or Hz) known to `resolution`, in the unit the format takes.
-Reading scaledReading(const char* name, double base, double resolution, const Unit& baseUnit, const Unit& shortUnit,
-                      const ReadingFormat& format)
+// What one frame's value of each quantity is known to, in its unit: a count
+// (in the calibration's unit) for the extremes and peak-to-peak, a count over
+// the values measured for the mean and the RMS, a sample over the periods
+// measured for the timing (the span of those periods is known to about a sample).
+std::array<double, kQuantities> resolutions(const Measurements& m, const QuantityValues& v, const Calibration& cal)
 {
-    const Unit& unit = format.scaled ? shortUnit : baseUnit;
-    return {name, Rounded(base / unit.scale, resolution / unit.scale, format.point), unit.name};
-}
-
-// Period and frequency: in samples without a rate, else in time and frequency.
-std::vector<Reading> timing(const Measurements& m, double rate, const ReadingFormat& format)
-{
-    const bool timed = rate > 0;
-    if (!m.period)
-        return {{"period", "-", timed ? "s" : "samples"}, {"frequency", "-", timed ? "Hz" : "1/sample"}};
-    // The span of the periods measured is known to about a sample.
-    const double p = *m.period, resolution = 1.0 / std::max(m.periods, 1);
-    if (!timed)
-        return {{"period", Rounded(p, resolution, format.point), "samples"},
-                {"frequency", Rounded(1 / p, resolution / (p * p), format.point), "1/sample"}};
-    const double seconds = p / rate, hz = rate / p;
-    return {scaledReading("period", seconds, resolution / rate, kSeconds, TimeUnit(seconds), format),
-            scaledReading("frequency", hz, hz * resolution / p, kHertz, FrequencyUnit(hz), format)};
+    const double count = cal.size(1), ofMean = count / std::max(m.counted, 1);
+    const double p = m.period.value_or(1), ofPeriods = 1.0 / std::max(m.periods, 1);
+    const auto timing = [&](Quantity q) { return v[IndexOf(q)].value_or(0) * ofPeriods / p; };
+    return {count,
+            count,
+            ofMean,
+            count,
+            ofMean,
+            ofMean,
+            timing(Quantity::Period),
+            timing(Quantity::Frequency),
+            m.period ? 100 * ofPeriods / p : 0};
 }
 
 // A number and its unit, never broken apart.
@@ -80,23 +78,16 @@ std::string CursorsUp(const Cursors& c, const Calibration& cal, std::string_view
 
 std::vector<Reading> Readings(const Measurements& m, double rate, const Calibration& cal, const ReadingFormat& format)
 {
-    const double count = cal.size(1), ofMean = count / std::max(m.counted, 1);
-    const auto level = [&](const char* name, double value, double resolution) {
-        return Reading{name, m.counted ? Rounded(value, resolution, format.point) : "-", cal.unit};
-    };
-    const double low = cal.value(m.min), high = cal.value(m.max), mean = cal.value(m.mean), ac = cal.size(m.acRms);
-    std::vector<Reading> r{
-        level("min", std::min(low, high), count),
-        level("max", std::max(low, high), count),
-        level("mean", mean, ofMean),
-        level("peak-to-peak", cal.size(m.peakToPeak), count),
-        level("RMS", std::sqrt(mean * mean + ac * ac), ofMean), // of the values in the unit: their mean and AC RMS
-        level("AC RMS", ac, ofMean),
-    };
-    for (Reading& t : timing(m, rate, format))
-        r.push_back(std::move(t));
-    const double dutyResolution = m.period ? 100 / (std::max(m.periods, 1) * *m.period) : 0;
-    r.push_back({"duty cycle", m.dutyCycle ? Rounded(100 * *m.dutyCycle, dutyResolution, format.point) : "-", "%"});
+    const QuantityValues v = ValuesOf(m, rate, cal);
+    const std::array<double, kQuantities> resolution = resolutions(m, v, cal);
+    std::vector<Reading> r;
+    for (Quantity q : kAllQuantities) {
+        const std::optional<double> value = v[IndexOf(q)];
+        const ShownUnit unit = ShownUnitOf(q, value.value_or(0), rate, cal, format.scaled);
+        r.push_back({NameOf(q),
+                     value ? Rounded(*value / unit.scale, resolution[IndexOf(q)] / unit.scale, format.point) : "-",
+                     unit.name});
+    }
     r.push_back({"missing", std::to_string(m.missing), "samples"});
     return r;
 }

@@ -3,6 +3,7 @@
 
 #include "analysis/setup.h"
 
+#include "analysis/limit_sections.h"
 #include "analysis/setup_keys.h"
 
 #include <algorithm>
@@ -63,12 +64,16 @@ std::optional<SetupError> Parser::section(int number, std::string_view text)
         return error(number, tr_.translate("analysis::Setup", "expected [section] or key=value"));
     const std::string_view name = Trimmed(text.substr(1, text.size() - 2));
     const auto keys = SetupKeys();
-    if (std::none_of(keys.begin(), keys.end(), [name](const SetupKey& k) { return k.section && name == k.section; })) {
+    if (std::none_of(keys.begin(), keys.end(), [name](const SetupKey& k) { return k.section && name == k.section; }) &&
+        std::find(kLimitSections.begin(), kLimitSections.end(), name) == kLimitSections.end()) {
         std::string sections;
         for (const SetupKey& k : keys)
-            if (const std::string s = k.section ? "[" + std::string(k.section) + "]" : "";
+            // Appended, not added to a literal in front: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+            if (const std::string s = k.section ? std::string("[").append(k.section) + "]" : std::string();
                 !s.empty() && sections.find(s) == std::string::npos)
                 sections += (sections.empty() ? "" : ", ") + s;
+        for (const char* limits : kLimitSections)
+            sections += ", [" + std::string(limits) + "]";
         return error(number, Fill(tr_.translate("analysis::Setup", "unknown section: a setup has %1"), {sections}));
     }
     section_ = name;
@@ -84,14 +89,15 @@ std::optional<SetupError> Parser::keyValue(int number, std::string_view text)
     if (section_.empty())
         return error(number, tr_.translate("analysis::Setup", "a key comes before any [section]"));
     const SetupKey* key = SetupKeyOf(section_, name);
-    if (!key)
+    if (!key && !IsLimitKey(section_, name))
         return error(number, Fill(tr_.translate("analysis::Setup", "unknown key '%1' in [%2]"), {name, section_}));
     const auto [first, fresh] = given_.emplace(section_ + "." + std::string(name), number);
     if (!fresh)
         return error(number,
                      Fill(tr_.translate("analysis::Setup", "%1 is given twice (first on line %2)"),
                           {name, std::to_string(first->second)}));
-    if (std::optional<std::string> p = key->take(value, setup, tr_))
+    if (std::optional<std::string> p =
+            key ? key->take(value, setup, tr_) : TakeLimitValue(setup, section_, name, value, tr_))
         return error(number, *p);
     return std::nullopt;
 }
@@ -168,6 +174,25 @@ std::variant<Setup, SetupError> ReadSetupFile(const std::string& path, const Tra
     return parsed;
 }
 
+std::string SetupValue(const Setup& setup, std::string_view section, std::string_view key)
+{
+    const SetupKey* k = SetupKeyOf(section, key);
+    return k ? k->written(BenchSettings{setup}) : LimitValue(setup, section, key);
+}
+
+std::optional<std::string> TakeSetupValue(Setup& setup, std::string_view section, std::string_view key,
+                                          std::string_view value, const Translator& tr)
+{
+    const SetupKey* k = SetupKeyOf(section, key);
+    if (!k)
+        return TakeLimitValue(setup, section, key, value, tr);
+    BenchSettings taken{setup};
+    if (std::optional<std::string> p = k->take(Trimmed(value), taken, tr))
+        return p;
+    setup = taken;
+    return std::nullopt;
+}
+
 std::string SetupText(const Setup& setup)
 {
     const BenchSettings s{setup};
@@ -180,7 +205,7 @@ std::string SetupText(const Setup& setup)
             text += "\n[" + std::string(section = key.section) + "]\n";
         text += std::string(key.name) + "=" + key.written(s) + "\n";
     }
-    return text;
+    return text + LimitSectionsText(setup);
 }
 
 namespace {

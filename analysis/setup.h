@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysis/calibration.h"
+#include "analysis/limits.h"
 #include "analysis/spectrum.h"
 #include "analysis/texts.h"
 #include "analysis/trigger.h"
@@ -25,6 +26,8 @@ struct Setup {
     double rateHz = 0; // 0: none, times in samples
     int average = 0; // [display] average: the frames in the mean shown; 0 (or 1): off
     std::string reference; // [display] reference: the file of the reference trace; empty: none
+    Limits limits{}; // [limits] (limit_sections.h): none set, none checked
+    MaskSettings mask{}; // [mask]
     bool operator==(const Setup&) const = default;
 };
 
@@ -55,6 +58,15 @@ std::variant<Setup, SetupError> ReadSetupFile(const std::string& path, const Tra
 
 // Every key of the setup, as ParseSetup reads it back the same, numbers with "." whatever the locale.
 std::string SetupText(const Setup& setup);
+
+// One key of a setup as its file writes it ("calibration", "gain": "0.02");
+// empty for a key setups do not have. For whoever reads or sets one key at a
+// time (a remote control's command).
+std::string SetupValue(const Setup& setup, std::string_view section, std::string_view key);
+// One key's value into a setup, taken as its file takes it; what is wrong
+// with it, the setup left as it was, when it is refused.
+std::optional<std::string> TakeSetupValue(Setup& setup, std::string_view section, std::string_view key,
+                                          std::string_view value, const Translator& translator = {});
 
 // The program's settings file, as the bench's part of it is read and written.
 // The window gives one over the settings of files/settings.h.

@@ -6,8 +6,7 @@
 #include "app/demo.h"
 #include "app/publishing.h"
 #include "app/say.h"
-#include "files/recording.h"
-#include "link/capture.h"
+#include "link/capture_loop.h"
 #include "link/port_selection.h"
 #include "link/serial_board.h"
 
@@ -91,48 +90,25 @@ bool said(const panel::Outcome& outcome)
     return outcome.ok();
 }
 
-// Where the rows go: a recording file, a session, or standard output.
+// Where the frames go: a file of the format asked for, or standard output.
 class Rows {
 public:
     // The file opened (with its header when new), or the header on standard
     // output; false, with the reason said, when that failed.
     bool open(const CaptureRequest& request)
     {
-        const QString& path = request.output;
-        path_ = path;
-        session_ = request.format == files::FrameFormat::Session;
-        if (session_)
-            return said(sessionFile_.open(path, request.session));
-        if (path.isEmpty())
-            return toStdout(files::RecordingHeader());
-        return said(file_.open(path));
+        writer_ = request.format->writer();
+        return said(writer_->open(request.output, {request.session, files::Existing::AddTo}));
     }
     bool write(const boardlink::Frame& f)
     {
-        if (session_)
-            return said(sessionFile_.append(f.samples));
-        const QByteArray row = files::RecordingRow(f.at, f.number, f.missing, f.samples, f.suspect);
-        if (path_.isEmpty())
-            return toStdout(row);
-        return said(file_.append(row));
+        return said(writer_->append({f.at, f.number, f.missing, {f.samples.begin(), f.samples.end()}, f.suspect}));
     }
-    // A session is written here, when the frames are all in.
-    bool close() { return !session_ || said(sessionFile_.close()); }
+    // A format written at the end (a session) is written here, when the frames are all in.
+    bool close() { return said(writer_->close()); }
 
 private:
-    static bool toStdout(const QByteArray& bytes)
-    {
-        const auto size = static_cast<std::size_t>(bytes.size());
-        const bool written = std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0;
-        if (!written)
-            Say(QCoreApplication::translate("app", "standard output could not be written"));
-        return written;
-    }
-
-    QString path_;
-    bool session_ = false;
-    files::Recording file_;
-    files::SessionWriter sessionFile_;
+    std::unique_ptr<files::FrameWriter> writer_;
 };
 
 int endOfCapture(long taken, long count, long missed, long outOfStep, bool failed, long notPublished = 0);

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "files/session.h"
+#include "files/formats.h"
 #include "link/devices.h"
 #include "mqtt/url.h"
 

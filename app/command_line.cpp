@@ -122,10 +122,8 @@ QList<QCommandLineOption> captureOptions()
                                      "write (replaced, written whole when the capture ends)."),
          QStringLiteral("FILE")},
         {QStringLiteral("format"),
-         QCoreApplication::translate("app",
-                                     "With --capture: csv (a row a frame) or sr (a sigrok session: one "
-                                     "analog channel in counts, or in --setup's calibration, the frames one "
-                                     "after another, NaN where a sample is missing); default: by --output's name."),
+         QCoreApplication::translate("app", "With --capture: %1; default: by --output's name.")
+             .arg(files::FormatChoices()),
          QStringLiteral("FORMAT")},
         {QStringLiteral("demo"),
          QCoreApplication::translate("app",
@@ -304,15 +302,17 @@ std::optional<Answer> readCapture(const QCommandLineParser& parser, CommandLine&
             QCoreApplication::translate("app", "--interval takes milliseconds from 0, not '%1'").arg(interval));
     line.output = parser.value(QStringLiteral("output"));
     line.format = files::FormatOfName(line.output);
-    if (const QString format = parser.value(QStringLiteral("format")); format == QLatin1String("sr"))
-        line.format = files::FrameFormat::Session;
-    else if (format == QLatin1String("csv"))
-        line.format = files::FrameFormat::Csv;
-    else if (parser.isSet(QStringLiteral("format")))
-        return refuse(QCoreApplication::translate("app", "--format takes csv or sr, not '%1'").arg(format));
-    if (line.format == files::FrameFormat::Session && line.output.isEmpty())
-        return refuse(QCoreApplication::translate(
-            "app", "--format sr needs --output FILE: a session is an archive, written whole at the end"));
+    if (parser.isSet(QStringLiteral("format"))) {
+        const QString name = parser.value(QStringLiteral("format"));
+        const std::optional<files::FrameFormat> named = files::FormatNamed(name);
+        if (!named)
+            return refuse(
+                QCoreApplication::translate("app", "--format takes %1, not '%2'").arg(files::FormatNames(), name));
+        line.format = *named;
+    }
+    if (const QString why = files::NeedsFileReason(line.format); !why.isEmpty() && line.output.isEmpty())
+        return refuse(QCoreApplication::translate("app", "--format %1 needs --output FILE: %2")
+                          .arg(QLatin1String(line.format->name), why));
     return std::nullopt;
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "analysis/setup.h"
-#include "files/session.h"
+#include "files/formats.h"
 #include "mqtt/url.h"
 
 #include <QString>

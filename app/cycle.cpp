@@ -17,7 +17,7 @@ Cycle::Cycle(boardlink::Board& board, const boardlink::PortStatus& status, QWidg
       board_(board),
       status_(status),
       ticker_(std::move(ticker)),
-      held_(std::make_unique<HeldInput>(window, [this] { return mode_ == Mode::Cycle; })),
+      held_(std::make_unique<HeldInput>(window, [this] { return state_ == State::Cycle; })),
       worker_(std::make_unique<CycleWorker>(board))
 {
     ticker_->setParent(this); // found by its name among the window's objects
@@ -42,7 +42,7 @@ void Cycle::start()
 {
     if (!worker_)
         return;
-    mode_ = Mode::Cycle;
+    state_ = State::Cycle;
     worker_->start();
 }
 
@@ -51,7 +51,7 @@ void Cycle::finish(const boardlink::Samples& samples)
     if (draw_)
         draw_(samples, [this] { boardlink::SendSegmentBytes(board_); });
     board_.flush();
-    mode_ = Mode::Idle;
+    state_ = State::Idle;
     emit frameAcquired(boardlink::MakeFrame(status_, samples, ++frames_));
     held_->release();
 }
@@ -76,35 +76,35 @@ bool Cycle::autoRuns() const
 
 void Cycle::tick()
 {
-    switch (mode_) {
-    case Mode::Idle: start(); break;
-    case Mode::Cycle:
+    switch (state_) {
+    case State::Idle: start(); break;
+    case State::Cycle:
         // Ticks that fall due during a cycle collapse into one, run after it.
         held_->holdOnce(ticker_.get(), [this] {
             if (ticker_->isActive()) // not stopped meanwhile
                 tick();
         });
         break;
-    case Mode::Operation: // a message box or a dialog waits: dropped, cycles never run inside one
-    case Mode::Closed: break;
+    case State::Operation: // a message box or a dialog waits: dropped, cycles never run inside one
+    case State::Closed: break;
     }
 }
 
 void Cycle::operation(const std::function<void()>& body)
 {
-    const Mode was = mode_;
-    if (was == Mode::Idle)
-        mode_ = Mode::Operation;
+    const State was = state_;
+    if (was == State::Idle)
+        state_ = State::Operation;
     body();
-    if (was == Mode::Idle && mode_ == Mode::Operation)
-        mode_ = Mode::Idle;
+    if (was == State::Idle && state_ == State::Operation)
+        state_ = State::Idle;
 }
 
 bool Cycle::close()
 {
-    if (mode_ == Mode::Closed)
+    if (state_ == State::Closed)
         return false;
-    mode_ = Mode::Closed;
+    state_ = State::Closed;
     stopAuto();
     return true;
 }

@@ -31,7 +31,7 @@ public:
     // What the window is doing: nothing, waiting on the board for a cycle's
     // samples, running an operation (a message box or a file dialog may wait
     // inside it), or closed.
-    enum class Mode { Idle, Cycle, Operation, Closed };
+    enum class State { Idle, Cycle, Operation, Closed };
 
     // Draws a cycle's samples, calling afterSegment after each segment of the trace.
     using Drawing = std::function<void(const boardlink::Samples& samples, const std::function<void()>& afterSegment)>;
@@ -44,8 +44,8 @@ public:
 
     void setDrawing(Drawing drawing) { draw_ = std::move(drawing); }
 
-    Mode mode() const { return mode_; }
-    bool running() const { return mode_ == Mode::Cycle; }
+    State state() const { return state_; }
+    bool running() const { return state_ == State::Cycle; }
     HeldInput& held() { return *held_; }
     const Ticker& ticker() const { return *ticker_; }
 
@@ -84,7 +84,7 @@ private:
     std::unique_ptr<HeldInput> held_;
     std::unique_ptr<CycleWorker> worker_;
     Drawing draw_;
-    Mode mode_ = Mode::Idle;
+    State state_ = State::Idle;
     long frames_ = 0;
 };
 

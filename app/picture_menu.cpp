@@ -3,7 +3,7 @@
 
 #include "app/picture_menu.h"
 
-#include "app/commands.h"
+#include "app/actions.h"
 #include "app/dialogs.h"
 #include "app/recorder.h"
 #include "files/export.h"
@@ -19,17 +19,17 @@
 
 namespace app {
 
-PictureMenu::PictureMenu(Plot plot, const files::DataDir& dataDir, Recorder& recorder, Commands& commands,
+PictureMenu::PictureMenu(Plot plot, const files::DataDir& dataDir, Recorder& recorder, Actions& actions,
                          const Dialogs& dialogs, QAction* analysis, QObject* parent)
     : QObject(parent),
       plot_(std::move(plot)),
       dataDir_(dataDir),
       recorder_(recorder),
-      commands_(commands),
+      actions_(actions),
       dialogs_(dialogs),
       analysis_(analysis)
 {
-    makeEntries(commands);
+    makeEntries(actions);
     plot_.picture->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(plot_.picture, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { show(plot_.picture->mapToGlobal(at)); });
@@ -38,17 +38,17 @@ PictureMenu::PictureMenu(Plot plot, const files::DataDir& dataDir, Recorder& rec
 // Every entry is held like a click during a cycle. One that asks at a dialog
 // asks outside any operation, so "Auto" acquires meanwhile; what it then does
 // is held again, after the cycle that may have started while it asked.
-void PictureMenu::makeEntries(Commands& commands)
+void PictureMenu::makeEntries(Actions& actions)
 {
-    save_ = commands.add(tr("Save picture\u2026"), Commands::Held, [this] { savePicture(); });
-    copy_ = commands.add(tr("Copy picture"), Commands::Held, [this] { copyPicture(); });
-    Commands::bindKey(copy_, QKeySequence::Copy, plot_.picture, Qt::WidgetShortcut);
-    export_ = commands.add(tr("Export data\u2026"), Commands::Held, [this] { exportData(); });
-    record_ = commands.add(tr("Record\u2026"), Commands::Held, [this] { chooseRecording(); });
-    stopRecording_ = commands.add(QString(), Commands::Held, [this] { recorder_.stop(); });
-    openFolder_ = commands.add(tr("Open data folder"), Commands::Held, [this] { openDataFolder(); });
-    publish_ = commands.add(tr("Publish to MQTT\u2026"), Commands::Held, [this] { choosePublishing(); });
-    stopPublishing_ = commands.add(QString(), Commands::Held, [this] {
+    save_ = actions.add(tr("Save picture\u2026"), Actions::Held, [this] { savePicture(); });
+    copy_ = actions.add(tr("Copy picture"), Actions::Held, [this] { copyPicture(); });
+    Actions::bindKey(copy_, QKeySequence::Copy, plot_.picture, Qt::WidgetShortcut);
+    export_ = actions.add(tr("Export data\u2026"), Actions::Held, [this] { exportData(); });
+    record_ = actions.add(tr("Record\u2026"), Actions::Held, [this] { chooseRecording(); });
+    stopRecording_ = actions.add(QString(), Actions::Held, [this] { recorder_.stop(); });
+    openFolder_ = actions.add(tr("Open data folder"), Actions::Held, [this] { openDataFolder(); });
+    publish_ = actions.add(tr("Publish to MQTT\u2026"), Actions::Held, [this] { choosePublishing(); });
+    stopPublishing_ = actions.add(QString(), Actions::Held, [this] {
         if (publishing_.stop)
             publishing_.stop();
     });
@@ -72,7 +72,7 @@ void PictureMenu::choosePublishing()
         return;
     }
     settings.setValue(QStringLiteral("mqtt/publish"), mqtt::Shown(std::get<mqtt::BrokerUrl>(url)));
-    commands_.run(Commands::Held, [this, to = std::get<mqtt::BrokerUrl>(url)] {
+    actions_.run(Actions::Held, [this, to = std::get<mqtt::BrokerUrl>(url)] {
         if (publishing_.start)
             publishing_.start(to);
     });
@@ -116,7 +116,7 @@ void PictureMenu::savePicture()
                             tr("PNG image (*.png);;SVG drawing (*.svg)"));
     if (path.isEmpty())
         return;
-    commands_.run(Commands::Held, [this, path] {
+    actions_.run(Actions::Held, [this, path] {
         QString error;
         if (!plot_.picture->savePicture(path, &error))
             dialogs_.message(tr("Could not write %1: %2.").arg(path, error), QString());
@@ -138,7 +138,7 @@ void PictureMenu::exportData()
         dialogs_.chooseFile(tr("Export data"), QDir(dataDir_.path()).filePath(suggested), tr("CSV table (*.csv)"));
     if (path.isEmpty())
         return;
-    commands_.run(Commands::Held, [this, path, spectrum] {
+    actions_.run(Actions::Held, [this, path, spectrum] {
         const values::Stores& stores = *plot_.stores;
         dialogs_.report(files::WriteExport(path, spectrum ? files::SpectrumCsv(stores) : files::SamplesCsv(stores)));
     });
@@ -150,7 +150,7 @@ void PictureMenu::chooseRecording()
         dialogs_.chooseFile(tr("Record every frame to"),
                             QDir(dataDir_.path()).filePath(QStringLiteral("recording.csv")), tr("CSV table (*.csv)"));
     if (!path.isEmpty())
-        commands_.run(Commands::Held, [this, path] { dialogs_.report(recorder_.start(path)); });
+        actions_.run(Actions::Held, [this, path] { dialogs_.report(recorder_.start(path)); });
 }
 
 } // namespace app

@@ -19,7 +19,7 @@ class PlotWidget;
 
 namespace app {
 
-class Commands;
+class Actions;
 class Recorder;
 struct Dialogs;
 
@@ -38,8 +38,8 @@ public:
     };
 
     // `analysis` is the window's own entry, put in this menu as it is.
-    PictureMenu(Plot plot, const files::DataDir& dataDir, Recorder& recorder, Commands& commands,
-                const Dialogs& dialogs, QAction* analysis, QObject* parent = nullptr);
+    PictureMenu(Plot plot, const files::DataDir& dataDir, Recorder& recorder, Actions& actions, const Dialogs& dialogs,
+                QAction* analysis, QObject* parent = nullptr);
 
     void show(const QPoint& at);
 
@@ -53,7 +53,7 @@ public:
     void setPublishing(Publishing publishing) { publishing_ = std::move(publishing); }
 
 private:
-    void makeEntries(Commands& commands);
+    void makeEntries(Actions& actions);
     void savePicture();
     void copyPicture();
     void exportData();
@@ -64,7 +64,7 @@ private:
     Plot plot_;
     const files::DataDir& dataDir_;
     Recorder& recorder_;
-    Commands& commands_;
+    Actions& actions_;
     const Dialogs& dialogs_;
     QAction* analysis_ = nullptr;
     QAction* save_ = nullptr;

@@ -3,8 +3,8 @@
 
 #include "app/port_boxes.h"
 
+#include "app/actions.h"
 #include "app/check_box.h"
-#include "app/commands.h"
 #include "app/cycle.h"
 #include "app/dialogs.h"
 #include "app/ports.h"
@@ -16,20 +16,20 @@
 namespace app {
 
 PortBoxes::PortBoxes(boardlink::Board& board, boardlink::PortStatus& status, ValueCheckBox* com4, ValueCheckBox* com3,
-                     Cycle& cycle, Commands& commands, const Dialogs& dialogs, QObject* parent)
+                     Cycle& cycle, Actions& actions, const Dialogs& dialogs, QObject* parent)
     : QObject(parent),
       board_(board),
       status_(status),
       com4_(com4),
       com3_(com3),
       cycle_(cycle),
-      commands_(commands),
+      actions_(actions),
       dialogs_(dialogs),
       reopenTimer_(new QTimer(this))
 {
     for (auto [b, port] : {std::pair{boardlink::Box::Com4, 4}, std::pair{boardlink::Box::Com3, 3}}) {
         QAction* click =
-            commands_.add(box(b)->text(), Commands::Held | Commands::Dialog, [this, b = b] { switchPort(b); });
+            actions_.add(box(b)->text(), Actions::Held | Actions::Dialog, [this, b = b] { switchPort(b); });
         connect(box(b), &QCheckBox::clicked, click, [click] { click->trigger(); });
         box(b)->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(box(b), &QWidget::customContextMenuRequested, this,
@@ -70,7 +70,7 @@ void PortBoxes::setBoxValue(boardlink::Box b, int value)
     box(b)->showValue(value);
     // A value set from code raises the box's click, as a user's click does,
     // and it has run when this returns.
-    commands_.run(Commands::Dialog, [this, b] { switchPort(b); });
+    actions_.run(Actions::Dialog, [this, b] { switchPort(b); });
 }
 
 void PortBoxes::showMessage(const std::string& text)
@@ -109,7 +109,7 @@ bool PortBoxes::reopens() const
 // comes back between them, with the boxes as they are.
 void PortBoxes::tryReopen()
 {
-    if (cycle_.mode() != Cycle::Mode::Idle || !status_.lost())
+    if (cycle_.state() != Cycle::State::Idle || !status_.lost())
         return;
     if (status_.reopen())
         updateToolTips();
@@ -139,8 +139,8 @@ void PortBoxes::addDeviceEntries(QMenu* menu, int port)
         updateToolTips();
     };
     for (const boardlink::SerialDevice& device : choices_.list()) {
-        QAction* a = commands_.add(
-            DeviceLabel(device), Commands::Plain, [choose, path = device.path] { choose(path); }, menu);
+        QAction* a = actions_.add(
+            DeviceLabel(device), Actions::Plain, [choose, path = device.path] { choose(path); }, menu);
         a->setCheckable(true);
         a->setChecked(chosen && state.device == device.path);
         if (!device.problem.empty())
@@ -148,10 +148,10 @@ void PortBoxes::addDeviceEntries(QMenu* menu, int port)
         menu->addAction(a);
     }
     menu->addSeparator();
-    menu->addAction(commands_.add(
-        tr("Other device\u2026"), Commands::Held, [this, port] { chooseOtherDevice(port); }, menu));
-    QAction* byDefault = commands_.add(
-        tr("Default"), Commands::Plain, [choose] { choose({}); }, menu);
+    menu->addAction(actions_.add(
+        tr("Other device\u2026"), Actions::Held, [this, port] { chooseOtherDevice(port); }, menu));
+    QAction* byDefault = actions_.add(
+        tr("Default"), Actions::Plain, [choose] { choose({}); }, menu);
     byDefault->setCheckable(true);
     byDefault->setChecked(!chosen);
     menu->addAction(byDefault);
@@ -160,8 +160,8 @@ void PortBoxes::addDeviceEntries(QMenu* menu, int port)
 void PortBoxes::addReopenEntry(QMenu* menu)
 {
     // The entry shows the state as it is, and choosing it turns it over.
-    QAction* reopen = commands_.add(
-        tr("Reopen when the device returns"), Commands::Plain,
+    QAction* reopen = actions_.add(
+        tr("Reopen when the device returns"), Actions::Plain,
         [this] {
             const bool on = !reopens();
             setReopen(on);

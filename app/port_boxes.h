@@ -22,7 +22,7 @@ class QTimer;
 
 namespace app {
 
-class Commands;
+class Actions;
 class Cycle;
 class ValueCheckBox;
 struct Dialogs;
@@ -43,7 +43,7 @@ class PortBoxes : public QObject, public boardlink::PortControls {
     Q_OBJECT
 public:
     PortBoxes(boardlink::Board& board, boardlink::PortStatus& status, ValueCheckBox* com4, ValueCheckBox* com3,
-              Cycle& cycle, Commands& commands, const Dialogs& dialogs, QObject* parent = nullptr);
+              Cycle& cycle, Actions& actions, const Dialogs& dialogs, QObject* parent = nullptr);
 
     void setChoices(PortChoices choices) { choices_ = std::move(choices); }
 
@@ -77,7 +77,7 @@ private:
     ValueCheckBox* com4_ = nullptr;
     ValueCheckBox* com3_ = nullptr;
     Cycle& cycle_;
-    Commands& commands_;
+    Actions& actions_;
     const Dialogs& dialogs_;
     PortChoices choices_;
     std::optional<int> lastMissing_;

@@ -4,16 +4,17 @@
 #include "app/scope_window.h"
 
 #include "analysis/qt/window.h"
+#include "app/actions.h"
+#include "app/beside_scope.h"
 #include "app/check_box.h"
 #include "app/command_button.h"
-#include "app/commands.h"
 #include "app/controls.h"
 #include "app/held_input.h"
 #include "app/panel_controls.h"
 #include "app/picture_menu.h"
+#include "app/plot_readout.h"
 #include "app/ports.h"
 #include "app/publishing.h"
-#include "app/readout.h"
 #include "app/recorder.h"
 #include "app/say.h"
 #include "files/commands.h"
@@ -26,7 +27,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
@@ -34,7 +34,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 
 #include <algorithm>
@@ -77,8 +76,8 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, boardlink::PortStatus& status,
     setMinimumSize(size());
     setWindowIcon(QIcon::fromTheme(QStringLiteral("korvane-scope"), QIcon(QStringLiteral(":/korvane-scope.svg"))));
     makeParts(ticker ? std::move(ticker) : std::make_unique<TimerTicker>());
-    addButtonCommands();
-    addKeyCommands();
+    addButtonActions();
+    addKeyActions();
 }
 
 ScopeWindow::~ScopeWindow()
@@ -158,10 +157,10 @@ void ScopeWindow::makeParts(std::unique_ptr<Ticker> ticker)
     connect(cycle_.get(), &Cycle::frameAcquired, this, &ScopeWindow::noteFrame);
     connect(cycle_.get(), &Cycle::frameAcquired, this, &ScopeWindow::frameAcquired);
     connect(cycle_.get(), &Cycle::autoChanged, autoButton_, &QPushButton::setChecked);
-    commands_ = std::make_unique<Commands>(*cycle_);
+    actions_ = std::make_unique<Actions>(*cycle_);
     panel_ = std::make_unique<PanelControls>(findChild<QLabel*>(QStringLiteral("Label1")), text1_,
                                              findChild<QComboBox*>(QStringLiteral("Combo1")));
-    ports_ = std::make_unique<PortBoxes>(board_, status_, com4Box_, com3Box_, *cycle_, *commands_, dialogs_);
+    ports_ = std::make_unique<PortBoxes>(board_, status_, com4Box_, com3Box_, *cycle_, *actions_, dialogs_);
     connect(picture_, &plot::PlotWidget::noteChanged, this, [this] {
         if (picture_->note().isEmpty())
             ports_->setLastMissing(std::nullopt);
@@ -176,13 +175,13 @@ void ScopeWindow::makeParts(std::unique_ptr<Ticker> ticker)
     connect(this, &ScopeWindow::frameAcquired, recorder_.get(), &Recorder::take);
     connect(recorder_.get(), &Recorder::changed, this, [this] { showRecording(); });
     connect(recorder_.get(), &Recorder::failed, this, [this](const panel::Outcome& failure) {
-        commands_->run(Commands::Held, [this, failure] { dialogs_.report(failure); });
+        actions_->run(Actions::Held, [this, failure] { dialogs_.report(failure); });
     });
-    QAction* analysis = commands_->add(tr("Analysis\u2026"), Commands::Held, [this] { showAnalysis(); });
-    Commands::bindKey(analysis, QKeySequence(Qt::Key_F7), this);
+    QAction* analysis = actions_->add(tr("Analysis\u2026"), Actions::Held, [this] { showAnalysis(); });
+    Actions::bindKey(analysis, QKeySequence(Qt::Key_F7), this);
     pictureMenu_ =
         std::make_unique<PictureMenu>(PictureMenu::Plot{picture_, &stores_, [this] { return spectrumShown_; }},
-                                      dataDir_, *recorder_, *commands_, dialogs_, analysis);
+                                      dataDir_, *recorder_, *actions_, dialogs_, analysis);
     picture_->setReadout([this](double x, double y) { return ReadoutText(x, y, stores_, spectrumShown_); });
     pictureMenu_->setPublishing({[this] { return publishing_ ? mqtt::Shown(publishing_->url()) : QString(); },
                                  [this](const mqtt::BrokerUrl& url) { startPublishing(url); },
@@ -208,10 +207,10 @@ void ScopeWindow::stopPublishing()
 
 // The click table: each button's command. Those that may wait at a message
 // box run as operations.
-void ScopeWindow::addButtonCommands()
+void ScopeWindow::addButtonActions()
 {
-    addButton("Command1", Commands::Held, [this] { cycle_->start(); });
-    addButton("Command2", Commands::Held, [this] { cycle_->startAuto(); });
+    addButton("Command1", Actions::Held, [this] { cycle_->start(); });
+    addButton("Command2", Actions::Held, [this] { cycle_->startAuto(); });
     const std::pair<const char*, std::function<panel::Outcome()>> fileCommands[] = {
         {"Command3", [this] { return files::Open(dataDir_, stores_, *panel_); }},
         {"Command4", [this] { return files::Save(dataDir_, stores_, *panel_, *panel_); }},
@@ -223,10 +222,10 @@ void ScopeWindow::addButtonCommands()
          [this] { return spectrumDrawn(spectrum::RunFastTransform(dataDir_, stores_, *panel_, *picture_)); }},
     };
     for (const auto& [name, command] : fileCommands)
-        addButton(name, Commands::Held | Commands::Dialog, [this, command = command] { showOutcome(command()); });
+        addButton(name, Actions::Held | Actions::Dialog, [this, command = command] { showOutcome(command()); });
     // textEdited comes only from the user's edits, never from text set by code
     // or from choosing an entry of the list.
-    QAction* listEdit = commands_->add(QString(), Commands::Held | Commands::Dialog, [this] {
+    QAction* listEdit = actions_->add(QString(), Actions::Held | Actions::Dialog, [this] {
         files::ListEdit(stores_, *panel_);
         showOutcome(panel::Outcome::Done());
     });
@@ -235,24 +234,24 @@ void ScopeWindow::addButtonCommands()
 }
 
 // A button's command: its key and its tooltip are the control table's.
-void ScopeWindow::addButton(const char* name, Commands::Flags flags, std::function<void()> handler)
+void ScopeWindow::addButton(const char* name, Actions::Flags flags, std::function<void()> handler)
 {
     const Control& c = *std::find_if(kControls.begin(), kControls.end(),
                                      [name](const Control& row) { return std::string_view(row.name) == name; });
-    QAction* action = commands_->add(QLatin1String(c.caption), flags, std::move(handler));
+    QAction* action = actions_->add(QLatin1String(c.caption), flags, std::move(handler));
     action->setToolTip(ButtonToolTip(c));
     if (c.shortcut)
-        Commands::bindKey(action, QKeySequence(QLatin1String(c.shortcut)), this);
-    Commands::press(findChild<QPushButton*>(QLatin1String(name)), action);
+        Actions::bindKey(action, QKeySequence(QLatin1String(c.shortcut)), this);
+    Actions::press(findChild<QPushButton*>(QLatin1String(name)), action);
 }
 
 // The keys that are no button's, and "Stop Auto" on the button's menu.
-void ScopeWindow::addKeyCommands()
+void ScopeWindow::addKeyActions()
 {
-    Commands::bindKey(commands_->add(QString(), Commands::Held, [this] { close(); }),
-                      QKeySequence(QStringLiteral("Ctrl+Q")), this);
-    stopAuto_ = commands_->add(tr("Stop Auto"), Commands::Held, [this] { cycle_->stopAuto(); });
-    Commands::bindKey(stopAuto_, QKeySequence(Qt::Key_Escape), this);
+    Actions::bindKey(actions_->add(QString(), Actions::Held, [this] { close(); }),
+                     QKeySequence(QStringLiteral("Ctrl+Q")), this);
+    stopAuto_ = actions_->add(tr("Stop Auto"), Actions::Held, [this] { cycle_->stopAuto(); });
+    Actions::bindKey(stopAuto_, QKeySequence(Qt::Key_Escape), this);
     autoButton_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(autoButton_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
@@ -346,12 +345,33 @@ analysis::AnalysisWindow* ScopeWindow::showAnalysis()
         showRecording();
         if (analysisSetup_)
             analysis_->applySetup(*analysisSetup_);
-        placeAnalysis();
+        // Beside the scope where the window manager put it, with the frame it
+        // gave it: both known once the scope stands on the screen.
+        WhenOnScreen(*this, [this] { placeAnalysis(); });
+        return analysis_.get();
     }
+    raiseAnalysis();
+    return analysis_.get();
+}
+
+// Placed again once it stands on the screen itself: its own frame, and the
+// least size of parts that settle only when shown (a table's scroll bars),
+// are known then. Moved meanwhile, it stays where it was moved.
+void ScopeWindow::placeAnalysis()
+{
+    PlaceBeside(*analysis_, *this);
+    raiseAnalysis();
+    WhenOnScreen(*analysis_, [this, placed = analysis_->geometry().topLeft()] {
+        if (analysis_->geometry().topLeft() == placed)
+            PlaceBeside(*analysis_, *this);
+    });
+}
+
+void ScopeWindow::raiseAnalysis()
+{
     analysis_->show();
     analysis_->raise();
     analysis_->activateWindow();
-    return analysis_.get();
 }
 
 // "REC n" over the plot, and on the analysis window's status line.
@@ -361,16 +381,6 @@ void ScopeWindow::showRecording()
     picture_->setBadge(note);
     if (analysis_)
         analysis_->setRecordingNote(note);
-}
-
-// Beside the scope, on the screens there are now.
-void ScopeWindow::placeAnalysis()
-{
-    const auto rect = [](const QRect& r) { return analysis::Rect{r.x(), r.y(), r.width(), r.height()}; };
-    std::vector<analysis::Rect> screens;
-    for (const QScreen* screen : QGuiApplication::screens())
-        screens.push_back(rect(screen->availableGeometry()));
-    analysis_->placeBeside(rect(frameGeometry()), screens);
 }
 
 void ScopeWindow::setAnalysisSetup(const analysis::Setup& setup)
@@ -394,13 +404,13 @@ void ScopeWindow::connectAnalysis()
     connect(cycle_.get(), &Cycle::autoChanged, analysis_.get(), &analysis::AnalysisWindow::setAutoRunning);
     // Single starts "Auto" when it is not running, and stops it the way Escape does.
     connect(analysis_.get(), &analysis::AnalysisWindow::startAutoRequested, this, [this] {
-        commands_->run(Commands::Held, [this] {
+        actions_->run(Actions::Held, [this] {
             if (!cycle_->autoRuns())
                 cycle_->startAuto();
         });
     });
     connect(analysis_.get(), &analysis::AnalysisWindow::stopAutoRequested, this,
-            [this] { commands_->run(Commands::Held, [this] { cycle_->stopAuto(); }); });
+            [this] { actions_->run(Actions::Held, [this] { cycle_->stopAuto(); }); });
 }
 
 bool ScopeWindow::startRecording(const QString& path)
@@ -431,7 +441,7 @@ void ScopeWindow::closeEvent(QCloseEvent* event)
     if (cycleRunning()) {
         // Closes as soon as the cycle is done, in turn with what was given before.
         event->ignore();
-        commands_->run(Commands::Held, [this] { close(); });
+        actions_->run(Actions::Held, [this] { close(); });
         return;
     }
     unload();

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "analysis/setup.h"
-#include "app/commands.h"
+#include "app/actions.h"
 #include "app/cycle.h"
 #include "app/dialogs.h"
 #include "app/port_boxes.h"
@@ -43,7 +43,7 @@ class Recorder;
 class ValueCheckBox;
 
 // The scope's one window. It builds the controls from the table and wires
-// each event to its command; the cycle, the commands' rules, the port boxes,
+// each event to its command; the cycle, the actions' rules, the port boxes,
 // the picture's menu and the recorder are pieces of their own, and the
 // operations themselves live in link/, plot/, files/ and spectrum/.
 class ScopeWindow : public QWidget {
@@ -53,7 +53,6 @@ public:
     using TextAsker = Dialogs::TextAsker;
     using FileChooser = Dialogs::FileChooser;
     using PortChoices = app::PortChoices;
-    using Mode = Cycle::Mode;
 
     // The board is driven through `board`; what the window, the boxes' tooltips
     // and the frames say of the port comes from `status`, the same link's.
@@ -78,7 +77,6 @@ public:
     // Whether a cycle is waiting on the board right now (its reads run off the
     // window's thread; everything else of it runs here).
     bool cycleRunning() const { return cycle_->running(); }
-    Mode mode() const { return cycle_->mode(); }
 
     // Reopening the open port's device by itself once it is back after it went
     // away (off unless asked for: the port opens at load and on a click).
@@ -118,11 +116,12 @@ private:
     void buildControls();
     void setTabOrder();
     void makeParts(std::unique_ptr<Ticker> ticker);
-    void addButtonCommands();
-    void addButton(const char* name, Commands::Flags flags, std::function<void()> handler);
-    void addKeyCommands();
+    void addButtonActions();
+    void addButton(const char* name, Actions::Flags flags, std::function<void()> handler);
+    void addKeyActions();
     void connectAnalysis();
     void placeAnalysis();
+    void raiseAnalysis();
     void showRecording();
 
     void draw(const boardlink::Samples& samples, const std::function<void()>& afterSegment);
@@ -154,7 +153,7 @@ private:
     QAction* stopAuto_ = nullptr;
 
     std::unique_ptr<Cycle> cycle_;
-    std::unique_ptr<Commands> commands_;
+    std::unique_ptr<Actions> actions_;
     std::unique_ptr<PanelControls> panel_;
     std::unique_ptr<PortBoxes> ports_;
     std::unique_ptr<Recorder> recorder_;

@@ -3,7 +3,7 @@
 
 #include "app/translation.h"
 
-#include "link/texts.h"
+#include "link/tr.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -46,6 +46,22 @@ Watching::Watching(const mqtt::BrokerUrl& url, QObject* parent)
       url_(url),
       window_(std::make_unique<analysis::AnalysisWindow>())
 {
+    window_->setSourceBar(makeSourceBar());
+    window_->setWindowTitle(window_->windowTitle() + QStringLiteral(" \u2013 ") + mqtt::Shown(url));
+    connect(boards_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { choose(boards_->itemData(index).toString()); });
+    clock_ = new QTimer(this);
+    clock_->setInterval(1000);
+    connect(clock_, &QTimer::timeout, this, [this] { updateStatus(); });
+    clock_->start();
+    brokerStateText_ = BrokerStateText(url, mqtt::State::Connecting, QString());
+    updateStatus();
+    subscriber_ = std::make_unique<mqtt::Subscriber>(url, subscriberEvents());
+}
+
+// The bar above the window's trace: which board it follows, and what it says.
+QWidget* Watching::makeSourceBar()
+{
     auto* bar = new QWidget;
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
@@ -62,15 +78,11 @@ Watching::Watching(const mqtt::BrokerUrl& url, QObject* parent)
     row->addWidget(new QLabel(tr("Board:")));
     row->addWidget(boards_);
     row->addWidget(status_, 1);
-    window_->setSourceBar(bar);
-    window_->setWindowTitle(window_->windowTitle() + QStringLiteral(" \u2013 ") + mqtt::Shown(url));
-    connect(boards_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { choose(boards_->itemData(index).toString()); });
-    clock_ = new QTimer(this);
-    clock_->setInterval(1000);
-    connect(clock_, &QTimer::timeout, this, [this] { updateStatus(); });
-    clock_->start();
+    return bar;
+}
 
+mqtt::Subscriber::Events Watching::subscriberEvents()
+{
     // The subscriber's reports come on its network thread; they are taken on this one.
     QPointer<Watching> self(this);
     const auto here = [self](auto work) {
@@ -104,9 +116,7 @@ Watching::Watching(const mqtt::BrokerUrl& url, QObject* parent)
     events.state = [self, here](mqtt::State state, const QString& reason) {
         here([self, state, reason] { self->showState(state, reason); });
     };
-    connection_ = BrokerStateText(url, mqtt::State::Connecting, QString());
-    updateStatus();
-    subscriber_ = std::make_unique<mqtt::Subscriber>(url, events);
+    return events;
 }
 
 Watching::~Watching()
@@ -161,7 +171,7 @@ void Watching::takePresence(const QString& board, const QString& presence)
 
 void Watching::showState(mqtt::State state, const QString& reason)
 {
-    connection_ = BrokerStateText(url_, state, reason);
+    brokerStateText_ = BrokerStateText(url_, state, reason);
     updateStatus();
 }
 
@@ -184,8 +194,8 @@ void Watching::choose(const QString& board)
 
 QString Watching::statusText() const
 {
-    if (!connection_.isEmpty())
-        return connection_;
+    if (!brokerStateText_.isEmpty())
+        return brokerStateText_;
     QString text;
     if (current_.isEmpty()) {
         text = tr("waiting for a board under %1").arg(QString::fromStdString(url_.base));

@@ -18,6 +18,7 @@
 class QComboBox;
 class QLabel;
 class QTimer;
+class QWidget;
 
 namespace app {
 
@@ -41,6 +42,8 @@ public:
     std::size_t framesKept(const QString& board) const;
 
 private:
+    QWidget* makeSourceBar();
+    mqtt::Subscriber::Events subscriberEvents();
     void takeFrame(const QString& board, const boardlink::Frame& frame);
     void takePresence(const QString& board, const QString& presence);
     void showState(mqtt::State state, const QString& reason);
@@ -57,7 +60,7 @@ private:
     mqtt::WatchedBoards seen_;
     std::map<QString, std::optional<analysis::AnalysisWindow::KeptReference>> references_;
     QString current_;
-    QString connection_;
+    QString brokerStateText_; // "" while the broker is online
     long skipped_ = 0;
     long refused_ = 0;
     std::unique_ptr<mqtt::Subscriber> subscriber_; // last: its thread ends before the rest goes

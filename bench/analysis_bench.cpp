@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What the analysis window costs a frame: trigger, measurements, spectrum, the
-// charts' update and their repaint, in CPU time; and what 1,000 frames of
-// history take.
+// charts' update and their repaint, in CPU time; what 1,000 frames of history
+// take; and what watching every frame adds (the statistics of every
+// measurement, their rows, limits on each and a mask).
 
+#include "analysis/limits.h"
 #include "analysis/qt/window.h"
+#include "analysis/statistics.h"
 #include "bench/timing.h"
 #include "values/record.h"
 
@@ -13,20 +16,21 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 namespace {
 
 struct Cost {
-    double cpu = 0, taking = 0;
+    double cpu = 0, taking = 0, watching = 0;
 };
 
-// The median CPU of a frame in `window`, taken and then laid out and repainted.
-Cost frameCost(analysis::AnalysisWindow& window)
+// The median CPU of a frame in `window`, taken (and watched) and then laid out and repainted.
+Cost frameCost(analysis::AnalysisWindow& window, const std::function<void()>& watch = {})
 {
     std::mt19937 random(5);
     std::uniform_real_distribution<double> noise(-2, 2);
-    std::vector<double> cpu, compute;
+    std::vector<double> cpu, compute, watching;
     for (int f = 0; f < 1200; ++f) {
         std::vector<std::int16_t> frame(513);
         const double phase = f * 0.37;
@@ -36,11 +40,15 @@ Cost frameCost(analysis::AnalysisWindow& window)
         const double start = bench::cpuMs();
         window.takeFrame(std::chrono::system_clock::now(), f + 1, frame, 0);
         const double computed = bench::cpuMs();
+        if (watch)
+            watch();
+        const double watched = bench::cpuMs();
         QApplication::processEvents(); // layout and repaint, as after each frame in the program
         cpu.push_back(bench::cpuMs() - start);
         compute.push_back(computed - start);
+        watching.push_back(watched - computed);
     }
-    return {bench::median(cpu), bench::median(compute)};
+    return {bench::median(cpu), bench::median(compute), bench::median(watching)};
 }
 
 void prepare(analysis::AnalysisWindow& window)
@@ -48,6 +56,33 @@ void prepare(analysis::AnalysisWindow& window)
     window.setTriggerSettings({analysis::TriggerMode::Auto, analysis::Edge::Rising, values::kMidscale, 3, 128});
     window.show();
     QApplication::processEvents();
+}
+
+// Every view on: averaging 64, persistence, a reference and the waterfall.
+void allViews(analysis::AnalysisWindow& window)
+{
+    prepare(window);
+    window.setAverage(64);
+    window.setPersistence(true);
+    window.takeFrame(std::chrono::system_clock::now(), 0, std::vector<std::int16_t>(513, values::kMidscale), 0);
+    window.keepReference();
+    window.setWaterfallShown(true);
+}
+
+// A limit on each measurement and a mask of 5 counts round the window's
+// reference, in volts at 48 kHz; every frame is judged and its statistics
+// taken and put in rows, as a window showing them would.
+std::function<void()> watching(const analysis::AnalysisWindow& window, analysis::MeasurementStatistics& statistics,
+                               analysis::LimitCheck& check)
+{
+    return [&window, &statistics, &check] {
+        const analysis::Measurements& m = window.viewer().measurements();
+        statistics.take(m);
+        check.judge(m, window.shownFrame());
+        const std::vector<analysis::StatisticsRow> rows = analysis::StatisticsRows(statistics);
+        if (rows.empty())
+            std::abort();
+    };
 }
 
 } // namespace
@@ -70,15 +105,26 @@ int main(int argc, char** argv)
                 static_cast<double>(window.history().bytes()) / static_cast<double>(window.history().size()));
 
     analysis::AnalysisWindow benchViews;
-    prepare(benchViews);
-    benchViews.setAverage(64);
-    benchViews.setPersistence(true);
-    benchViews.takeFrame(std::chrono::system_clock::now(), 0, std::vector<std::int16_t>(513, values::kMidscale), 0);
-    benchViews.keepReference();
-    benchViews.setWaterfallShown(true);
+    allViews(benchViews);
     const Cost all = frameCost(benchViews);
     std::printf("averaging 64 + persistence + reference + waterfall all on: median %.3f ms CPU a frame (%.3f ms "
                 "taking it; target 1.5 ms)\n",
                 all.cpu, all.taking);
+
+    analysis::AnalysisWindow watchedViews;
+    allViews(watchedViews);
+    const analysis::Calibration volts{0.02, -2.56, "V"};
+    analysis::MeasurementStatistics statistics(48000, volts);
+    analysis::Limits limits{};
+    for (analysis::Bounds& b : limits)
+        b = {-1e6, 1e6};
+    analysis::LimitCheck check(limits, {0.1, true}, 48000, volts);
+    const auto& reference = watchedViews.overlays().reference();
+    check.setReference(reference ? reference->samples : std::vector<std::int16_t>{});
+    const Cost watched = frameCost(watchedViews, watching(watchedViews, statistics, check));
+    std::printf("all on, with the statistics of every measurement (and their rows), a limit on each and a mask: "
+                "median %.3f ms CPU a frame (%.3f ms taking it, %.3f ms watching it; target 1.3 ms); %ld of %ld "
+                "frames failed\n",
+                watched.cpu, watched.taking, watched.watching, check.failed(), check.tested());
     return 0;
 }

@@ -9,7 +9,7 @@
 #include "bench/paced_board.h"
 #include "bench/timing.h"
 #include "files/recording.h"
-#include "link/capture.h"
+#include "link/capture_loop.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -7,7 +7,7 @@
 
 #include "analysis/qt/window.h"
 #include "app/scope_window.h"
-#include "bench/paced_board.h"
+#include "bench/paced_scope.h"
 #include "bench/timing.h"
 #include "link/serial_board.h"
 
@@ -15,7 +15,6 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -28,7 +27,7 @@ using app::ScopeWindow;
 namespace {
 
 // The analysis window with every bench view on: a mean of 64, the persistence, a reference and the waterfall.
-void showEveryBenchView(ScopeWindow& window)
+void ShowEveryBenchView(ScopeWindow& window)
 {
     analysis::AnalysisWindow* analysis = window.showAnalysis();
     analysis->setAverage(64);
@@ -38,39 +37,19 @@ void showEveryBenchView(ScopeWindow& window)
     analysis->setWaterfallShown(true);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Clicks a button and waits until the cycle it started is over (its reads run on a worker).
+void ClickAndWait(ScopeWindow& window, QPushButton* button)
 {
-    bench::useOffscreenPlatformUnlessSet();
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
+    button->click();
+    while (window.cycleRunning())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
-    QProcess sim;
-    if (!bench::StartPacedSimulator(sim))
-        return 1;
-
-    bench::TimedBoard board;
-    ScopeWindow window(board, board, dir.path());
-    window.load(); // COM4:38400,N,8,2 -> 11 bits a byte on the wire
-    window.show();
-    // bench_cycle --analysis: the same with the analysis window open, following every frame with every view on.
-    if (QCoreApplication::arguments().contains(QStringLiteral("--analysis")))
-        showEveryBenchView(window);
-    QApplication::processEvents();
-    if (!board.isOpen()) {
-        std::fprintf(stderr, "the port did not open\n");
-        return 1;
-    }
-
+// "Start" against a healthy board, once a click, in wall and CPU time.
+void TimeStarts(ScopeWindow& window, bench::TimedBoard& board, QPushButton* start, const int& notWhole)
+{
     const double byteMs = 1000.0 * board.settings().frameBits() / board.settings().baud;
     const double floorMs = 200.0 + (2 + 513) * byteMs;
-    auto* start = window.findChild<QPushButton*>(QStringLiteral("Command1"));
-
-    // A healthy board's frames are whole: an out-of-step mark here would be a false one.
-    int notWhole = 0;
-    QObject::connect(&window, &ScopeWindow::frameAcquired, [&](const boardlink::Frame& f) { notWhole += !f.whole(); });
-
     std::vector<double> wall, cpu, clickCpu, windowCpu, otherCpu;
     double user = 0, system = 0;
     const int clicks = 41;
@@ -79,9 +58,7 @@ int main(int argc, char** argv)
         const double c0 = bench::cpuMs();
         const double t0 = bench::threadCpuMs();
         const auto [u0, s0] = bench::userSystemMs();
-        start->click();
-        while (window.cycleRunning()) // the cycle's reads run on a worker
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ClickAndWait(window, start);
         clickCpu.push_back(bench::cpuMs() - c0);
         QApplication::processEvents();
         cpu.push_back(bench::cpuMs() - c0);
@@ -104,8 +81,11 @@ int main(int argc, char** argv)
     std::printf("  the window's thread %.3f ms, the other threads (the cycle's worker) %.3f ms (medians)\n",
                 bench::median(windowCpu), bench::median(otherCpu));
     std::printf("  user %.3f ms, system %.3f ms a cycle (means)\n", user / clicks, system / clicks);
+}
 
-    // A board that stops reading while it holds the line: its output queue fills.
+// A board that stops reading while it holds the line: its output queue fills.
+void TimeStalledStarts(ScopeWindow& window, bench::TimedBoard& board, QPushButton* start, const QProcess& sim)
+{
     kill(static_cast<pid_t>(sim.processId()), SIGSTOP);
     for (int i = 0; i < 1 << 20; ++i)
         board.SENDBYTE(34);
@@ -113,16 +93,18 @@ int main(int argc, char** argv)
     std::vector<double> stalled;
     for (int i = 0; i < 5; ++i) {
         const double w0 = bench::nowMs();
-        start->click();
-        while (window.cycleRunning())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ClickAndWait(window, start);
         stalled.push_back(bench::nowMs() - w0);
     }
     kill(static_cast<pid_t>(sim.processId()), SIGCONT);
     std::printf("Start against a stopped board: median %.1f ms, max %.1f ms\n", bench::median(stalled),
                 *std::max_element(stalled.begin(), stalled.end()));
     QThread::msleep(1000); // it works off what was queued
+}
 
+// "Auto" for 10.5 s: the period it keeps.
+void TimeAuto(ScopeWindow& window, bench::TimedBoard& board, int& notWhole)
+{
     board.cycleStarts.clear();
     notWhole = 0;
     window.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
@@ -136,8 +118,35 @@ int main(int argc, char** argv)
                 bench::median(periods), *std::min_element(periods.begin(), periods.end()),
                 *std::max_element(periods.begin(), periods.end()));
     std::printf("  %d frames not whole (the first ones, while it catches up on what the stop left)\n", notWhole);
-    window.close();
-    sim.terminate();
-    sim.waitForFinished();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::useOffscreenPlatformUnlessSet();
+    QApplication app(argc, argv);
+    bench::PacedScope scope;
+    if (!scope.start())
+        return 1;
+    ScopeWindow& window = scope.window();
+    bench::TimedBoard& board = scope.board();
+    // bench_cycle --analysis: the same with the analysis window open, following every frame with every view on.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--analysis")))
+        ShowEveryBenchView(window);
+    QApplication::processEvents();
+    if (!board.isOpen()) {
+        std::fprintf(stderr, "the port did not open\n");
+        return 1;
+    }
+    auto* start = window.findChild<QPushButton*>(QStringLiteral("Command1"));
+
+    // A healthy board's frames are whole: an out-of-step mark here would be a false one.
+    int notWhole = 0;
+    QObject::connect(&window, &ScopeWindow::frameAcquired, [&](const boardlink::Frame& f) { notWhole += !f.whole(); });
+
+    TimeStarts(window, board, start, notWhole);
+    TimeStalledStarts(window, board, start, scope.simulator());
+    TimeAuto(window, board, notWhole);
     return 0;
 }

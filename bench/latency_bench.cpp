@@ -7,7 +7,7 @@
 // Also the "Auto" period and the cycle wall time over the same run.
 
 #include "app/scope_window.h"
-#include "bench/paced_board.h"
+#include "bench/paced_scope.h"
 #include "bench/timing.h"
 #include "link/serial_board.h"
 
@@ -16,9 +16,7 @@
 #include <QInputDevice>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -73,22 +71,33 @@ double percentile(std::vector<double> v, double p)
     return v[static_cast<std::size_t>(p * (v.size() - 1))];
 }
 
+// The keys' latency and the cycles "Auto" ran meanwhile.
+void Report(const PaintWatch& watch, const bench::TimedBoard& board, const std::vector<double>& cycleEnds)
+{
+    std::vector<double> periods, walls;
+    for (std::size_t i = 1; i < board.cycleStarts.size(); ++i)
+        periods.push_back(board.cycleStarts[i] - board.cycleStarts[i - 1]);
+    for (std::size_t i = 0; i < std::min(board.cycleStarts.size(), cycleEnds.size()); ++i)
+        walls.push_back(cycleEnds[i] - board.cycleStarts[i]);
+    std::printf("keys into Text1 while Auto runs: %zu; latency to Text1's paint: median %.1f ms, 95th percentile "
+                "%.1f ms, max %.1f ms\n",
+                watch.latencies.size(), bench::median(watch.latencies), percentile(watch.latencies, 0.95),
+                *std::max_element(watch.latencies.begin(), watch.latencies.end()));
+    std::printf("Auto: %zu cycles, period median %.1f ms; cycle wall time median %.1f ms\n", board.cycleStarts.size(),
+                bench::median(periods), bench::median(walls));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     bench::useOffscreenPlatformUnlessSet();
     QApplication application(argc, argv);
-    QTemporaryDir dir;
-
-    QProcess sim;
-    if (!bench::StartPacedSimulator(sim))
+    bench::PacedScope scope;
+    if (!scope.start())
         return 1;
-
-    bench::TimedBoard board;
-    ScopeWindow window(board, board, dir.path());
-    window.load();
-    window.show();
+    ScopeWindow& window = scope.window();
+    bench::TimedBoard& board = scope.board();
     auto* text1 = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
     PaintWatch watch;
     text1->installEventFilter(&watch);
@@ -120,19 +129,6 @@ int main(int argc, char** argv)
     typing = false;
     typist.join();
 
-    std::vector<double> periods, walls;
-    for (std::size_t i = 1; i < board.cycleStarts.size(); ++i)
-        periods.push_back(board.cycleStarts[i] - board.cycleStarts[i - 1]);
-    for (std::size_t i = 0; i < std::min(board.cycleStarts.size(), cycleEnds.size()); ++i)
-        walls.push_back(cycleEnds[i] - board.cycleStarts[i]);
-    std::printf("keys into Text1 while Auto runs: %zu; latency to Text1's paint: median %.1f ms, 95th percentile "
-                "%.1f ms, max %.1f ms\n",
-                watch.latencies.size(), bench::median(watch.latencies), percentile(watch.latencies, 0.95),
-                *std::max_element(watch.latencies.begin(), watch.latencies.end()));
-    std::printf("Auto: %zu cycles, period median %.1f ms; cycle wall time median %.1f ms\n", board.cycleStarts.size(),
-                bench::median(periods), bench::median(walls));
-    window.close();
-    sim.terminate();
-    sim.waitForFinished();
+    Report(watch, board, cycleEnds);
     return 0;
 }

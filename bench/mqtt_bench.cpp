@@ -114,15 +114,10 @@ double percentile(std::vector<double> v, double p)
     return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// Starts a mosquitto of its own on the port, configured in dir; returns its pid.
+pid_t StartBroker(const std::string& dir, int port)
 {
-    const int seconds = argc > 1 ? std::atoi(argv[1]) : 300;
-    const int port = FreePort();
-    char dir[] = "/tmp/bench-mqtt-XXXXXX";
-    mkdtemp(dir);
-    const std::string conf = std::string(dir) + "/mosquitto.conf";
+    const std::string conf = dir + "/mosquitto.conf";
     std::ofstream(conf) << "listener " << port << " 127.0.0.1\nallow_anonymous true\nuser "
                         << getpwuid(getuid())->pw_name << "\nmax_queued_messages 100000\n";
     std::string broker = "/usr/sbin/mosquitto", c = "-c";
@@ -136,10 +131,12 @@ int main(int argc, char* argv[])
     posix_spawn_file_actions_destroy(&quiet);
     for (int i = 0; i < 500 && !Listening(port); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return brokerPid;
+}
 
-    auto* shared =
-        static_cast<Shared*>(mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    new (shared) Shared{};
+// The watcher in a process of its own, subscribed once this returns.
+pid_t StartWatcher(Shared* shared, int port, int seconds)
+{
     const pid_t watcher = fork();
     if (watcher == 0) {
         watch(shared, port, seconds);
@@ -147,8 +144,11 @@ int main(int argc, char* argv[])
     }
     while (!shared->ready)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return watcher;
+}
 
-    QCoreApplication application(argc, argv);
+std::vector<std::unique_ptr<mqtt::Publisher>> ConnectBoards(int port)
+{
     std::vector<std::unique_ptr<mqtt::Publisher>> boards;
     for (int b = 0; b < kBoards; ++b) {
         char base[32];
@@ -158,12 +158,20 @@ int main(int argc, char* argv[])
     }
     for (auto& b : boards)
         b->waitForBroker(std::chrono::seconds(10));
+    return boards;
+}
 
+// What publishing cost on the caller's thread.
+struct Publishing {
+    long long cpuNs = 0;
+    long long payloadBytes = 0;
+};
+
+Publishing PublishFrames(std::vector<std::unique_ptr<mqtt::Publisher>>& boards, Shared* shared, long frames,
+                         std::chrono::steady_clock::time_point start)
+{
     std::mt19937 random(1);
-    const double brokerCpu0 = cpuSeconds(brokerPid), watcherCpu0 = cpuSeconds(watcher);
-    const auto start = std::chrono::steady_clock::now();
-    const long frames = std::min<long>(seconds * 1000L / kCycle.count(), kMaxFrames - 1);
-    long long publishCpuNs = 0, payloadBytes = 0;
+    Publishing cost;
     for (long n = 1; n <= frames; ++n) {
         const auto cycleStart = start + kCycle * (n - 1);
         for (int b = 0; b < kBoards; ++b) {
@@ -175,40 +183,78 @@ int main(int argc, char* argv[])
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
             boards[static_cast<std::size_t>(b)]->publish(f);
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
-            publishCpuNs += (t1.tv_sec - t0.tv_sec) * 1000000000LL + (t1.tv_nsec - t0.tv_nsec);
-            payloadBytes += mqtt::FrameJson(f).size();
+            cost.cpuNs += (t1.tv_sec - t0.tv_sec) * 1000000000LL + (t1.tv_nsec - t0.tv_nsec);
+            cost.payloadBytes += mqtt::FrameJson(f).size();
         }
     }
-    for (auto& b : boards)
-        b->drain(std::chrono::seconds(30));
-    const long sent = frames * kBoards;
-    const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (shared->received < sent && std::chrono::steady_clock::now() < settle)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double brokerCpu = cpuSeconds(brokerPid) - brokerCpu0, watcherCpu = cpuSeconds(watcher) - watcherCpu0;
+    return cost;
+}
 
+// The run's figures, as the report prints them.
+struct Run {
+    long frames = 0;
+    double elapsed = 0, brokerCpu = 0, watcherCpu = 0;
+    Publishing publishing;
+};
+
+void Report(const Run& run, const Shared& shared)
+{
+    const long sent = run.frames * kBoards;
     std::vector<double> latencyMs;
     for (int b = 0; b < kBoards; ++b)
-        for (long n = 1; n <= frames; ++n)
-            if (shared->arrived[b][n] > 0)
-                latencyMs.push_back(static_cast<double>(shared->arrived[b][n] - shared->published[b][n]) / 1e6);
-    const double payload = static_cast<double>(payloadBytes) / static_cast<double>(sent);
+        for (long n = 1; n <= run.frames; ++n)
+            if (shared.arrived[b][n] > 0)
+                latencyMs.push_back(static_cast<double>(shared.arrived[b][n] - shared.published[b][n]) / 1e6);
+    const double payload = static_cast<double>(run.publishing.payloadBytes) / static_cast<double>(sent);
     // PUBLISH QoS 1: fixed header 1 + remaining length 2 + topic length 2 + topic + packet id 2; PUBACK 4.
     const double packet = payload + 1 + 2 + 2 + std::string("bench/b000/frame").size() + 2;
-    std::printf("%d boards x %ld frames (one each %lld ms) in %.1f s through one mosquitto\n", kBoards, frames,
-                static_cast<long long>(kCycle.count()), elapsed);
-    std::printf("frames: %ld published, %ld received, %ld lost\n", sent, shared->received.load(),
+    std::printf("%d boards x %ld frames (one each %lld ms) in %.1f s through one mosquitto\n", kBoards, run.frames,
+                static_cast<long long>(kCycle.count()), run.elapsed);
+    std::printf("frames: %ld published, %ld received, %ld lost\n", sent, shared.received.load(),
                 sent - static_cast<long>(latencyMs.size()));
     std::printf("latency publish() to the watcher: median %.2f ms, p99 %.2f ms, max %.2f ms\n",
                 percentile(latencyMs, 0.5), percentile(latencyMs, 0.99), percentile(latencyMs, 1.0));
     std::printf("CPU: broker %.2f s (%.1f %% of a core), watcher %.2f s (%.1f %% of a core, %.1f us a frame)\n",
-                brokerCpu, 100 * brokerCpu / elapsed, watcherCpu, 100 * watcherCpu / elapsed,
-                1e6 * watcherCpu / static_cast<double>(sent));
+                run.brokerCpu, 100 * run.brokerCpu / run.elapsed, run.watcherCpu, 100 * run.watcherCpu / run.elapsed,
+                1e6 * run.watcherCpu / static_cast<double>(sent));
     std::printf("publish() on the caller's thread: %.1f us CPU a frame (JSON and queueing)\n",
-                static_cast<double>(publishCpuNs) / 1e3 / static_cast<double>(sent));
+                static_cast<double>(run.publishing.cpuNs) / 1e3 / static_cast<double>(sent));
     std::printf("a frame: %.0f bytes of JSON, %.0f bytes as an MQTT PUBLISH (+4 PUBACK), %.1f kB/s a board\n", payload,
                 packet, (packet + 4) * 1000.0 / static_cast<double>(kCycle.count()) / 1000.0);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : 300;
+    const int port = FreePort();
+    char dir[] = "/tmp/bench-mqtt-XXXXXX";
+    mkdtemp(dir);
+    const pid_t brokerPid = StartBroker(dir, port);
+    auto* shared =
+        static_cast<Shared*>(mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    new (shared) Shared{};
+    const pid_t watcher = StartWatcher(shared, port, seconds);
+
+    QCoreApplication application(argc, argv);
+    std::vector<std::unique_ptr<mqtt::Publisher>> boards = ConnectBoards(port);
+    Run run;
+    const double brokerCpu0 = cpuSeconds(brokerPid), watcherCpu0 = cpuSeconds(watcher);
+    const auto start = std::chrono::steady_clock::now();
+    run.frames = std::min<long>(seconds * 1000L / kCycle.count(), kMaxFrames - 1);
+    run.publishing = PublishFrames(boards, shared, run.frames, start);
+    for (auto& b : boards)
+        b->drain(std::chrono::seconds(30));
+    const long sent = run.frames * kBoards;
+    const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (shared->received < sent && std::chrono::steady_clock::now() < settle)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    run.elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.brokerCpu = cpuSeconds(brokerPid) - brokerCpu0;
+    run.watcherCpu = cpuSeconds(watcher) - watcherCpu0;
+    Report(run, *shared);
+
     shared->stop = true;
     waitpid(watcher, nullptr, 0);
     boards.clear();

@@ -3,23 +3,22 @@
 
 #pragma once
 
+#include "files/formats.h"
 #include "files/recording.h"
-#include "files/session.h"
 #include "panel/outcome.h"
 
-#include <QFile>
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
 #include <functional>
-#include <optional>
+#include <memory>
 
 namespace files {
 
-// A recording (CSV) or a session (.sr, told by its content) read a frame at a
-// time through a buffer of fixed size: a file of any size takes the memory of
-// the frames kept, no more. A row that is not a frame is skipped and counted.
+// A recording (CSV) or a session (.sr), told by its content (formats.h), read
+// a frame at a time through a buffer of fixed size: a file of any size takes
+// the memory of the frames kept, no more. A row that is not a frame is skipped
+// and counted.
 class RecordingReader {
 public:
     static constexpr qsizetype kBufferBytes = 64 * 1024;
@@ -31,47 +30,25 @@ public:
     panel::Outcome open(const QString& path);
     // Asked before each row, frame or buffer's worth read: once it says stop,
     // next() ends (false, no error) however much is left to skip.
-    void setStop(std::function<bool()> stop) { stop_ = std::move(stop); }
-    bool stopped() const { return stopped_; }
+    void setStop(std::function<bool()> stop);
+    bool stopped() const { return reader_ && reader_->stopped(); }
     // The next frame; false at the end, when reading failed (error()) or was stopped.
-    bool next(RecordedFrame& frame);
-    const QString& error() const { return error_; }
-    qint64 bytesRead() const;
-    qint64 totalBytes() const;
-    long skipped() const { return skipped_; }
+    bool next(RecordedFrame& frame) { return reader_ && reader_->next(frame); }
+    const QString& error() const { return reader_ ? reader_->error() : noError_; }
+    qint64 bytesRead() const { return reader_ ? reader_->bytesRead() : 0; }
+    qint64 totalBytes() const { return reader_ ? reader_->totalBytes() : 0; }
+    long skipped() const { return reader_ ? reader_->skipped() : 0; }
     // "N rows skipped: line 4 (too few fields), ..." naming the first few (a
     // session's by frame: "frame 4 (...)"); empty when none was.
-    QString skippedText() const;
+    QString skippedText() const { return reader_ ? reader_->skippedText() : QString(); }
     // What its buffers hold now, in bytes.
-    qsizetype bufferBytes() const { return buffer_.capacity() + line_.capacity(); }
+    qsizetype bufferBytes() const { return reader_ ? reader_->bufferBytes() : 0; }
 
 private:
-    bool nextLine(QByteArray& line);
-    bool fill();
-    bool nextCsv(RecordedFrame& frame);
-    bool nextSession(RecordedFrame& frame);
-    void skip(const QString& why);
-    bool stopNow();
-
-    QString path_, error_;
-    QFile file_;
-    bool session_ = false;
-    SessionReader sessionReader_;
-    RecordingColumns columns_ = RecordingColumns::None;
-    QByteArray buffer_, line_;
-    qsizetype at_ = 0;
-    qint64 consumed_ = 0;
-    long lineNumber_ = 0, frameNumber_ = 0, skipped_ = 0;
-    bool longLine_ = false, stopped_ = false;
-    QStringList firstSkips_;
+    std::unique_ptr<FrameReader> reader_;
     std::function<bool()> stop_;
+    QString noError_;
 };
-
-// A value a session keeps, back in counts: -1 for NaN (none came), else the
-// count the calibration made it from. A value that is no count of the board
-// (below 0, past 255, or between two counts by more than float32 could have
-// rounded it) is none.
-std::optional<std::int16_t> CountOfValue(float value, const Calibration& calibration);
 
 // Reads the frames of a recording or session, at most `limit` of them, telling
 // `progress` (bytes read, total) as it goes; it stops reading when `progress`

@@ -67,9 +67,20 @@ QByteArray SessionMetadata(const SessionOptions& options)
     return text;
 }
 
-FrameFormat FormatOfName(const QString& path)
+std::optional<std::int16_t> CountOfValue(float value, const Calibration& c)
 {
-    return path.endsWith(QLatin1String(".sr"), Qt::CaseInsensitive) ? FrameFormat::Session : FrameFormat::Csv;
+    if (std::isnan(value))
+        return std::int16_t{-1};
+    const double counts = (static_cast<double>(value) - c.offset) / c.gain;
+    const double nearest = std::round(counts);
+    // How far float32 may have moved a count; past half a count, a
+    // calibration that fine cannot be undone, and the nearest count is taken.
+    const float magnitude = std::abs(value);
+    const double step = std::nextafter(magnitude, std::numeric_limits<float>::infinity()) - magnitude;
+    const double tolerance = step / std::abs(c.gain) + 1e-9;
+    if (!(nearest >= 0 && nearest <= 255) || (tolerance < 0.5 && std::abs(counts - nearest) > tolerance))
+        return std::nullopt;
+    return static_cast<std::int16_t>(nearest);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -120,8 +121,10 @@ QString SessionChannelLabel(const SessionOptions& options);
 // "1 kHz", "2500 Hz": a rate as the format's own tools write it.
 QByteArray SamplerateText(std::uint64_t hz);
 
-// The name of the chosen output format: the name's ending, unless one is given.
-enum class FrameFormat { Csv, Session };
-FrameFormat FormatOfName(const QString& path);
+// A value a session keeps, back in counts: -1 for NaN (none came), else the
+// count the calibration made it from. A value that is no count of the board
+// (below 0, past 255, or between two counts by more than float32 could have
+// rounded it) is none.
+std::optional<std::int16_t> CountOfValue(float value, const Calibration& calibration);
 
 } // namespace files

@@ -26,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(setup.rateHz >= 0 && setup.rateHz <= analysis::kMostSampleRateHz, "the rate is in its range");
     Require(setup.average >= 0, "the average is a count");
     Require(setup.trigger.level >= 0 && setup.trigger.level <= analysis::kMostLevel, "the level is a count");
+    for (const analysis::Bounds& limit : setup.limits)
+        Require(!limit.low || !limit.high || *limit.low <= *limit.high, "a limit's low end is not above its high end");
+    Require(!setup.mask.tolerance || *setup.mask.tolerance >= 0, "a mask's tolerance is not below 0");
     const std::string written = analysis::SetupText(setup);
     const auto again = analysis::ParseSetup(written, "written.ini");
     const auto* back = std::get_if<analysis::Setup>(&again);

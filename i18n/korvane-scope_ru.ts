@@ -52,10 +52,6 @@
         <translation>%1 (%2)</translation>
     </message>
     <message>
-        <source>sigrok session (*.sr)</source>
-        <translation>сеанс sigrok (*.sr)</translation>
-    </message>
-    <message>
         <source>Open recording</source>
         <translation>Открыть запись</translation>
     </message>
@@ -70,10 +66,6 @@
             <numerusform>%n кадра открыто</numerusform>
             <numerusform>%n кадров открыто</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Recordings (*.csv *.sr);;CSV table (*.csv);;sigrok session (*.sr)</source>
-        <translation>Записи (*.csv *.sr);;Таблица CSV (*.csv);;сеанс sigrok (*.sr)</translation>
     </message>
     <message>
         <source>No reference is kept: &quot;Keep as reference&quot; keeps the frame shown.</source>
@@ -102,6 +94,41 @@
     <message>
         <source>1 frame opened</source>
         <translation>1 кадр открыт</translation>
+    </message>
+    <message>
+        <source>Save picture</source>
+        <translation>Сохранить изображение</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png);;SVG drawing (*.svg)</source>
+        <translation>Изображение PNG (*.png);;Рисунок SVG (*.svg)</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::Autoset</name>
+    <message>
+        <source>Autoset: no frame to look at</source>
+        <translation>Автонастройка: нет кадра, чтобы посмотреть</translation>
+    </message>
+    <message>
+        <source>Autoset: Auto, rising, level %1 at 10 %, three periods of %2 across, Hann window</source>
+        <translation>Автонастройка: Авто, нарастающий фронт, уровень %1 на 10 %, по ширине три периода по %2, окно Ханна</translation>
+    </message>
+    <message>
+        <source>Autoset: Auto, rising, level %1 at 10 %, the whole frame across (a period of %2), Hann window</source>
+        <translation>Автонастройка: Авто, нарастающий фронт, уровень %1 на 10 %, по ширине весь кадр (период %2), окно Ханна</translation>
+    </message>
+    <message>
+        <source>Autoset: Auto, rising, level %1 at 10 %, the whole frame across (no period found), Hann window</source>
+        <translation>Автонастройка: Авто, нарастающий фронт, уровень %1 на 10 %, по ширине весь кадр (период не найден), окно Ханна</translation>
+    </message>
+    <message>
+        <source>Level to 50 %: no frame to look at</source>
+        <translation>Уровень на 50 %: нет кадра, чтобы посмотреть</translation>
+    </message>
+    <message>
+        <source>Trigger level at 50 %: %1</source>
+        <translation>Уровень запуска на 50 %: %1</translation>
     </message>
 </context>
 <context>
@@ -234,6 +261,40 @@
     </message>
 </context>
 <context>
+    <name>analysis::Limits</name>
+    <message>
+        <source>%1: none measured</source>
+        <translation>%1: не измерено</translation>
+    </message>
+    <message>
+        <source>%1 %2 is below %3</source>
+        <translation>%1 %2 ниже %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 is above %3</source>
+        <translation>%1 %2 выше %3</translation>
+    </message>
+    <message>
+        <source>mask: outside ±%2 at %1 of the samples, the furthest %3 past it at sample %4</source>
+        <translation>маска: вне ±%2 в %1 отсчётах, дальше всех на %3 в отсчёте %4</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::PlotPictureMenu</name>
+    <message>
+        <source>Save picture…</source>
+        <translation>Сохранить изображение…</translation>
+    </message>
+    <message>
+        <source>Copy picture</source>
+        <translation>Копировать изображение</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2.</source>
+        <translation>Не удалось записать %1: %2.</translation>
+    </message>
+</context>
+<context>
     <name>analysis::Readings</name>
     <message>
         <source>min</source>
@@ -347,6 +408,18 @@
         <source>Reference: max |Δ| %1 %3, RMS Δ %2 %3</source>
         <translation>Опорный: макс. |Δ| %1 %3, СКЗ Δ %2 %3</translation>
     </message>
+    <message>
+        <source>frame %1 (newest)</source>
+        <translation>кадр %1 (последний)</translation>
+    </message>
+    <message>
+        <source>frame %1 (%2 back)</source>
+        <translation>кадр %1 (%2 назад)</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3</source>
+        <translation>%1, %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>analysis::Setup</name>
@@ -414,6 +487,14 @@
         <source>a key comes before any [section]</source>
         <translation>ключ стоит до первого [раздела]</translation>
     </message>
+    <message>
+        <source>%1 takes low..high (a number at either end or both), not &apos;%2&apos;</source>
+        <translation>%1 принимает низ..верх (число с одной стороны или с обеих), а не &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>%1 must have its low end at or below its high end, not &apos;%2&apos;</source>
+        <translation>у %1 нижний край должен быть не выше верхнего, а не &apos;%2&apos;</translation>
+    </message>
 </context>
 <context>
     <name>analysis::SpectrumPanel</name>
@@ -480,6 +561,37 @@
     <message>
         <source>amplitude</source>
         <translation>амплитуда</translation>
+    </message>
+    <message>
+        <source>time back</source>
+        <translation>время назад</translation>
+    </message>
+    <message>
+        <source>frames back</source>
+        <translation>кадров назад</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::Statistics</name>
+    <message>
+        <source>statistics</source>
+        <translation>статистика</translation>
+    </message>
+    <message>
+        <source>current</source>
+        <translation>текущее</translation>
+    </message>
+    <message>
+        <source>standard deviation</source>
+        <translation>СКО</translation>
+    </message>
+    <message>
+        <source>n</source>
+        <translation>n</translation>
+    </message>
+    <message>
+        <source>unit</source>
+        <translation>единица</translation>
     </message>
 </context>
 <context>
@@ -712,10 +824,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>%1: no port opened, nothing captured</source>
         <translation>%1: порт не открыт, ничего не записано</translation>
-    </message>
-    <message>
-        <source>standard output could not be written</source>
-        <translation>не удалось писать в стандартный вывод</translation>
     </message>
     <message>
         <source>stopped after %1 of %2 frames</source>
@@ -1008,18 +1116,6 @@ Right-click to choose the device.</source>
         <translation>С --capture: файл CSV, в который дописываются кадры (по умолчанию стандартный вывод), или, если имя оканчивается на .sr, сеанс sigrok (заменяется и записывается целиком по окончании записи).</translation>
     </message>
     <message>
-        <source>With --capture: csv (a row a frame) or sr (a sigrok session: one analog channel in counts, or in --setup&apos;s calibration, the frames one after another, NaN where a sample is missing); default: by --output&apos;s name.</source>
-        <translation>С --capture: csv (строка на кадр) или sr (сеанс sigrok: один аналоговый канал в единицах АЦП или в калибровке из --setup, кадры один за другим, NaN на месте пропущенного отсчёта); по умолчанию — по имени --output.</translation>
-    </message>
-    <message>
-        <source>--format takes csv or sr, not &apos;%1&apos;</source>
-        <translation>--format ожидает csv или sr, а не &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>--format sr needs --output FILE: a session is an archive, written whole at the end</source>
-        <translation>--format sr требует --output FILE: сеанс — это архив, он записывается целиком в конце</translation>
-    </message>
-    <message>
         <source>The analysis window&apos;s trigger, calibration, spectrum and sample rate from FILE, an INI file with the sections [trigger], [calibration], [spectrum] and [display] (the README lists their keys). An unknown key or a wrong value is refused with its line. With --capture to a sigrok session: its rate and calibration.</source>
         <translation>Запуск, калибровка, спектр и частота дискретизации окна анализа из FILE, файла INI с разделами [trigger], [calibration], [spectrum] и [display] (их ключи перечислены в README). Неизвестный ключ или неверное значение отвергается с номером строки. С --capture в сеанс sigrok: его частота и калибровка.</translation>
     </message>
@@ -1086,6 +1182,18 @@ SIGINT или SIGTERM завершает --capture после текущего �
             <numerusform>%n сообщения в теме кадров не были кадрами и пропущены: %1</numerusform>
             <numerusform>%n сообщений в теме кадров не были кадрами и пропущены: %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>With --capture: %1; default: by --output&apos;s name.</source>
+        <translation>С --capture: %1; по умолчанию — по имени --output.</translation>
+    </message>
+    <message>
+        <source>--format takes %1, not &apos;%2&apos;</source>
+        <translation>--format ожидает %1, а не &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>--format %1 needs --output FILE: %2</source>
+        <translation>--format %1 требует --output FILE: %2</translation>
     </message>
 </context>
 <context>
@@ -1659,6 +1767,38 @@ SIGINT или SIGTERM завершает --capture после текущего �
             <numerusform>Пропущено %n строк: %1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>standard output could not be written</source>
+        <translation>не удалось писать в стандартный вывод</translation>
+    </message>
+    <message>
+        <source>CSV table</source>
+        <translation>Таблица CSV</translation>
+    </message>
+    <message>
+        <source>a row a frame</source>
+        <translation>строка на кадр</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 или %2</translation>
+    </message>
+    <message>
+        <source>Recordings</source>
+        <translation>Записи</translation>
+    </message>
+    <message>
+        <source>sigrok session</source>
+        <translation>сеанс sigrok</translation>
+    </message>
+    <message>
+        <source>a sigrok session: one analog channel in counts, or in --setup&apos;s calibration, the frames one after another, NaN where a sample is missing</source>
+        <translation>сеанс sigrok: один аналоговый канал в единицах АЦП или в калибровке из --setup, кадры один за другим, NaN на месте пропущенного отсчёта</translation>
+    </message>
+    <message>
+        <source>a session is an archive, written whole at the end</source>
+        <translation>сеанс — это архив, он записывается целиком в конце</translation>
+    </message>
 </context>
 <context>
     <name>mqtt</name>
@@ -1732,6 +1872,36 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>This command had already replaced %1 before it stopped.</source>
         <translation>До остановки эта команда уже заменила %1.</translation>
+    </message>
+</context>
+<context>
+    <name>remote::Address</name>
+    <message>
+        <source>an IPv6 address goes in brackets: [%1]:PORT</source>
+        <translation>адрес IPv6 пишется в квадратных скобках: [%1]:ПОРТ</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not an IP address (127.0.0.1, [::1]...)</source>
+        <translation>&apos;%1&apos; — не IP-адрес (127.0.0.1, [::1]...)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a TCP port (0 to 65535)</source>
+        <translation>&apos;%1&apos; — не порт TCP (от 0 до 65535)</translation>
+    </message>
+    <message>
+        <source>Warning: remote control on %1 port %2: anyone who can reach it can drive the scope (SCPI has no password). Leave it on 127.0.0.1 and use an SSH tunnel to reach it from elsewhere.</source>
+        <translation>Внимание: удалённое управление на %1, порт %2: любой, кто может до него достучаться, может управлять осциллографом (у SCPI нет пароля). Оставьте его на 127.0.0.1, а издалека подключайтесь через туннель SSH.</translation>
+    </message>
+</context>
+<context>
+    <name>remote::Server</name>
+    <message>
+        <source>cannot listen for remote control on %1 port %2: %3</source>
+        <translation>не удаётся ждать подключений удалённого управления на %1, порт %2: %3</translation>
+    </message>
+    <message>
+        <source>remote client %1 port %2 dropped: it left more than 1 MiB of answers unread</source>
+        <translation>клиент удалённого управления %1, порт %2, отключён: он оставил непрочитанными более 1 МиБ ответов</translation>
     </message>
 </context>
 <context>

@@ -3,7 +3,7 @@
 
 #include "link/answer_watch.h"
 
-#include "link/texts.h"
+#include "link/tr.h"
 
 namespace boardlink {
 
@@ -13,9 +13,9 @@ std::optional<std::string> AnswerWatch::after(int port, int missing, const std::
     if (answering == answering_)
         return std::nullopt;
     answering_ = answering;
-    const std::string name = port > 0 ? "COM" + std::to_string(port) : Say("boardlink", "no port open");
+    const std::string name = port > 0 ? "COM" + std::to_string(port) : Tr("boardlink", "no port open");
     return name + ": " +
-        (answering ? Say("boardlink", "answering again") : Fill(Say("boardlink", "no answer since %1"), {timeOfDay}));
+        (answering ? Tr("boardlink", "answering again") : Fill(Tr("boardlink", "no answer since %1"), {timeOfDay}));
 }
 
 } // namespace boardlink

@@ -3,7 +3,7 @@
 
 #include "link/devices.h"
 
-#include "link/texts.h"
+#include "link/tr.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -72,11 +72,11 @@ std::string permissionFix(const std::string& path)
         if (const struct group* g = ::getgrgid(st.st_gid))
             group = g->gr_name;
         if ((st.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP) || st.st_gid == 0)
-            return Say("boardlink",
-                       "only its owner may open it: a udev rule can give it to the group dialout "
-                       "(see the README, Connecting a board)");
+            return Tr("boardlink",
+                      "only its owner may open it: a udev rule can give it to the group dialout "
+                      "(see the README, Connecting a board)");
     }
-    return Fill(Say("boardlink", "join its group '%1' (sudo usermod -aG %1 $USER), then log in again"), {group});
+    return Fill(Tr("boardlink", "join its group '%1' (sudo usermod -aG %1 $USER), then log in again"), {group});
 }
 
 SerialDevice look(const std::string& path, std::string target, const std::string& root)
@@ -132,8 +132,8 @@ std::string SourceText(Source source, int port)
     switch (source) {
     case Source::CommandLine: return "--port";
     case Source::Environment: return "ELEXS_COM" + std::to_string(port);
-    case Source::Stored: return Say("boardlink", "your choice");
-    case Source::Default: return Say("boardlink", "default");
+    case Source::Stored: return Tr("boardlink", "your choice");
+    case Source::Default: return Tr("boardlink", "default");
     }
     return {};
 }
@@ -188,19 +188,19 @@ std::string OpenProblem(const std::string& path, int error, const std::string& r
     case ENOENT:
     case ENXIO:
     case ENODEV:
-        return Fill(Say("boardlink",
-                        "not present (%1): is the adapter plugged in? korvane-scope --list-ports "
-                        "shows the serial devices there are"),
+        return Fill(Tr("boardlink",
+                       "not present (%1): is the adapter plugged in? korvane-scope --list-ports "
+                       "shows the serial devices there are"),
                     {ErrorText(error)});
     case EACCES:
-    case EPERM: return Fill(Say("boardlink", "permission denied: %1"), {permissionFix(path)});
+    case EPERM: return Fill(Tr("boardlink", "permission denied: %1"), {permissionFix(path)});
     case EBUSY:
     case EWOULDBLOCK: {
         const std::string holder = DeviceHolder(path, root);
-        return Fill(Say("boardlink", "in use by %1: close it there, then check the box again"),
-                    {holder.empty() ? Say("boardlink", "another program") : holder});
+        return Fill(Tr("boardlink", "in use by %1: close it there, then check the box again"),
+                    {holder.empty() ? Tr("boardlink", "another program") : holder});
     }
-    case ENOTTY: return Say("boardlink", "not a serial device");
+    case ENOTTY: return Tr("boardlink", "not a serial device");
     default: return ErrorText(error);
     }
 }
@@ -209,18 +209,18 @@ std::string NotADevice(const std::string& path)
 {
     struct stat st { };
     if (path.empty() || path[0] != '/')
-        return Say("boardlink", "a device is a whole path from /, such as /dev/ttyUSB0");
+        return Tr("boardlink", "a device is a whole path from /, such as /dev/ttyUSB0");
     if (::stat(path.c_str(), &st) != 0) {
         const std::string why = ErrorText(errno);
-        return Fill(Say("boardlink", "%1 does not exist (%2)"), {path, why});
+        return Fill(Tr("boardlink", "%1 does not exist (%2)"), {path, why});
     }
     if (S_ISCHR(st.st_mode))
         return {};
     if (S_ISDIR(st.st_mode))
-        return Fill(Say("boardlink", "%1 is a directory, not a device"), {path});
+        return Fill(Tr("boardlink", "%1 is a directory, not a device"), {path});
     if (S_ISREG(st.st_mode))
-        return Fill(Say("boardlink", "%1 is a plain file, not a device"), {path});
-    return Fill(Say("boardlink", "%1 is not a character device, so it cannot be a serial port"), {path});
+        return Fill(Tr("boardlink", "%1 is a plain file, not a device"), {path});
+    return Fill(Tr("boardlink", "%1 is not a character device, so it cannot be a serial port"), {path});
 }
 
 std::string DeviceProblem(const std::string& path, const std::string& root)
@@ -254,7 +254,7 @@ std::string DeviceHolder(const std::string& path, const std::string& root)
         return {};
     const std::string self = std::to_string(::getpid());
     auto name = [&](const std::string& pid) {
-        return pid == self ? Say("boardlink", "this program")
+        return pid == self ? Tr("boardlink", "this program")
                            : firstLine(root + "/proc/" + pid + "/comm") + " (pid " + pid + ")";
     };
     // Who holds the exclusive lock on it ("1: FLOCK ADVISORY WRITE 4711 00:18:5 0 EOF").

@@ -3,7 +3,7 @@
 
 #include "link/serial_board.h"
 
-#include "link/texts.h"
+#include "link/tr.h"
 #include "values/record.h"
 
 #include <algorithm>
@@ -52,19 +52,19 @@ std::int16_t SerialBoard::OPENCOM(const std::string& text)
     status_.lost.reset();
     const auto parsed = ParsePortSettings(text);
     if (!parsed)
-        return fail(0, {}, Fill(Say("boardlink", "the settings text \"%1\" does not parse"), {text}));
+        return fail(0, {}, Fill(Tr("boardlink", "the settings text \"%1\" does not parse"), {text}));
     const std::string path = map_.resolve(parsed->port).device;
     if (!SerialPort::runsAt(parsed->baud))
         return fail(
             parsed->port, path,
-            Fill(Say("boardlink", "the rate %1 is not one a serial port runs at"), {std::to_string(parsed->baud)}));
+            Fill(Tr("boardlink", "the rate %1 is not one a serial port runs at"), {std::to_string(parsed->baud)}));
 
     const SerialPort::OpenResult opened = port_.open(path, *parsed);
     switch (opened.kind) {
     case SerialPort::OpenResult::Opened: break;
     case SerialPort::OpenResult::SettingsRefused:
         return fail(parsed->port, path,
-                    Fill(Say("boardlink", "the device does not take the settings (%1)"), {ErrorText(opened.error)}));
+                    Fill(Tr("boardlink", "the device does not take the settings (%1)"), {ErrorText(opened.error)}));
     default: return fail(parsed->port, path, OpenProblem(path, opened.error, root_));
     }
     settings_ = *parsed;
@@ -87,7 +87,7 @@ std::int16_t SerialBoard::OPENCOM(const std::string& text)
 // line for the log.
 std::int16_t SerialBoard::fail(int port, const std::string& device, const std::string& why)
 {
-    const std::string name = port > 0 ? "COM" + std::to_string(port) : Say("boardlink", "the port");
+    const std::string name = port > 0 ? "COM" + std::to_string(port) : Tr("boardlink", "the port");
     std::string line = name + ": " + (device.empty() ? std::string() : device + ": ") + why;
     say(line);
     if (port > 0)
@@ -110,7 +110,7 @@ PortState SerialBoard::portState(int port) const
     if (auto it = status_.lastFailure.find(port); it != status_.lastFailure.end() && !state.open)
         state.failure = it->second;
     if (status_.lost && status_.lost->port == port)
-        state.lost = Fill(Say("boardlink", "%1 went away at %2"), {status_.lost->device, status_.lost->when});
+        state.lost = Fill(Tr("boardlink", "%1 went away at %2"), {status_.lost->device, status_.lost->when});
     if (auto it = status_.backAt.find(port); it != status_.backAt.end() && state.open)
         state.back = it->second;
     return state;
@@ -143,7 +143,7 @@ void SerialBoard::lose()
         return;
     status_.lost = Lost{settings_.port, device_, StableName(device_, root_), settingsText_, TimeOfDay()};
     say("COM" + std::to_string(settings_.port) + ": " +
-        Fill(Say("boardlink", "%1 went away at %2"), {device_, status_.lost->when}));
+        Fill(Tr("boardlink", "%1 went away at %2"), {device_, status_.lost->when}));
     release();
 }
 
@@ -172,9 +172,9 @@ bool SerialBoard::reopen()
     settingsText_ = lost.settingsText;
     device_ = lost.device;
     const std::string when = TimeOfDay();
-    status_.backAt[settings_.port] = Fill(Say("boardlink", "back at %1"), {when});
+    status_.backAt[settings_.port] = Fill(Tr("boardlink", "back at %1"), {when});
     say("COM" + std::to_string(settings_.port) + ": " +
-        Fill(Say("boardlink", "%1 back at %2, opened again (%3)"), {device_, when, settingsText_}));
+        Fill(Tr("boardlink", "%1 back at %2, opened again (%3)"), {device_, when, settingsText_}));
     status_.lost.reset();
     starved_ = sendStalled_ = false;
     missed_ = true; // whatever the board was doing, start from a quiet line

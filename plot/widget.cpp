@@ -3,11 +3,12 @@
 
 #include "plot/widget.h"
 
+#include "plot/picture_file.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSaveFile>
-#include <QSvgGenerator>
 #include <QToolTip>
 
 #include <algorithm>
@@ -215,37 +216,17 @@ void PlotWidget::paintLines(std::size_t upTo)
 
 bool PlotWidget::savePicture(const QString& path, QString* error)
 {
-    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            *error = file.errorString();
-            return false;
-        }
-        const QSize size = contentsRect().size();
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(QStringLiteral("Korvane Scope"));
-        {
-            QPainter p(&svg);
+    const QSize size = contentsRect().size();
+    const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+    return WritePictureFile(
+        path, svg ? QImage() : picture(), size,
+        [&](QPainter& p) {
             p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
             drawLines(p, lines_, 0, 1.0);
             if (!note_.isEmpty())
                 paintNote(p);
-        }
-        if (!file.commit()) {
-            *error = file.errorString();
-            return false;
-        }
-        return true;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !picture().save(&file, "PNG") || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+        },
+        error);
 }
 
 void PlotWidget::setReadout(Readout readout)

@@ -14,7 +14,7 @@ build=${1:?usage: tools/load_check.sh BUILD_DIR [RUNS] [OUT_DIR]}
 runs=${2:-10}
 out=${3:-load-check}
 mkdir -p "$out"
-timed='^(SerialBoardTest|BoardSimulator|Capture|ScopeOnSimulator|ScopeWindowTest|ScopeWindowExtras|CycleTest|CommandsTest|PortBoxesTest|Recording|AnalysisWindowTest|DeviceHolder)'
+timed='^(SerialBoardTest|BoardSimulator|Capture|ScopeOnSimulator|ScopeWindowTest|ScopeWindowExtras|CycleTest|ActionsTest|PortBoxesTest|Recording|AnalysisWindowTest|DeviceHolder)'
 slow='^(e2e|StalledBoard)'
 yes >/dev/null &
 busy1=$!

@@ -3,6 +3,10 @@
 
 #include "analysis/qt/chart_view.h"
 
+#include "analysis/qt/plot_theme.h"
+#include "analysis/zoom.h"
+
+#include <QApplication>
 #include <QCategoryAxis>
 #include <QGraphicsLineItem>
 #include <QGraphicsScene>
@@ -10,6 +14,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <tuple>
 
 namespace analysis {
 
@@ -27,18 +32,19 @@ TraceView::TraceView(QWidget* parent)
     static_cast<QCategoryAxis*>(y_)->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     c->addAxis(x_, Qt::AlignBottom);
     c->addAxis(y_, Qt::AlignLeft);
-    const QColor colours[] = {QColor(0xC0, 0x30, 0x30), QColor(0x30, 0x60, 0xC0)};
+    const PlotColours& colours = PlotColoursOn(this);
+    ThemeAxes(c, colours);
     for (int i = 0; i < 2; ++i) {
         for (auto* lines : {&vLines_, &hLines_}) {
             auto* s = new QLineSeries;
-            s->setPen(QPen(colours[i], 1, Qt::DashLine));
+            s->setPen(QPen(Rgb(colours.cursors[static_cast<std::size_t>(i)]), 1, Qt::DashLine));
             c->addSeries(s);
             s->attachAxis(x_);
             s->attachAxis(y_);
             (*lines)[static_cast<std::size_t>(i)] = s;
         }
     }
-    trace_ = new PolylineItem(c, x_, y_, QPen(Qt::black, 1));
+    trace_ = new PolylineItem(c, x_, y_, QPen(Rgb(colours.trace), 1));
     setRubberBand(QChartView::RectangleRubberBand);
     setRenderHint(QPainter::Antialiasing, false);
     connect(x_, &QValueAxis::rangeChanged, this, [this] { placeCursors(); });
@@ -103,8 +109,14 @@ void TraceView::wheelEvent(QWheelEvent* event)
 {
     const QPointF at = chart()->mapToValue(event->position(), vLines_[0]);
     const double factor = event->angleDelta().y() > 0 ? 0.8 : 1.25;
-    x_->setRange(at.x() - (at.x() - x_->min()) * factor, at.x() + (x_->max() - at.x()) * factor);
-    y_->setRange(at.y() - (at.y() - y_->min()) * factor, at.y() + (y_->max() - at.y()) * factor);
+    const Qt::KeyboardModifiers held = event->modifiers();
+    const WheelZoom zooms = WheelZoomFor(held & Qt::ControlModifier, held & Qt::ShiftModifier);
+    for (auto [axis, value, on] : {std::tuple{x_, at.x(), zooms.time}, std::tuple{y_, at.y(), zooms.value}}) {
+        if (!on)
+            continue;
+        const AxisSpan span = ZoomedAround({axis->min(), axis->max()}, value, factor);
+        axis->setRange(span.min, span.max);
+    }
     event->accept();
 }
 
@@ -125,7 +137,7 @@ void TraceView::mousePressEvent(QMouseEvent* event)
     }
     if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) {
         panning_ = true;
-        panFrom_ = event->position();
+        panFrom_ = pressedAt_ = event->position();
         event->accept();
         return;
     }
@@ -154,8 +166,12 @@ void TraceView::mouseMoveEvent(QMouseEvent* event)
 void TraceView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (dragging_ >= 0 || panning_) {
+        const bool clicked = panning_ && event->button() == Qt::RightButton &&
+            (event->position() - pressedAt_).manhattanLength() < QApplication::startDragDistance();
         dragging_ = -1;
         panning_ = false;
+        if (clicked)
+            emit menuAsked(event->globalPosition().toPoint());
         return;
     }
     if (event->button() == Qt::RightButton)

@@ -13,10 +13,10 @@
 
 namespace analysis {
 
-// A chart for the frame: wheel zooms round the pointer, a left drag draws the
-// rectangle to zoom into, a right or middle drag pans, a double-click shows all
-// again. Two vertical and two horizontal cursors: drag one to move it, or
-// Ctrl+click (Shift+click) to bring the nearer vertical (horizontal) one there.
+// A chart for the frame: wheel zooms round the pointer (with Ctrl or Shift the
+// time only), a left drag draws the rectangle to zoom into, a right or middle
+// drag pans, a right click asks for the menu, a double-click shows all again. Two vertical and two horizontal cursors:
+// drag one to move it, or Ctrl+click (Shift+click) to bring the nearer vertical (horizontal) one there.
 class TraceView : public QChartView {
     Q_OBJECT
 public:
@@ -37,6 +37,8 @@ public:
 
 signals:
     void cursorsMoved();
+    // A right click that did not pan: the plot's menu, at this point of the screen.
+    void menuAsked(const QPoint& global);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
@@ -53,12 +55,14 @@ private:
     QValueAxis* y_ = nullptr;
     PolylineItem* trace_ = nullptr;
     std::array<QLineSeries*, 2> vLines_{}, hLines_{};
-    std::array<double, 2> vx_{128, 384}, hy_{64, 192};
+    // Apart from the trigger's position (128 unless set), whose mark would hide x1.
+    std::array<double, 2> vx_{192, 448}, hy_{64, 192};
     QRectF full_{0, 0, 512, 255};
     int dragging_ = -1;
     bool draggingVertical_ = false;
     bool panning_ = false;
     QPointF panFrom_;
+    QPointF pressedAt_; // where the right or middle button went down
 };
 
 // A chart that repaints its plot area many times a second, made to do it

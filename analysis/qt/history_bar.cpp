@@ -74,6 +74,11 @@ void HistoryBar::show(Changes c)
     Say(line_, source.isEmpty() ? frameLine() : tr("%1: %2").arg(source, frameLine()));
 }
 
+QString HistoryBar::lineText() const
+{
+    return line_->text();
+}
+
 // Which frame is shown and where in the history it is: "frame 12 (3 of 40),
 // 12:03:07.412, newest", or that it has left the history; what is not whole
 // in it, and what of it the alignment left out of the measurements.

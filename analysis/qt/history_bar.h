@@ -22,6 +22,8 @@ public:
     explicit HistoryBar(Bench& bench, QWidget* parent = nullptr);
 
     void show(Changes changes);
+    // The line as it reads now, for a plot's picture to carry under it.
+    QString lineText() const;
 
 signals:
     // "Export frame…" (false) or "Export history…" (true).

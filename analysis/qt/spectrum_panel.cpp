@@ -7,11 +7,13 @@
 #include "analysis/qt/axes.h"
 #include "analysis/qt/chart_view.h"
 #include "analysis/qt/controls.h"
+#include "analysis/qt/plot_theme.h"
 #include "analysis/qt/polyline_item.h"
 #include "analysis/qt/steady_label.h"
 #include "analysis/qt/waterfall_view.h"
 #include "analysis/readout.h"
 #include "analysis/unit_texts.h"
+#include "analysis/waterfall_axes.h"
 
 #include <QCategoryAxis>
 #include <QChartView>
@@ -27,8 +29,9 @@
 namespace analysis {
 namespace {
 
-// Narrower, the waterfall's bins merge into a smear.
-constexpr int kLeastWaterfallWidth = 256;
+// Under the spectrum: a pixel line a row at the least, so that a click reaches
+// every row, and room for the frequency axis.
+constexpr int kLeastWaterfallHeight = Overlays::kWaterfallRows + 60;
 
 // The levels the waterfall's colours span: the spectrum's own axis, in counts or dB.
 WaterfallRange waterfallRange(bool decibels)
@@ -50,8 +53,8 @@ SpectrumPanel::SpectrumPanel(Bench& bench, QWidget* parent)
     SteadyLabel* peaks = SteadyLine(peaksText_, "Peaks");
     peaks->wrapLines();
     column->addWidget(peaks);
-    // The waterfall beside the chart only: the line of peaks above keeps the row's width.
-    column->addWidget(besideTheWaterfall(buildChart()));
+    // The waterfall under the chart only: the line of peaks stays over both.
+    column->addWidget(overTheWaterfall(buildChart()));
     connect(windowFn_, &QComboBox::currentIndexChanged, this, [this] { change(); });
     connect(scale_, &QComboBox::currentIndexChanged, this, [this] { change(); });
     connect(removeDc_, &QCheckBox::toggled, this, [this] { change(); });
@@ -87,7 +90,8 @@ QChartView* SpectrumPanel::buildChart()
     chart->setMargins(QMargins(4, 4, 4, 4));
     peakSeries_ = new QScatterSeries;
     peakSeries_->setMarkerSize(8);
-    peakSeries_->setColor(QColor(0xC0, 0x30, 0x30));
+    const PlotColours& colours = PlotColoursOn(this);
+    peakSeries_->setColor(Rgb(colours.peaks));
     // The peaks' numbers are in the line above the chart, rounded as a person reads them.
     binAxis_ = new QCategoryAxis;
     binAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -97,7 +101,8 @@ QChartView* SpectrumPanel::buildChart()
     chart->addSeries(peakSeries_);
     peakSeries_->attachAxis(binAxis_);
     peakSeries_->attachAxis(levelAxis_);
-    spectrumLine_ = new PolylineItem(chart, binAxis_, levelAxis_, QPen(QColor(0x20, 0x50, 0xA0), 1));
+    ThemeAxes(chart, colours);
+    spectrumLine_ = new PolylineItem(chart, binAxis_, levelAxis_, QPen(Rgb(colours.spectrum), 1));
     spectrumView_ = new QChartView(chart);
     spectrumView_->setObjectName(QStringLiteral("Spectrum"));
     spectrumView_->setMinimumHeight(180);
@@ -105,19 +110,22 @@ QChartView* SpectrumPanel::buildChart()
     return spectrumView_;
 }
 
-// The waterfall stands beside the spectrum, shown when the bench says so.
-QWidget* SpectrumPanel::besideTheWaterfall(QWidget* chart)
+// The waterfall stands under the spectrum, its bins under the spectrum's,
+// shown when the bench says so.
+QWidget* SpectrumPanel::overTheWaterfall(QWidget* chart)
 {
-    split_ = new QSplitter(Qt::Horizontal);
+    split_ = new QSplitter(Qt::Vertical);
     split_->addWidget(chart);
     waterfall_ = new WaterfallView;
     waterfall_->setObjectName(QStringLiteral("Waterfall"));
     waterfall_->setToolTip(tr("The spectra of the last frames, the newest at the top: click a row to show its frame"));
-    waterfall_->setMinimumHeight(Overlays::kWaterfallRows + 20);
-    waterfall_->setMinimumWidth(kLeastWaterfallWidth);
+    waterfall_->setMinimumHeight(kLeastWaterfallHeight);
     waterfall_->setVisible(false);
+    waterfall_->setPointText([this](int row, int bin) { return waterfallPointText(row, bin); });
     split_->addWidget(waterfall_);
     split_->setChildrenCollapsible(false);
+    connect(spectrumView_->chart(), &QChart::plotAreaChanged, this, [this] { alignWaterfall(); });
+    connect(split_, &QSplitter::splitterMoved, this, [this] { alignWaterfall(); });
     connect(waterfall_, &WaterfallView::rowClicked, this, [this](int row) {
         const auto frames = static_cast<int>(bench_.viewer().history().size());
         if (row < frames)
@@ -194,7 +202,9 @@ void SpectrumPanel::drawAxes(int points, double hzPerBin)
     const QRectF area = spectrumView_->chart()->plotArea();
     const Axis axis = FrequencyAxis(0, top, hzPerBin, TickTarget(area.width()));
     LabelAxis(binAxis_, axis, QLocale().decimalPoint());
-    Retitle(binAxis_, hzPerBin > 0 ? AxisTitle(tr("frequency"), axis.unit.name) : tr("bin"));
+    const QString frequencyTitle = hzPerBin > 0 ? AxisTitle(tr("frequency"), axis.unit.name) : tr("bin");
+    Retitle(binAxis_, frequencyTitle);
+    labelWaterfall(axis, top, frequencyTitle);
     const bool decibels = bench_.viewer().spectrumSettings().decibels;
     const Calibration& calibration = bench_.viewer().calibration();
     const WaterfallRange range = waterfallRange(decibels);
@@ -213,9 +223,11 @@ void SpectrumPanel::showWaterfall(Changes c)
     if (c.touch(Changes::kWaterfallShown)) {
         const bool on = bench_.waterfallShown();
         waterfall_->setVisible(on);
-        if (on && split_->sizes().value(1) < kLeastWaterfallWidth) {
-            const int half = split_->width() / 2;
-            split_->setSizes({split_->width() - half, half});
+        // Room right of the spectrum for the waterfall's legend, so that the two share their bins' places.
+        spectrumView_->chart()->setMargins(QMargins(4, 4, on ? waterfall_->legendWidth() : 4, 4));
+        if (on && split_->sizes().value(1) < kLeastWaterfallHeight) {
+            const int half = split_->height() / 2;
+            split_->setSizes({split_->height() - half, half});
         }
     }
     if (c.touch(Changes::kWaterfall)) {
@@ -230,6 +242,57 @@ void SpectrumPanel::showWaterfall(Changes c)
     } else if (c.touch(Changes::kWaterfallRow)) {
         waterfall_->addNewest(bench_.overlays().waterfall());
     }
+}
+
+// The waterfall's picture spans the spectrum's plot area, across.
+void SpectrumPanel::alignWaterfall()
+{
+    const QRectF area = spectrumView_->chart()->plotArea();
+    const auto x = [this](double sceneX) {
+        const QPoint inView = spectrumView_->mapFromScene(QPointF(sceneX, 0));
+        return waterfall_->mapFromGlobal(spectrumView_->viewport()->mapToGlobal(inView)).x();
+    };
+    waterfall_->setImageSpan(x(area.left()), x(area.right()));
+}
+
+// The waterfall's axes: the spectrum's across, the frames (or seconds, once
+// their times give a cycle) down.
+void SpectrumPanel::labelWaterfall(const Axis& frequency, double bins, const QString& frequencyTitle)
+{
+    const History& history = bench_.viewer().history();
+    const std::size_t rows = std::min<std::size_t>(history.size(), Overlays::kWaterfallRows);
+    std::vector<History::Time> times;
+    for (std::size_t i = history.size() - rows; i < history.size(); ++i)
+        times.push_back(history.at(i));
+    const double cycle = RowCycleSeconds(times);
+    const Axis time =
+        WaterfallTimeAxis(Overlays::kWaterfallRows, cycle, TickTarget(waterfall_->imageRect().height(), true));
+    const QString timeTitle = cycle > 0 ? AxisTitle(tr("time back"), time.unit.name) : tr("frames back");
+    waterfall_->setAxes(frequency, bins, frequencyTitle, time, timeTitle);
+    alignWaterfall();
+}
+
+// What the pointer is on: the bin (or its frequency), the frame and its level there.
+QString SpectrumPanel::waterfallPointText(int row, int bin) const
+{
+    const Viewer& viewer = bench_.viewer();
+    const Waterfall& waterfall = bench_.overlays().waterfall();
+    const History& history = viewer.history();
+    if (row >= waterfall.size() || static_cast<std::size_t>(row) >= history.size())
+        return {};
+    const std::vector<double>& levels = waterfall.levels(row);
+    if (bin < 0 || static_cast<std::size_t>(bin) >= levels.size())
+        return {};
+    WaterfallPoint at;
+    at.bin = bin;
+    at.points = viewer.spectrumPoints();
+    at.rateHz = viewer.sampleRate();
+    at.frame = history.number(history.size() - 1 - static_cast<std::size_t>(row));
+    at.back = row;
+    at.level = levels[static_cast<std::size_t>(bin)];
+    at.decibels = viewer.spectrumSettings().decibels;
+    return QString::fromStdString(
+        WaterfallPointText(at, viewer.calibration(), QLocale().decimalPoint().toStdString(), WindowTranslator()));
 }
 
 } // namespace analysis

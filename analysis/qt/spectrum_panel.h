@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysis/bench.h"
+#include "analysis/numbers.h"
 
 #include <QWidget>
 
@@ -22,8 +23,9 @@ class PolylineItem;
 class WaterfallView;
 
 // The spectrum of the frame shown as the bench has it: its window function,
-// scale and DC, the line of its peaks, the chart, and beside it the waterfall
-// of the last frames' spectra (a click on a row shows that row's frame).
+// scale and DC, the line of its peaks, the chart, and under it the waterfall
+// of the last frames' spectra on the same frequency axis (a click on a row
+// shows that row's frame, the pointer says what is there).
 class SpectrumPanel : public QWidget {
     Q_OBJECT
 public:
@@ -31,16 +33,20 @@ public:
 
     void show(Changes changes);
     WaterfallView* waterfallView() const { return waterfall_; }
+    QChartView* chartView() const { return spectrumView_; }
 
 private:
     QLayout* buildControls();
     QChartView* buildChart();
-    QWidget* besideTheWaterfall(QWidget* chart);
+    QWidget* overTheWaterfall(QWidget* chart);
     void change();
     void showSettings();
     void drawSpectrum();
     void drawAxes(int points, double hzPerBin);
     void showWaterfall(Changes changes);
+    void alignWaterfall();
+    void labelWaterfall(const Axis& frequency, double bins, const QString& frequencyTitle);
+    QString waterfallPointText(int row, int bin) const;
 
     Bench& bench_;
     QComboBox* windowFn_ = nullptr;

@@ -7,6 +7,7 @@
 #include "analysis/qt/chart_view.h"
 #include "analysis/qt/controls.h"
 #include "analysis/qt/density_item.h"
+#include "analysis/qt/plot_theme.h"
 #include "analysis/qt/polyline_item.h"
 #include "analysis/qt/steady_label.h"
 #include "analysis/qt/trigger_markers.h"
@@ -116,7 +117,8 @@ void TracePanel::buildOverlayItems()
 {
     QChart* chart = trace_->chart();
     density_ = new DensityItem(chart, trace_->xAxis(), trace_->yAxis());
-    referenceLine_ = new PolylineItem(chart, trace_->xAxis(), trace_->yAxis(), QPen(QColor(0xE0, 0x80, 0x10), 1));
+    referenceLine_ =
+        new PolylineItem(chart, trace_->xAxis(), trace_->yAxis(), QPen(Rgb(PlotColoursOn(this).reference), 1));
     density_->setZValue(trace_->trace()->zValue() - 0.2);
     referenceLine_->setZValue(trace_->trace()->zValue() - 0.1);
 }

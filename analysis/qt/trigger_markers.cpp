@@ -4,6 +4,7 @@
 #include "analysis/qt/trigger_markers.h"
 
 #include "analysis/qt/chart_view.h"
+#include "analysis/qt/plot_theme.h"
 #include "analysis/setup.h"
 
 #include <QLineSeries>
@@ -17,8 +18,9 @@ namespace {
 
 // Within this many pixels of the level line a press takes it, ahead of the cursors.
 constexpr double kGrip = 4;
-// The position's mark: this part of the plot's height, up from the time axis.
-constexpr double kMarkHeight = 0.06;
+// The position's mark: this part of the plot's height, up from the time axis;
+// the level's, the same part of its width in from the value axis.
+constexpr double kMarkLength = 0.06;
 
 } // namespace
 
@@ -27,12 +29,14 @@ TriggerMarkers::TriggerMarkers(TraceView* view)
       view_(view),
       viewport_(view->viewport()),
       level_(new QLineSeries),
+      levelMark_(new QLineSeries),
       position_(new QLineSeries)
 {
-    const QColor colour(0xE0, 0x80, 0x00);
+    const QColor colour = Rgb(PlotColoursOn(view).trigger);
     level_->setPen(QPen(colour, 1, Qt::DashDotLine));
     position_->setPen(QPen(colour, 3));
-    for (QLineSeries* s : {level_, position_}) {
+    levelMark_->setPen(QPen(colour, 3));
+    for (QLineSeries* s : {level_, levelMark_, position_}) {
         view->chart()->addSeries(s);
         s->attachAxis(view->xAxis());
         s->attachAxis(view->yAxis());
@@ -53,12 +57,14 @@ void TriggerMarkers::setTrigger(const TriggerSettings& settings)
 void TriggerMarkers::place()
 {
     const bool on = settings_.mode != TriggerMode::Off;
-    level_->setVisible(on);
-    position_->setVisible(on);
+    for (QLineSeries* s : {level_, levelMark_, position_})
+        s->setVisible(on);
     const QValueAxis* x = view_->xAxis();
     const QValueAxis* y = view_->yAxis();
     level_->replace({QPointF(x->min(), settings_.level), QPointF(x->max(), settings_.level)});
-    const double low = y->min(), high = y->min() + kMarkHeight * (y->max() - y->min());
+    const double left = x->min(), right = x->min() + kMarkLength * (x->max() - x->min());
+    levelMark_->replace({QPointF(left, settings_.level), QPointF(right, settings_.level)});
+    const double low = y->min(), high = y->min() + kMarkLength * (y->max() - y->min());
     position_->replace({QPointF(settings_.position, low), QPointF(settings_.position, high)});
 }
 

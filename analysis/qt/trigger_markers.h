@@ -14,7 +14,8 @@ namespace analysis {
 class TraceView;
 
 // The trigger on the trace: its level as a horizontal line a person drags to
-// set it, and its position as a mark on the time axis. Both are hidden while
+// set it, with a mark on the value axis where the line may be lost in the
+// trace, and its position as a mark on the time axis. Both are hidden while
 // the trigger is off.
 class TriggerMarkers : public QObject {
     Q_OBJECT
@@ -23,6 +24,7 @@ public:
 
     void setTrigger(const TriggerSettings& settings);
     QLineSeries* levelLine() const { return level_; }
+    QLineSeries* levelMark() const { return levelMark_; }
     QLineSeries* positionMark() const { return position_; }
 
 signals:
@@ -41,6 +43,7 @@ private:
     // viewport's last events still come here.
     QObject* viewport_;
     QLineSeries* level_;
+    QLineSeries* levelMark_;
     QLineSeries* position_;
     TriggerSettings settings_;
     bool dragging_ = false;

@@ -3,8 +3,12 @@
 
 #include "analysis/qt/waterfall_view.h"
 
+#include "analysis/overlays.h"
+
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstring>
@@ -45,6 +49,45 @@ WaterfallView::WaterfallView(QWidget* parent)
 {
     setMinimumHeight(120);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void WaterfallView::setAxes(const Axis& frequency, double bins, const QString& frequencyTitle, const Axis& time,
+                            const QString& timeTitle)
+{
+    frequency_ = frequency;
+    bins_ = bins;
+    frequencyTitle_ = frequencyTitle;
+    time_ = time;
+    timeTitle_ = timeTitle;
+    legend_ = QPixmap();
+    update();
+}
+
+void WaterfallView::setImageSpan(int left, int right)
+{
+    if (left == spanLeft_ && right == spanRight_)
+        return;
+    spanLeft_ = left;
+    spanRight_ = right;
+    legend_ = QPixmap();
+    update();
+}
+
+// Beside the rows: their labels, a tick and the title turned upright.
+int WaterfallView::leftRoom() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    int widest = 0;
+    for (int i = 0; i < time_.ticks.count; ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(TickLabel(time_.ticks, i))));
+    return metrics.height() + 4 + widest + kTickLength + 2;
+}
+
+// Under the picture: the frequency's labels and its title.
+int WaterfallView::bottomRoom() const
+{
+    return 2 * fontMetrics().height() + kTickLength + 4;
 }
 
 void WaterfallView::setRange(const WaterfallRange& range, const QStringList& legend)
@@ -114,7 +157,12 @@ void WaterfallView::rebuild(const Waterfall& waterfall)
 
 QRect WaterfallView::imageRect() const
 {
-    return rect().adjusted(0, 0, -legendWidth_, 0);
+    const int right = width() - legendWidth_;
+    const int left = spanLeft_ >= 0 && spanRight_ > spanLeft_ ? std::max(spanLeft_, 0) : leftRoom();
+    const int end = spanLeft_ >= 0 && spanRight_ > spanLeft_ ? std::min(spanRight_, right) : right;
+    // Half a line over the top row, for the label there.
+    const int top = fontMetrics().height() / 2;
+    return QRect(QPoint(left, top), QPoint(end - 1, height() - bottomRoom() - 1));
 }
 
 int WaterfallView::rowAt(QPoint at) const
@@ -124,6 +172,14 @@ int WaterfallView::rowAt(QPoint at) const
         return -1;
     const int row = (at.y() - area.top()) * image_.height() / area.height();
     return row < filled_ ? row : -1;
+}
+
+int WaterfallView::binAt(QPoint at) const
+{
+    const QRect area = imageRect();
+    if (image_.isNull() || !area.contains(at) || area.width() <= 0)
+        return -1;
+    return (at.x() - area.left()) * image_.width() / area.width();
 }
 
 void WaterfallView::paintEvent(QPaintEvent*)
@@ -140,7 +196,44 @@ void WaterfallView::paintEvent(QPaintEvent*)
         QPainter legend(&legend_);
         paintLegend(legend, QRect(kBarLeft, area.top() + 6, kBarWidth, std::max(0, area.height() - 12)));
     }
-    painter.drawPixmap(area.right() + 1, 0, legend_);
+    painter.drawPixmap(width() - legendWidth_, 0, legend_);
+    paintAxes(painter, area);
+}
+
+void WaterfallView::paintAxes(QPainter& painter, const QRect& area) const
+{
+    painter.setPen(palette().text().color());
+    const QFontMetrics metrics = fontMetrics();
+    const QString point = QLocale().decimalPoint();
+    const int textHeight = metrics.height();
+    if (bins_ > 0)
+        for (int i = 0; i < frequency_.ticks.count; ++i) {
+            const double at = frequency_.at(i);
+            if (at < 0 || at > bins_)
+                continue;
+            const int x = area.left() + static_cast<int>(at / bins_ * area.width() + 0.5);
+            painter.drawLine(x, area.bottom() + 1, x, area.bottom() + kTickLength);
+            const QString label = QString::fromStdString(TickLabel(frequency_.ticks, i, point.toStdString()));
+            painter.drawText(QRect(x - 40, area.bottom() + kTickLength + 1, 80, textHeight), Qt::AlignHCenter, label);
+        }
+    painter.drawText(QRect(area.left(), height() - textHeight - 1, area.width(), textHeight), Qt::AlignHCenter,
+                     frequencyTitle_);
+    const int rows = image_.isNull() ? Overlays::kWaterfallRows : image_.height();
+    for (int i = 0; i < time_.ticks.count; ++i) {
+        const double at = time_.at(i);
+        if (at < 0 || at > rows)
+            continue;
+        const int y = area.top() + static_cast<int>(at / rows * area.height() + 0.5);
+        painter.drawLine(area.left() - kTickLength, y, area.left() - 1, y);
+        const QString label = QString::fromStdString(TickLabel(time_.ticks, i, point.toStdString()));
+        painter.drawText(QRect(0, y - textHeight / 2, area.left() - kTickLength - 2, textHeight),
+                         Qt::AlignRight | Qt::AlignVCenter, label);
+    }
+    painter.save();
+    painter.translate(0, area.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRect(-area.height() / 2, 0, area.height(), textHeight), Qt::AlignHCenter, timeTitle_);
+    painter.restore();
 }
 
 // A bar of the colours, the highest level at the top, with the range's ends and middle.
@@ -159,6 +252,21 @@ void WaterfallView::paintLegend(QPainter& painter, const QRect& bar) const
     for (int i = 0; i < std::min(static_cast<int>(std::size(ys)), static_cast<int>(legendTexts_.size())); ++i)
         painter.drawText(QRect(kLegendTextLeft, ys[i] - 8, legendWidth_ - kLegendTextLeft, 16),
                          Qt::AlignLeft | Qt::AlignVCenter, legendTexts_[i]);
+}
+
+QString WaterfallView::textAt(QPoint at) const
+{
+    const int row = rowAt(at), bin = binAt(at);
+    return row >= 0 && bin >= 0 && pointText_ ? pointText_(row, bin) : QString();
+}
+
+void WaterfallView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (const QString said = textAt(event->position().toPoint()); !said.isEmpty())
+        QToolTip::showText(event->globalPosition().toPoint(), said, this);
+    else
+        QToolTip::hideText();
+    QWidget::mouseMoveEvent(event);
 }
 
 void WaterfallView::mousePressEvent(QMouseEvent* event)

@@ -77,6 +77,7 @@ void AnalysisWindow::placePanels()
     split->addWidget(spectrumPanel_);
     root->addWidget(split, 1);
     root->addWidget(historyBar_);
+    attachPictureMenus();
 }
 
 void AnalysisWindow::wirePanels()
@@ -132,18 +133,24 @@ void AnalysisWindow::saveSettings() const
     WriteBenchSettings(bench_.settings(), file);
 }
 
-void AnalysisWindow::placeBeside(const Rect& scope, std::span<const Rect> screens)
+void AnalysisWindow::placeBeside(const ScopeLayout& scope, std::span<const Rect> screens, const Margins& unframed)
 {
     if (screens.empty())
         return;
-    // The rectangles are frames; the window's size is without its frame.
-    const int frameWidth = frameGeometry().width() - width(), frameHeight = frameGeometry().height() - height();
+    // The rectangles are frames: the window manager's once it has framed the
+    // window, else as the caller expects it to.
+    const auto rect = [](const QRect& r) { return Rect{r.x(), r.y(), r.width(), r.height()}; };
+    const Margins margins =
+        frameGeometry() == geometry() ? unframed : MarginsBetween(rect(frameGeometry()), rect(geometry()));
     const QSize least = minimumSizeHint().expandedTo(minimumSize());
-    const Rect place = remembered_ ? KeptPlace(*remembered_, screens)
-                                   : FirstPlace(scope, {width() + frameWidth, height() + frameHeight},
-                                                {least.width() + frameWidth, least.height() + frameHeight}, screens);
-    resize(place.width - frameWidth, place.height - frameHeight);
-    move(place.x, place.y);
+    const Size leastFrame = Framed(Size{least.width(), least.height()}, margins);
+    const Rect place = remembered_ ? KeptPlace(*remembered_, scope, leastFrame, screens)
+                                   : FirstPlace(scope, Framed(Size{width(), height()}, margins), leastFrame, screens);
+    // Its own area inside that frame: moved by the frame's corner before the
+    // window manager had framed it, its own area went there, and its title
+    // bar off the top of the screen.
+    const Rect client = ClientOf(place, margins);
+    setGeometry(client.x, client.y, client.width, client.height);
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* event)

@@ -74,9 +74,10 @@ public:
     using CalibrationAsker = std::function<std::optional<Calibration>(const Calibration& current)>;
     void setCalibrationAsker(CalibrationAsker asker) { askCalibration_ = std::move(asker); }
     TraceView* traceView() const;
-    // Beside the scope's frame the first time, else where it was left (kept
-    // within reach of the screens there are now).
-    void placeBeside(const Rect& scopeFrame, std::span<const Rect> screens);
+    // Beside the scope the first time, else where it was left (kept within
+    // reach of the screens there are now). `unframed`: the frame the window
+    // manager is expected to give it, while it has given none yet.
+    void placeBeside(const ScopeLayout& scope, std::span<const Rect> screens, const Margins& unframed = {});
     // Shows frame i of the history (0 the oldest), or the newest with -1.
     void showHistoryFrame(int index);
 
@@ -158,6 +159,7 @@ private:
     void benchChanged(Changes changes) override;
     void loadSettings();
     void saveSettings() const;
+    void attachPictureMenus(); // window_pictures.cpp
     QString startingAt(const QString& name) const;
     QString exportName(const QString& name) const;
     void chosen(const QString& path);
@@ -170,7 +172,8 @@ private:
 
     // Files: frames exported, recordings opened, references (window_files.cpp).
     void exportFrames(bool all);
-    bool exportSession(const QString& path, const Viewer::Range& range);
+    // The frames of the range to `path`, in the format of its name.
+    void writeFrames(const QString& path, const Viewer::Range& range);
     void chooseRecording();
     void applySetupBeside(const QString& path);
     void framesRead(std::vector<files::RecordedFrame> frames);
@@ -201,8 +204,6 @@ private:
     QString besideNote_; // the setup beside the recording opened, for the status line
 };
 
-// What the choosers of recordings and references offer.
-QString RecordingFilters();
 // The reference as its file holds it, and back: `path` the file it is in.
 Reference ReferenceOf(files::RecordedFrame frame, const QString& path);
 files::RecordedFrame RecordedOf(const Reference& reference);

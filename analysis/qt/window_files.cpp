@@ -11,10 +11,9 @@
 #include "analysis/qt/status_row.h"
 #include "analysis/qt/views_bar.h"
 #include "analysis/qt/window.h"
-#include "files/export.h"
+#include "files/formats.h"
 #include "files/recording.h"
-#include "files/reference.h"
-#include "files/session.h"
+#include "files/reference_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,39 +22,41 @@
 
 namespace analysis {
 
-QString RecordingFilters()
-{
-    return AnalysisWindow::tr("Recordings (*.csv *.sr);;CSV table (*.csv);;sigrok session (*.sr)");
-}
-
 void AnalysisWindow::exportFrames(bool all)
 {
-    const History& history = viewer().history();
     const Viewer::Range range = viewer().exported(all);
     if (range.from == range.to)
         return;
     const QString path =
         chooseFile_(all ? tr("Export history") : tr("Export frame"),
                     startingAt(exportName(all ? QStringLiteral("history.csv") : QStringLiteral("frame.csv"))),
-                    tr("CSV table (*.csv)") + QStringLiteral(";;") + tr("sigrok session (*.sr)"));
+                    files::WriteFilters());
     if (path.isEmpty())
         return;
     chosen(path);
-    if (files::FormatOfName(path) == files::FrameFormat::Session) {
-        exportSession(path, range);
-        return;
-    }
-    QByteArray csv = files::RecordingHeader();
-    for (std::size_t i = range.from; i < range.to; ++i)
-        csv += files::RecordingRow(history.at(i), history.number(i), history.missing(i), history.samples(i),
-                                   history.suspect(i));
-    if (const panel::Outcome written = files::WriteExport(path, csv); !written.ok())
-        message_(written.message());
+    writeFrames(path, range);
+}
+
+void AnalysisWindow::writeFrames(const QString& path, const Viewer::Range& range)
+{
+    files::WriteOptions options{SessionOptionsFor(viewer().calibration(), viewer().sampleRate())};
+    if (!source().isEmpty())
+        options.channel.channel = source(); // the board the frames came from, named as the readers show a channel
+    const std::unique_ptr<files::FrameWriter> writer = files::FormatOfName(path)->writer();
+    panel::Outcome done = writer->open(path, options);
+    const History& history = viewer().history();
+    for (std::size_t i = range.from; done.ok() && i < range.to; ++i)
+        done = writer->append(
+            {history.at(i), history.number(i), history.missing(i), history.samples(i), history.suspect(i)});
+    if (done.ok())
+        done = writer->close();
+    if (!done.ok())
+        message_(done.message());
 }
 
 void AnalysisWindow::chooseRecording()
 {
-    const QString path = chooseOpen_(tr("Open recording"), dataFolder_, RecordingFilters());
+    const QString path = chooseOpen_(tr("Open recording"), dataFolder_, files::ReadFilters());
     if (!path.isEmpty())
         openRecording(path);
 }
@@ -137,22 +138,6 @@ void AnalysisWindow::loadFinished(bool read, const QStringList& notes)
     emit recordingOpened(read);
 }
 
-bool AnalysisWindow::exportSession(const QString& path, const Viewer::Range& range)
-{
-    files::SessionWriter writer;
-    files::SessionOptions options = SessionOptionsFor(viewer().calibration(), viewer().sampleRate());
-    if (!source().isEmpty())
-        options.channel = source(); // the board the frames came from, named as the readers show a channel
-    panel::Outcome done = writer.open(path, options);
-    for (std::size_t i = range.from; done.ok() && i < range.to; ++i)
-        done = writer.append(history().samples(i));
-    if (done.ok())
-        done = writer.close();
-    if (!done.ok())
-        message_(done.message());
-    return done.ok();
-}
-
 void AnalysisWindow::saveReference()
 {
     const auto& reference = overlays().reference();
@@ -172,7 +157,7 @@ void AnalysisWindow::saveReference()
 
 void AnalysisWindow::loadReference()
 {
-    const QString path = chooseOpen_(tr("Load reference"), dataFolder_, RecordingFilters());
+    const QString path = chooseOpen_(tr("Load reference"), dataFolder_, files::ReadFilters());
     if (path.isEmpty())
         return;
     QString why;

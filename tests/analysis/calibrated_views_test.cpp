@@ -287,6 +287,7 @@ TEST_F(CalibratedViews, OffIsCountsAndCancelKeepsTheCalibration)
 // the waterfall's legend; the arrows step a count, up in the unit.
 TEST_F(CalibratedViews, TheTriggerLevelTheReferenceAndTheWaterfallReadInTheUnit)
 {
+    // Each row names its Calibration: without it GCC 12 at -O3 warns falsely that its unit may be uninitialised.
     const struct {
         const char* name;
         Calibration calibration;
@@ -299,7 +300,7 @@ TEST_F(CalibratedViews, TheTriggerLevelTheReferenceAndTheWaterfallReadInTheUnit)
         QStringList legend;
     } rows[] = {
         {"counts",
-         {},
+         Calibration{},
          false,
          "150 counts",
          "90",
@@ -308,7 +309,7 @@ TEST_F(CalibratedViews, TheTriggerLevelTheReferenceAndTheWaterfallReadInTheUnit)
          "Reference: max |\u0394| 8.0 counts, RMS \u0394 0.35 counts",
          {"130 counts", "65 counts", "0 counts"}},
         {"volts",
-         {0.02, -2.5, "V"},
+         Calibration{0.02, -2.5, "V"},
          false,
          "0.50 V",
          "1",
@@ -317,7 +318,7 @@ TEST_F(CalibratedViews, TheTriggerLevelTheReferenceAndTheWaterfallReadInTheUnit)
          "Reference: max |\u0394| 0.160 V, RMS \u0394 0.0071 V",
          {"2.60 V", "1.30 V", "0.00 V"}},
         {"volts with the locale's comma",
-         {0.02, -2.5, "V"},
+         Calibration{0.02, -2.5, "V"},
          true,
          "0,50 V",
          "-1,5",
@@ -326,7 +327,7 @@ TEST_F(CalibratedViews, TheTriggerLevelTheReferenceAndTheWaterfallReadInTheUnit)
          "Reference: max |\u0394| 0,160 V, RMS \u0394 0,0071 V",
          {"2,60 V", "1,30 V", "0,00 V"}},
         {"a gain below 0: up in the unit is down in counts",
-         {-0.5, 100, "deg"},
+         Calibration{-0.5, 100, "deg"},
          false,
          "25.0 deg",
          "90",

@@ -140,6 +140,8 @@ TEST(Readings, DigitsTheResolutionGivesInTheUnitsAsked)
         const char* unit;
     };
     const SineInVolts counts(1, 0), volts(0.02, -2.56), inverted(-0.02, 2.56);
+    // Each row names its Calibration and format: without it GCC 12 at -O3 warns falsely that their texts may be
+    // uninitialised.
     const struct {
         const char* name;
         analysis::Calibration calibration;
@@ -148,9 +150,9 @@ TEST(Readings, DigitsTheResolutionGivesInTheUnitsAsked)
         std::vector<Expected> readings; // min, max, mean, peak-to-peak, RMS, AC RMS, period, frequency, duty cycle
     } rows[] = {
         {"counts and samples",
-         {},
+         analysis::Calibration{},
          0,
-         {},
+         analysis::ReadingFormat{},
          {{50, 0, "counts"},
           {150, 0, "counts"},
           {counts.mean, 1, "counts"},
@@ -161,9 +163,9 @@ TEST(Readings, DigitsTheResolutionGivesInTheUnitsAsked)
           {1 / 64.0, 5, "1/sample"},
           {50, 1, "%"}}},
         {"volts at 6400 samples a second",
-         {0.02, -2.56, "V"},
+         analysis::Calibration{0.02, -2.56, "V"},
          6400,
-         {},
+         analysis::ReadingFormat{},
          {{-1.56, 2, "V"},
           {0.44, 2, "V"},
           {volts.mean, 4, "V"},
@@ -174,9 +176,9 @@ TEST(Readings, DigitsTheResolutionGivesInTheUnitsAsked)
           {100, 1, "Hz"},
           {50, 1, "%"}}},
         {"a gain below 0 turns min and max round",
-         {-0.02, 2.56, "V"},
+         analysis::Calibration{-0.02, 2.56, "V"},
          0,
-         {},
+         analysis::ReadingFormat{},
          {{-0.44, 2, "V"},
           {1.56, 2, "V"},
           {inverted.mean, 4, "V"},
@@ -187,7 +189,7 @@ TEST(Readings, DigitsTheResolutionGivesInTheUnitsAsked)
           {1 / 64.0, 5, "1/sample"},
           {50, 1, "%"}}},
         {"copied: s and Hz",
-         {0.02, -2.56, "V"},
+         analysis::Calibration{0.02, -2.56, "V"},
          6400,
          analysis::kCopiedFormat,
          {{-1.56, 2, "V"},
@@ -200,9 +202,9 @@ TEST(Readings, DigitsTheResolutionGivesInTheUnitsAsked)
           {100, 1, "Hz"},
           {50, 1, "%"}}},
         {"a fast board: microseconds and kilohertz",
-         {},
+         analysis::Calibration{},
          1.5e6,
-         {",", true},
+         analysis::ReadingFormat{",", true},
          {{50, 0, "counts"},
           {150, 0, "counts"},
           {counts.mean, 1, "counts"},

@@ -141,6 +141,7 @@ TEST(Numbers, TimeAndFrequencyAxesReadInTheirShortestUnit)
 // the calibration's unit, each at the count whose value it says.
 TEST(Numbers, LevelAxesTickInTheUnitAtTheirCounts)
 {
+    // Each row names its Calibration: without it GCC 12 at -O3 warns falsely that its unit may be uninitialised.
     const struct {
         const char* name;
         Calibration calibration;
@@ -148,27 +149,27 @@ TEST(Numbers, LevelAxesTickInTheUnitAtTheirCounts)
         std::vector<std::string> labels;
         std::vector<double> at; // the counts where they lie
     } rows[] = {
-        {"counts", {}, 0, 255, {"0", "50", "100", "150", "200", "250"}, {0, 50, 100, 150, 200, 250}},
+        {"counts", Calibration{}, 0, 255, {"0", "50", "100", "150", "200", "250"}, {0, 50, 100, 150, 200, 250}},
         {"volts from -2.5 V at count 0",
-         {0.02, -2.5, "V"},
+         Calibration{0.02, -2.5, "V"},
          0,
          255,
          {"-2", "-1", "0", "1", "2"},
          {25, 75, 125, 175, 225}},
         {"a gain below 0: the values fall as the counts rise",
-         {-0.5, 100, "deg"},
+         Calibration{-0.5, 100, "deg"},
          0,
          255,
          {"0", "50", "100"},
          {200, 100, 0}},
         {"zoomed into a count",
-         {0.02, -2.5, "V"},
+         Calibration{0.02, -2.5, "V"},
          100,
          101,
          {"-0.500", "-0.495", "-0.490", "-0.485", "-0.480"},
          {100, 100.25, 100.5, 100.75, 101}},
         {"an offset far from the steps",
-         {1e-3, 1000, "V"},
+         Calibration{1e-3, 1000, "V"},
          0,
          255,
          {"1000.00", "1000.05", "1000.10", "1000.15", "1000.20", "1000.25"},
@@ -250,14 +251,14 @@ TEST(Texts, EveryUnitGoesThroughTheTranslator)
     std::vector<std::pair<std::string, std::string>> asked;
     const Translator translator([&asked](const char* context, const char* text) {
         asked.emplace_back(context, text);
-        return "<" + std::string(text) + ">";
+        return std::string("<") + text + ">";
     });
     std::vector<Unit> units(std::begin(kTimeUnits), std::end(kTimeUnits));
     units.insert(units.end(), std::begin(kFrequencyUnits), std::end(kFrequencyUnits));
     units.push_back(kSampleUnit);
     units.push_back(kBinUnit);
     for (const Unit& u : units) {
-        EXPECT_EQ(UnitText(u.name, translator), "<" + std::string(u.name) + ">");
+        EXPECT_EQ(UnitText(u.name, translator), std::string("<") + u.name + ">");
         ASSERT_FALSE(asked.empty());
         EXPECT_EQ(asked.back().first, "analysis::Readings");
     }

@@ -68,21 +68,22 @@ TEST(Placement, FirstBesideTheScopeNeverOverIt)
          {kLeft, kRight},
          {1800, 100, 1200, 900},
          {900, 100, 900, 640}},
-        // Right: covers 320x640 of it; below 900x340, left 340x640, above 900x280.
-        {"no free place: the one covering least of it, at its least width",
+        // At its least, in the top right corner it covers 320x280 of it; level
+        // with its top 320x480, in the top left corner 340x280.
+        {"no free place: at its least size, where it covers the least of it",
          {kLeft},
          {300, 200, 1300, 700},
-         {1280, 200, 640, 640}},
-        {"a maximised scope: the first place, at its least width", {kLeft}, kLeft, {1280, 0, 640, 640}},
-        {"no room on a small screen: as small as it may be, as high as the screen",
+         {1280, 0, 640, 480}},
+        {"a maximised scope: at its least size, on its right", {kLeft}, kLeft, {1280, 0, 640, 480}},
+        {"no room on a small screen: at its least size, in the corner that covers least of it",
          {{0, 0, 1024, 600}},
          {0, 0, 500, 300},
-         {384, 0, 640, 600}},
+         {384, 120, 640, 480}},
         {"no screens known: to the right", {}, {10, 20, 300, 200}, {310, 20, 900, 640}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(FirstPlace(row.scope, kWanted, kLeast, row.screens), row.place);
+        EXPECT_EQ(FirstPlace({row.scope, {}}, kWanted, kLeast, row.screens), row.place);
     }
 }
 
@@ -101,11 +102,12 @@ TEST(Placement, TheCommonScreens)
          {{0, 0, 1366, 768}},
          {0, 0, 697, 442},
          {697, 0, 669, 720}},
-        // 611 columns each side: the least it covers is 56 columns of its right edge.
-        {"1920x1080, the scope in the middle: no room, the right",
+        // 611 columns each side: the least it covers is 56 columns of its right
+        // edge, as high up (or as low down) as the screen lets it be.
+        {"1920x1080, the scope in the middle: no room, at its least size over the least of it",
          {{0, 0, 1920, 1080}},
          {611, 319, 697, 442},
-         {1252, 319, 668, 720}},
+         {1252, 0, 668, 560}},
         {"1920x1080, the scope at the left: its size", {{0, 0, 1920, 1080}}, {0, 0, 697, 442}, {697, 0, 908, 720}},
         {"two screens, the first full: on the second",
          {{0, 0, 1366, 768}, {1366, 0, 1920, 1080}},
@@ -114,7 +116,7 @@ TEST(Placement, TheCommonScreens)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(FirstPlace(row.scope, wanted, least, row.screens), row.place);
+        EXPECT_EQ(FirstPlace({row.scope, {}}, wanted, least, row.screens), row.place);
     }
 }
 
@@ -133,7 +135,7 @@ TEST(Placement, FirstPlaceIsOnAScreenForAnyScope)
         const Size wanted{size(random), size(random)};
         const Size least{std::min(wanted.width, size(random)), std::min(wanted.height, size(random))};
         SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run));
-        const Rect place = FirstPlace(scope, wanted, least, screens);
+        const Rect place = FirstPlace({scope, {}}, wanted, least, screens);
         EXPECT_TRUE(whole(place));
         EXPECT_LE(place.width, wanted.width);
         EXPECT_LE(place.height, wanted.height);
@@ -149,6 +151,88 @@ TEST(Placement, FirstPlaceIsOnAScreenForAnyScope)
                 EXPECT_FALSE(whole(free)) << "a free place was there";
         }
     }
+}
+
+// A bench instrument's window, its frame at `frame`: a plot at the left, and
+// its controls in a column at its right, or also in a row along its bottom.
+ScopeLayout Instrument(const Rect& frame, bool rowOfButtons)
+{
+    ScopeLayout scope{frame, {{frame.x + 560, frame.y + 30, 120, 220}}};
+    if (rowOfButtons)
+        scope.controls.push_back({frame.x + 20, frame.y + 320, 660, 80});
+    return scope;
+}
+
+TEST(Placement, WhereNoSideIsFreeTheScopesControlsAreLeftUncovered)
+{
+    const Size wanted{900, 700}, least{660, 560};
+    const Rect laptop{0, 0, 1366, 768}, small{0, 0, 1024, 768};
+    const struct {
+        const char* name;
+        Rect screen;
+        ScopeLayout scope;
+        Rect place;
+    } rows[] = {
+        // 333 columns either side: either way it covers 327 of the scope's.
+        {"controls at its right: over its left", laptop, Instrument({333, 164, 700, 440}, false), {0, 0, 660, 560}},
+        {"controls along its top: over its lower part",
+         small,
+         {{100, 100, 800, 600}, {{120, 130, 760, 60}}},
+         {364, 208, 660, 560}},
+        // Every place crosses the row of buttons: the least of it, and of the column, covered.
+        {"no place leaves them all: the fewest of their pixels covered",
+         small,
+         Instrument({0, 0, 700, 440}, true),
+         {364, 208, 660, 560}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(FirstPlace(row.scope, wanted, least, std::vector<Rect>{row.screen}), row.place);
+    }
+}
+
+// Wherever the scope and its controls are and no side is free: no place of
+// the window's least size, anywhere on a screen, covers less of the controls
+// (or as little of them, and less of the scope).
+TEST(Placement, NowhereFreeNoPlaceCoversLessOfTheControls)
+{
+    const unsigned seed = 11;
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> x(-200, 1500), y(-100, 700), size(700, 1700), least(500, 900);
+    std::uniform_int_distribution<int> controls(1, 5), fraction(0, 100);
+    const std::vector<Rect> screens{kLeft};
+    const auto cover = [](const Rect& place, const ScopeLayout& scope) {
+        long long controls = 0;
+        for (const Rect& c : scope.controls)
+            controls += OverlapArea(place, c);
+        return std::pair(controls, OverlapArea(place, scope.frame));
+    };
+    int overScope = 0;
+    for (int run = 0; run < 200; ++run) {
+        ScopeLayout scope{{x(random), y(random), size(random), size(random)}, {}};
+        for (int n = controls(random); n > 0; --n) {
+            const int w = scope.frame.width * fraction(random) / 400 + 1,
+                      h = scope.frame.height * fraction(random) / 400 + 1;
+            scope.controls.push_back({scope.frame.x + (scope.frame.width - w) * fraction(random) / 100,
+                                      scope.frame.y + (scope.frame.height - h) * fraction(random) / 100, w, h});
+        }
+        const Size smallest{least(random), least(random)};
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run));
+        const Rect place = FirstPlace(scope, {1000, 800}, smallest, screens);
+        ASSERT_TRUE(WholeOnAScreen(place, screens));
+        if (OverlapArea(place, scope.frame) == 0)
+            continue;
+        ++overScope;
+        const auto found = cover(place, scope);
+        for (const Rect& s : screens) {
+            const Size size{std::min(smallest.width, s.width), std::min(smallest.height, s.height)};
+            for (int px = s.x; px + size.width <= s.right(); px += 8)
+                for (int py = s.y; py + size.height <= s.bottom(); py += 8)
+                    ASSERT_LE(found, cover({px, py, size.width, size.height}, scope))
+                        << "at " << px << "," << py << " it covers less";
+        }
+    }
+    EXPECT_GT(overScope, 50) << "the runs where no side was free, the ones this test is for";
 }
 
 TEST(Placement, ARememberedPlaceComesBackWholeOnAScreen)
@@ -173,7 +257,32 @@ TEST(Placement, ARememberedPlaceComesBackWholeOnAScreen)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(KeptPlace(row.remembered, row.screens), row.place);
+        EXPECT_EQ(KeptPlace(row.remembered, {}, {}, row.screens), row.place);
+    }
+}
+
+// Brought back onto the screen over the scope's controls, it would hide
+// them: beside the scope instead, as it opens the first time.
+TEST(Placement, ARememberedPlaceBroughtBackLeavesTheScopesControls)
+{
+    const Rect laptop{0, 0, 1366, 768};
+    const ScopeLayout scope = Instrument({0, 0, 700, 440}, true);
+    const Size least{660, 560};
+    const struct {
+        const char* name;
+        Rect remembered, place;
+    } rows[] = {
+        {"whole on the screen over the scope: kept, as it was left", {40, 40, 900, 700}, {40, 40, 900, 700}},
+        {"smaller than it can be now: made its least", {700, 100, 300, 200}, {700, 100, 660, 560}},
+        {"grown past the screen's edge: brought in", {1000, 100, 300, 200}, {706, 100, 660, 560}},
+        {"brought in clear of the controls: moved as little as can be", {700, 500, 660, 560}, {700, 208, 660, 560}},
+        // Moved in whole, it would lie over the column of controls, at x 466.
+        {"kept from a wider screen: beside the scope, as wide as the room", {1400, 0, 900, 700}, {700, 0, 666, 700}},
+        {"its screen gone: beside the scope", {2000, 300, 900, 700}, {700, 0, 666, 700}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(KeptPlace(row.remembered, scope, least, std::vector<Rect>{laptop}), row.place);
     }
 }
 
@@ -189,7 +298,7 @@ TEST(Placement, EveryRememberedPlaceEndsWholeOnAScreen)
     for (int run = 0; run < 3000; ++run) {
         const Rect remembered{x(random), y(random), size(random), size(random)};
         SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run));
-        const Rect place = KeptPlace(remembered, screens);
+        const Rect place = KeptPlace(remembered, {}, {}, screens);
         EXPECT_TRUE(whole(place));
         if (whole(remembered)) {
             EXPECT_EQ(place, remembered);

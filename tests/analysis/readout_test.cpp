@@ -107,7 +107,7 @@ TEST(CursorText, WordsAndUnitsGoThroughTheTranslator)
     const Translator translator([&](const char* context, const char* text) {
         EXPECT_STREQ(context, "analysis::Readings");
         const auto found = russian.find(text);
-        return found != russian.end() ? found->second : "?" + std::string(text);
+        return found != russian.end() ? found->second : std::string("?") + text;
     });
     EXPECT_EQ(CursorText({100, 150, 64, 192}, 1000, {0.5, 0, "V"}, ",", translator),
               "t1 100" NB "\u043c\u0441; t2 150" NB "\u043c\u0441; \u0394t 50" NB "\u043c\u0441; 1/\u0394t 20,0" NB

@@ -5,7 +5,7 @@
 // or stopped at once when another file is chosen.
 
 #include "analysis/qt/recording_loader.h"
-#include "files/reference.h"
+#include "files/reference_file.h"
 #include "tests/support/hostile_files.h"
 
 #include <QTemporaryDir>

@@ -90,7 +90,7 @@ TEST(SetupFile, AWrongLineIsNamedAndNothingIsTaken)
         const char* says;
     } rows[] = {
         {"an unknown section", "[trigger]\nmode=auto\n[sound]\n",
-         "setup.ini:3: unknown section: a setup has [trigger], [calibration], [spectrum], [display]"},
+         "setup.ini:3: unknown section: a setup has [trigger], [calibration], [spectrum], [display], [limits], [mask]"},
         {"a key for later", "[display]\nrate=100\nzoom=4\n", "setup.ini:3: unknown key 'zoom' in [display]"},
         {"averaging past the most", "[display]\naverage=257\n", "setup.ini:2: average must be from 0 to 256, not 257"},
         {"a negative average", "[display]\naverage=-2\n", "setup.ini:2: average must be from 0 to 256, not -2"},
@@ -196,7 +196,7 @@ TEST(SetupFile, NothingOfAnotherFileIsSaidBack)
         {"a password file", "root:$6$s3cr3tHash:19000:0:99999:7:::\n", "other:1: expected [section] or key=value"},
         {"a shell's variables", "PASSWORD=s3cr3t\n", "other:1: a key comes before any [section]"},
         {"another program's INI", "[s3cr3t]\npassword=x\n",
-         "other:1: unknown section: a setup has [trigger], [calibration], [spectrum], [display]"},
+         "other:1: unknown section: a setup has [trigger], [calibration], [spectrum], [display], [limits], [mask]"},
         {"a section left open", "[s3cr3t\n", "other:1: expected [section] or key=value"},
     };
     for (const auto& row : rows) {

@@ -151,7 +151,7 @@ TEST(TriggerStatus, TranslatedWholeWithTheTimeFilledIn)
     std::vector<std::string> contexts;
     const Translator brackets([&contexts](const char* context, const char* text) {
         contexts.emplace_back(context);
-        return "[" + std::string(text) + "]";
+        return std::string("[") + text + "]";
     });
     TriggerStatus status;
     run(status, "mn r x10 -20");

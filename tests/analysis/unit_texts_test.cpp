@@ -93,6 +93,7 @@ TEST(UnitTexts, ALevelTypedInTheUnitIsTheNearestCountWithinTheBoards)
 TEST(UnitTexts, TheReferenceDifferenceIsInTheUnit)
 {
     const ReferenceDifference eight{100, 8, 3.456, 12};
+    // Each row names its Calibration: without it GCC 12 at -O3 warns falsely that its unit may be uninitialised.
     const struct {
         const char* name;
         ReferenceDifference difference;
@@ -102,26 +103,14 @@ TEST(UnitTexts, TheReferenceDifferenceIsInTheUnit)
         std::string says;
     } rows[] = {
         {"nothing compared", {}, kVolts, ".", nullptr, "Reference: nothing to compare"},
-        {"counts", eight, {}, ".", nullptr, "Reference: max |\u0394| 8.0 counts, RMS \u0394 3.46 counts"},
+        {"counts", eight, Calibration{}, ".", nullptr, "Reference: max |\u0394| 8.0 counts, RMS \u0394 3.46 counts"},
         {"volts, to a tenth and a hundredth of a count", eight, kVolts, ".", nullptr,
          "Reference: max |\u0394| 0.160 V, RMS \u0394 0.0691 V"},
-        {"a gain below 0: sizes, never below 0",
-         eight,
-         {-0.5, 100, "deg"},
-         ".",
-         nullptr,
+        {"a gain below 0: sizes, never below 0", eight, Calibration{-0.5, 100, "deg"}, ".", nullptr,
          "Reference: max |\u0394| 4.00 deg, RMS \u0394 1.728 deg"},
-        {"the offset plays no part",
-         eight,
-         {0.02, 1e6, "V"},
-         ".",
-         nullptr,
+        {"the offset plays no part", eight, Calibration{0.02, 1e6, "V"}, ".", nullptr,
          "Reference: max |\u0394| 0.160 V, RMS \u0394 0.0691 V"},
-        {"in Russian",
-         eight,
-         {},
-         ",",
-         &kRussian,
+        {"in Russian", eight, Calibration{}, ",", &kRussian,
          "\u042d\u0442\u0430\u043b\u043e\u043d: 8,0 \u0435\u0434., 3,46 \u0435\u0434."},
     };
     for (const auto& row : rows) {

@@ -10,11 +10,13 @@
 #include "analysis/qt/polyline_item.h"
 #include "analysis/qt/waterfall_view.h"
 #include "analysis/qt/window.h"
+#include "analysis/waterfall_axes.h"
 #include "files/recording.h"
 #include "files/recording_reader.h"
 #include "tests/analysis/frames.h"
 
 #include <QApplication>
+#include <QChartView>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -148,9 +150,10 @@ TEST_F(ViewsTest, ThePersistenceHasInkWhereTheFramesWentAndOlderPathsFainter)
     EXPECT_EQ(ink(256, 90), 0);
 }
 
-// Ticked before the window is shown or after, the waterfall gets a good part
-// of the row beside the spectrum, not what the splitter had left for it.
-TEST(ViewsLayout, TheWaterfallTakesItsPartOfTheRowWhenShown)
+// Ticked before the window is shown or after, the waterfall stands under the
+// spectrum with a good part of its height, its picture across the spectrum's
+// plot area so that each bin lies under the spectrum's.
+TEST(ViewsLayout, TheWaterfallStandsUnderTheSpectrumOnItsBins)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
     for (const bool before : {true, false}) {
@@ -163,11 +166,21 @@ TEST(ViewsLayout, TheWaterfallTakesItsPartOfTheRowWhenShown)
         window.show();
         QApplication::processEvents();
         box->setChecked(true);
-        QApplication::processEvents();
-        const QWidget* view = window.waterfallView();
-        EXPECT_GE(view->width(), 256);
-        EXPECT_GE(view->width(), window.width() / 3);
-        EXPECT_TRUE(window.rect().contains(QRect(view->mapTo(&window, QPoint(0, 0)), view->size())));
+        window.takeFrame(std::chrono::system_clock::now(), 1, sineFrame(128, 60, 8), 0);
+        for (int i = 0; i < 2; ++i)
+            QApplication::processEvents();
+        const WaterfallView* view = window.waterfallView();
+        auto* spectrum = window.findChild<QChartView*>(QStringLiteral("Spectrum"));
+        const QRect spectrumBox(spectrum->mapTo(&window, QPoint(0, 0)), spectrum->size());
+        const QRect waterfallBox(view->mapTo(&window, QPoint(0, 0)), view->size());
+        EXPECT_TRUE(window.rect().contains(waterfallBox));
+        EXPECT_GE(waterfallBox.top(), spectrumBox.bottom()) << "under the spectrum";
+        EXPECT_GE(view->imageRect().height(), Overlays::kWaterfallRows) << "a pixel line a row";
+        const QRectF area = spectrum->chart()->plotArea();
+        const int left = spectrum->mapTo(&window, spectrum->mapFromScene(area.topLeft())).x();
+        const int right = spectrum->mapTo(&window, spectrum->mapFromScene(area.topRight())).x();
+        EXPECT_NEAR(view->mapTo(&window, view->imageRect().topLeft()).x(), left, 1);
+        EXPECT_NEAR(view->mapTo(&window, view->imageRect().topRight()).x() + 1, right, 1);
     }
 }
 
@@ -247,6 +260,13 @@ TEST_F(ViewsTest, TheWaterfallTakesARowAFrameAndAClickShowsThatRowsFrame)
         while (y <= area.bottom() && view->rowAt(QPoint(area.center().x(), y)) != k)
             ++y;
         ASSERT_LE(y, area.bottom()) << "row " << k << " has no pixel";
+        const QPoint at(area.left() + area.width() / 8, y);
+        const int bin = view->binAt(at);
+        const long frame = number - k;
+        const double level = window.overlays().waterfall().levels(k)[static_cast<std::size_t>(bin)];
+        WaterfallPoint expected{bin, 512, 0, frame, k, level, true};
+        EXPECT_EQ(view->textAt(at).toStdString(), WaterfallPointText(expected, {}, ".")) << "the pointer's tooltip";
+        EXPECT_EQ(bin, (at.x() - area.left()) * 256 / area.width());
         QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(area.center().x(), y));
         EXPECT_EQ(window.shownFrame(), frames[frames.size() - 1 - static_cast<std::size_t>(k)]);
     }

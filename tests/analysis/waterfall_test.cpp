@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "analysis/waterfall.h"
+#include "analysis/waterfall_axes.h"
 #include "tests/analysis/frames.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,64 @@ TEST(Waterfall, LevelsMapOntoTheLegendsColours)
     spectrum.level = {-120, -75, -25, 5};
     waterfall.push(spectrum);
     EXPECT_EQ(waterfall.colours(0, range), (std::vector<std::uint8_t>{0, 64, 192, 255}));
+}
+
+// The tooltip names the bin (its frequency once a rate is set), the frame and
+// the level there, in dB or in the calibration's unit.
+TEST(WaterfallAxes, ThePointersTextSaysTheBinTheFrameAndTheLevel)
+{
+    using namespace analysis;
+    const Calibration volts{0.02, -2.5, "V"};
+    const struct {
+        const char* name;
+        WaterfallPoint at;
+        Calibration calibration;
+        const char* says;
+    } rows[] = {
+        {"bins, the newest, dB", {12, 512, 0, 58, 0, -42.04, true}, {}, "bin 12, frame 58 (newest): -42.0 dB"},
+        {"a rate: Hz, frames back", {12, 512, 1000, 58, 3, -42.04, true}, {}, "23.4 Hz, frame 58 (3 back): -42.0 dB"},
+        {"an amplitude in counts", {5, 512, 0, 7, 1, 12.34, false}, {}, "bin 5, frame 7 (1 back): 12.3 counts"},
+        {"an amplitude in the unit, no offset",
+         {5, 512, 0, 7, 1, 10, false},
+         volts,
+         "bin 5, frame 7 (1 back): 0.200 V"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(WaterfallPointText(row.at, row.calibration), row.says);
+    }
+}
+
+// Down the rows: frames back, or seconds back once the frames' times rise
+// steadily; a time missing or out of order gives no cycle.
+TEST(WaterfallAxes, TheRowsAreFramesBackOrSecondsOnceTheTimesGiveACycle)
+{
+    using namespace analysis;
+    using std::chrono::milliseconds;
+    const History::Time t0 = History::Time(milliseconds(1'000'000));
+    const struct {
+        const char* name;
+        std::vector<History::Time> times;
+        double cycle;
+    } rows[] = {
+        {"none", {}, 0},
+        {"one frame", {t0}, 0},
+        {"every 345 ms", {t0, t0 + milliseconds(345), t0 + milliseconds(690)}, 0.345},
+        {"a time missing", {History::kNoTime, t0, t0 + milliseconds(345)}, 0},
+        {"out of order", {t0, t0 + milliseconds(345), t0 + milliseconds(200)}, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_DOUBLE_EQ(RowCycleSeconds(row.times), row.cycle);
+    }
+    const Axis frames = WaterfallTimeAxis(100, 0, 5);
+    EXPECT_STREQ(frames.unit.name, "frames back");
+    EXPECT_EQ(frames.at(frames.ticks.count - 1), 100) << "the oldest row's label at the bottom";
+    const Axis seconds = WaterfallTimeAxis(100, 0.345, 5);
+    EXPECT_STREQ(seconds.unit.name, "s");
+    for (int i = 0; i < seconds.ticks.count; ++i)
+        EXPECT_NEAR(seconds.at(i) * 0.345, seconds.ticks.at(i), 1e-9) << "label " << seconds.ticks.at(i) << " s";
+    EXPECT_GT(seconds.ticks.count, 2);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "analysis/qt/chart_view.h"
 #include "analysis/qt/window.h"
-#include "files/reference.h"
+#include "files/reference_file.h"
 #include "files/settings.h"
 #include "tests/analysis/frames.h"
 #include "tests/analysis/heard.h"
@@ -30,6 +30,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -399,8 +400,9 @@ TEST(AnalysisSetups, SavedSetupLoadsIntoAnotherWindow)
     files::RecordedFrame reference;
     reference.samples = sineFrame(90, 40, 32);
     ASSERT_TRUE(files::WriteReference(referenceFile, reference).ok());
+    // Its Calibration named: without it GCC 12 at -O3 warns falsely that its unit may be uninitialised.
     const analysis::Setup chosen{{TriggerMode::Normal, Edge::Falling, 90, 3, 300},
-                                 {0.02, -2.5, "V"},
+                                 Calibration{0.02, -2.5, "V"},
                                  {WindowFunction::BlackmanHarris, false, false},
                                  2000,
                                  16,
@@ -811,18 +813,24 @@ TEST(AnalysisTriggerMarkers, TheLevelIsDraggedAndThePositionMarked)
     QApplication::processEvents();
     TraceView* view = window.traceView();
     QLineSeries* level = nullptr;
+    QLineSeries* levelMark = nullptr;
     QLineSeries* position = nullptr;
+    const double left = view->xAxis()->min(), right = view->xAxis()->max();
     for (QAbstractSeries* s : view->chart()->series()) {
         auto* line = qobject_cast<QLineSeries*>(s);
-        if (line && line->count() == 2 && line->at(0).y() == 100 && line->at(1).y() == 100)
-            level = line;
-        if (line && line->count() == 2 && line->at(0).x() == 300 && line->at(1).x() == 300)
+        if (!line || line->count() != 2)
+            continue;
+        if (line->at(0).y() == 100 && line->at(1).y() == 100 && line->at(0).x() == left)
+            (line->at(1).x() == right ? level : levelMark) = line;
+        if (line->at(0).x() == 300 && line->at(1).x() == 300)
             position = line;
     }
     ASSERT_NE(level, nullptr) << "a line across the trace at the level";
+    ASSERT_NE(levelMark, nullptr) << "a mark on the value axis at the level";
     ASSERT_NE(position, nullptr) << "a mark at the position";
-    EXPECT_TRUE(level->isVisible() && position->isVisible());
+    EXPECT_TRUE(level->isVisible() && levelMark->isVisible() && position->isVisible());
     EXPECT_EQ(position->at(0).y(), view->yAxis()->min()) << "standing on the time axis";
+    EXPECT_LT(levelMark->at(1).x(), (left + right) / 2) << "a mark, not a second line across";
 
     const struct {
         const char* name;
@@ -847,9 +855,53 @@ TEST(AnalysisTriggerMarkers, TheLevelIsDraggedAndThePositionMarked)
         EXPECT_NEAR(set, row.level, std::max(1.0, pixel));
         EXPECT_EQ(window.viewer().triggerSettings().level, set);
         EXPECT_EQ(level->at(0).y(), set) << "the line follows";
+        EXPECT_EQ(levelMark->at(0).y(), set) << "and so does its mark";
     }
     window.setTriggerSettings({TriggerMode::Off});
-    EXPECT_FALSE(level->isVisible() || position->isVisible());
+    EXPECT_FALSE(level->isVisible() || levelMark->isVisible() || position->isVisible());
+}
+
+// The wheel zooms round the pointer: both axes, or with Ctrl or Shift the time
+// alone; a fresh window's cursors stand apart from the trigger's position mark.
+TEST(AnalysisTriggerMarkers, TheWheelZoomsTimeAloneWithCtrlOrShift)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    AnalysisWindow window;
+    window.resize(900, 640);
+    window.show();
+    QApplication::processEvents();
+    TraceView* view = window.traceView();
+    const int position = window.viewer().triggerSettings().position;
+    EXPECT_NE(view->cursorX(0), position);
+    EXPECT_NE(view->cursorX(1), position);
+
+    const struct {
+        const char* name;
+        Qt::KeyboardModifiers held;
+        bool valueZooms;
+    } rows[] = {
+        {"plain: both", Qt::NoModifier, true},
+        {"Ctrl: time only", Qt::ControlModifier, false},
+        {"Shift: time only", Qt::ShiftModifier, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        view->showAll();
+        const double x0 = view->xAxis()->min(), x1 = view->xAxis()->max();
+        const double y0 = view->yAxis()->min(), y1 = view->yAxis()->max();
+        const QPointF under(100, 50);
+        const QPoint at = onScreen(view, under);
+        QWheelEvent turn(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, row.held,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &turn);
+        EXPECT_LT(view->xAxis()->max() - view->xAxis()->min(), 0.9 * (x1 - x0)) << "time zoomed in";
+        const QPointF still = view->chart()->mapToValue(view->chart()->mapFromScene(view->mapToScene(at)));
+        EXPECT_NEAR(still.x(), under.x(), 1) << "round the pointer";
+        if (row.valueZooms)
+            EXPECT_LT(view->yAxis()->max() - view->yAxis()->min(), 0.9 * (y1 - y0));
+        else
+            EXPECT_EQ(std::pair(view->yAxis()->min(), view->yAxis()->max()), std::pair(y0, y1)) << "value as it was";
+    }
 }
 
 } // namespace markers
@@ -859,20 +911,38 @@ namespace placing {
 using namespace analysis;
 
 // Beside the scope the first time; where it was left after that, brought
-// whole onto a screen when that place is off every screen now.
+// whole onto a screen when that place is off every screen now; never smaller
+// than it can be. The frame expected around it counts: its own area is put
+// inside the frame placed.
 TEST(AnalysisPlacement, BesideTheScopeFirstThenWhereItWasLeft)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
     const std::vector<Rect> screens = {{0, 0, 1920, 1080}};
     const Rect scope{100, 100, 700, 500};
+    const QSize least = AnalysisWindow().minimumSizeHint(), wanted = QSize(900, 640).expandedTo(least);
+    const Margins none, titled{1, 20, 1, 5};
+    const QSize titles(2, 25);
     const struct {
         const char* name;
         std::optional<QRect> left; // where the window was closed; none: never opened
+        Margins frame; // the frame its window manager is expected to give it
         QRect placed; // its frame
     } rows[] = {
-        {"first time: right of the scope, level with its top", std::nullopt, {800, 100, 900, 640}},
-        {"left on the screen: there", QRect(40, 300, 600, 400), {40, 300, 600, 400}},
-        {"left past the right edge: back on the screen whole", QRect(3000, 200, 600, 400), {1320, 200, 600, 400}},
+        {"first time: right of the scope, level with its top", std::nullopt, none, {{800, 100}, wanted}},
+        {"first time, with a title bar: its frame there", std::nullopt, titled, {{800, 100}, wanted + titles}},
+        {"left on the screen: there",
+         QRect({40, 300}, least + QSize(30, 40)),
+         none,
+         {{40, 300}, least + QSize(30, 40)}},
+        {"left on the screen, with a title bar: its frame there",
+         QRect({40, 300}, least + QSize(30, 40)),
+         titled,
+         {{40, 300}, least + QSize(30, 40)}},
+        {"left smaller than it can be now: as small as it can be", QRect(40, 300, 200, 100), none, {{40, 300}, least}},
+        {"left past the right edge: back on the screen whole",
+         QRect({3000, 200}, least),
+         none,
+         {{1920 - least.width(), 200}, least}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -886,8 +956,9 @@ TEST(AnalysisPlacement, BesideTheScopeFirstThenWhereItWasLeft)
             earlier.close();
         }
         AnalysisWindow window;
-        window.placeBeside(scope, screens);
-        EXPECT_EQ(window.frameGeometry(), row.placed);
+        window.placeBeside({scope, {}}, screens, row.frame);
+        const Margins& m = row.frame;
+        EXPECT_EQ(window.geometry().adjusted(-m.left, -m.top, m.right, m.bottom), row.placed);
     }
     QSettings s = files::OpenSettings();
     s.remove(QStringLiteral("analysis"));

@@ -131,15 +131,15 @@ TEST_F(CycleTest, TicksDuringAnOperationAreDropped)
     cycle->startAuto();
     bool innerDone = false;
     cycle->operation([&] {
-        EXPECT_EQ(cycle->mode(), Cycle::Mode::Operation);
+        EXPECT_EQ(cycle->state(), Cycle::State::Operation);
         cycle->operation([&] { innerDone = true; });
-        EXPECT_EQ(cycle->mode(), Cycle::Mode::Operation) << "the outermost one is the operation";
+        EXPECT_EQ(cycle->state(), Cycle::State::Operation) << "the outermost one is the operation";
         ticker->step();
         ticker->step();
         EXPECT_FALSE(cycle->running());
     });
     EXPECT_TRUE(innerDone);
-    EXPECT_EQ(cycle->mode(), Cycle::Mode::Idle);
+    EXPECT_EQ(cycle->state(), Cycle::State::Idle);
     EXPECT_TRUE(board.calls().empty());
     ticker->step();
     EXPECT_TRUE(cycle->running());
@@ -167,11 +167,11 @@ TEST_F(CycleTest, NothingRunsOnceClosed)
     cycle->startAuto();
     EXPECT_TRUE(cycle->close());
     EXPECT_FALSE(cycle->close()) << "closed once";
-    EXPECT_EQ(cycle->mode(), Cycle::Mode::Closed);
+    EXPECT_EQ(cycle->state(), Cycle::State::Closed);
     EXPECT_FALSE(cycle->autoRuns());
     emit ticker->ticked(); // one that was already due
     cycle->operation([] {});
-    EXPECT_EQ(cycle->mode(), Cycle::Mode::Closed);
+    EXPECT_EQ(cycle->state(), Cycle::State::Closed);
     EXPECT_TRUE(board.calls().empty());
 }
 

@@ -3,7 +3,7 @@
 
 #include "app/picture_menu.h"
 
-#include "app/commands.h"
+#include "app/actions.h"
 #include "app/cycle.h"
 #include "app/dialogs.h"
 #include "app/recorder.h"
@@ -25,17 +25,17 @@
 
 namespace {
 
-using app::Commands;
+using app::Actions;
 
 class PictureMenuTest : public ::testing::Test {
 protected:
     PictureMenuTest()
         : picture(new plot::PlotWidget(&window)),
           cycle(board, board, &window, std::make_unique<SteppedTicker>()),
-          commands(cycle),
+          actions(cycle),
           recorder(dialogs),
-          menu({picture, &stores, [this] { return spectrumShown; }}, dataDir, recorder, commands, dialogs,
-               commands.add(QStringLiteral("Analysis\u2026"), Commands::Held, [this] { ++analyses; }))
+          menu({picture, &stores, [this] { return spectrumShown; }}, dataDir, recorder, actions, dialogs,
+               actions.add(QStringLiteral("Analysis\u2026"), Actions::Held, [this] { ++analyses; }))
     {
         picture->resize(545, 289);
         dialogs.message = [this](const QString& m, const QString&) { messages << m; };
@@ -56,7 +56,7 @@ protected:
     RecordingBoard board;
     app::Dialogs dialogs;
     app::Cycle cycle;
-    Commands commands;
+    Actions actions;
     app::Recorder recorder;
     app::PictureMenu menu;
     int analyses = 0;

@@ -3,8 +3,8 @@
 
 #include "app/port_boxes.h"
 
+#include "app/actions.h"
 #include "app/check_box.h"
-#include "app/commands.h"
 #include "app/cycle.h"
 #include "app/dialogs.h"
 #include "app/ports.h"
@@ -32,12 +32,12 @@ protected:
         : com4(new app::ValueCheckBox(QStringLiteral("COM4"), &window)),
           com3(new app::ValueCheckBox(QStringLiteral("COM3"), &window)),
           cycle(board, board, &window, std::make_unique<SteppedTicker>()),
-          commands(cycle),
-          boxes(board, board, com4, com3, cycle, commands, dialogs)
+          actions(cycle),
+          boxes(board, board, com4, com3, cycle, actions, dialogs)
     {
         dialogs.message = [this](const QString& m, const QString&) { messages << m; };
         dialogs.askText = [this](const QString&, const QString&) {
-            asked += cycle.mode() == app::Cycle::Mode::Operation ? "in an operation" : "outside one";
+            asked += cycle.state() == app::Cycle::State::Operation ? "in an operation" : "outside one";
             return typed;
         };
         boxes.setChoices({[this] { return devices; },
@@ -50,7 +50,7 @@ protected:
     RecordingBoard board;
     app::Dialogs dialogs;
     app::Cycle cycle;
-    app::Commands commands;
+    app::Actions actions;
     PortBoxes boxes;
     std::vector<boardlink::SerialDevice> devices;
     Chosen chosen;

@@ -5,7 +5,7 @@
 // no further than a reader needs.
 
 #include "files/recording_reader.h"
-#include "files/reference.h"
+#include "files/reference_file.h"
 #include "tests/support/hostile_files.h"
 
 #include <QTemporaryDir>

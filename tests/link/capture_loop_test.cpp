@@ -4,7 +4,7 @@
 // The capture loop's timing, its reopening and its stop, on a board whose
 // routines return at once, as those of a device that is gone do.
 
-#include "link/capture.h"
+#include "link/capture_loop.h"
 #include "tests/support/recording_board.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 // which answer it belongs to; every frame is judged against the answers the
 // board logged: none may be marked whole unless it is this capture's own.
 
-#include "link/capture.h"
+#include "link/capture_loop.h"
 #include "link/serial_board.h"
 #include "tests/support/simulator.h"
 

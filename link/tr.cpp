@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "link/texts.h"
+#include "link/tr.h"
 
 #include <cstring>
 
@@ -32,7 +32,7 @@ void SetTranslator(Translator t)
     translator() = std::move(t);
 }
 
-std::string Say(const char* context, const char* text)
+std::string Tr(const char* context, const char* text)
 {
     return translator() ? translator()(context, text) : std::string(text);
 }

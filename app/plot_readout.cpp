@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/readout.h"
+#include "app/plot_readout.h"
 
 #include "plot/scale.h"
 

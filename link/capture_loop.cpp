@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "link/capture.h"
+#include "link/capture_loop.h"
 
 #include <algorithm>
 #include <cerrno>

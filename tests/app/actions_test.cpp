@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/commands.h"
+#include "app/actions.h"
 #include "app/cycle.h"
 #include "tests/support/recording_board.h"
 #include "tests/support/stepped_ticker.h"
@@ -19,14 +19,14 @@
 
 namespace {
 
-using app::Commands;
+using app::Actions;
 using app::Cycle;
 
-class CommandsTest : public ::testing::Test {
+class ActionsTest : public ::testing::Test {
 protected:
-    CommandsTest()
+    ActionsTest()
         : cycle(board, board, &window, std::make_unique<SteppedTicker>()),
-          commands(cycle)
+          actions(cycle)
     {
         window.resize(200, 100);
     }
@@ -40,71 +40,71 @@ protected:
     QWidget window;
     RecordingBoard board;
     Cycle cycle;
-    Commands commands;
+    Actions actions;
 };
 
-const char* ModeName(Cycle::Mode mode)
+const char* StateName(Cycle::State state)
 {
-    switch (mode) {
-    case Cycle::Mode::Idle: return "idle";
-    case Cycle::Mode::Cycle: return "cycle";
-    case Cycle::Mode::Operation: return "operation";
-    case Cycle::Mode::Closed: return "closed";
+    switch (state) {
+    case Cycle::State::Idle: return "idle";
+    case Cycle::State::Cycle: return "cycle";
+    case Cycle::State::Operation: return "operation";
+    case Cycle::State::Closed: return "closed";
     }
     return "?";
 }
 
 // When a command runs (at once, or after the cycle it was given in) and what
 // the window is doing meanwhile (an operation: no tick starts a cycle).
-TEST_F(CommandsTest, FlagsDecideWhenAndHowAHandlerRuns)
+TEST_F(ActionsTest, FlagsDecideWhenAndHowAHandlerRuns)
 {
     const struct {
         const char* name;
-        Commands::Flags flags;
+        Actions::Flags flags;
         bool givenDuringACycle;
-        const char* ran; // "at once" or "after the cycle", and in which mode
+        const char* ran; // "at once" or "after the cycle", and in which state
     } rows[] = {
-        {"plain, idle", Commands::Plain, false, "at once, idle"},
-        {"plain, during a cycle", Commands::Plain, true, "at once, cycle"},
-        {"held, idle", Commands::Held, false, "at once, idle"},
-        {"held, during a cycle", Commands::Held, true, "after the cycle, idle"},
-        {"dialog, idle", Commands::Dialog, false, "at once, operation"},
-        {"dialog, during a cycle", Commands::Dialog, true, "at once, cycle"},
-        {"held dialog, idle", Commands::Held | Commands::Dialog, false, "at once, operation"},
-        {"held dialog, during a cycle", Commands::Held | Commands::Dialog, true, "after the cycle, operation"},
+        {"plain, idle", Actions::Plain, false, "at once, idle"},
+        {"plain, during a cycle", Actions::Plain, true, "at once, cycle"},
+        {"held, idle", Actions::Held, false, "at once, idle"},
+        {"held, during a cycle", Actions::Held, true, "after the cycle, idle"},
+        {"dialog, idle", Actions::Dialog, false, "at once, operation"},
+        {"dialog, during a cycle", Actions::Dialog, true, "at once, cycle"},
+        {"held dialog, idle", Actions::Held | Actions::Dialog, false, "at once, operation"},
+        {"held dialog, during a cycle", Actions::Held | Actions::Dialog, true, "after the cycle, operation"},
     };
     board.holdCycles();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        std::string mode; // the window's, as the handler ran
-        QAction* action = commands.add(QStringLiteral("command"), row.flags, [&] { mode = ModeName(cycle.mode()); });
+        std::string state; // the window's, as the handler ran
+        QAction* action = actions.add(QStringLiteral("command"), row.flags, [&] { state = StateName(cycle.state()); });
         if (row.givenDuringACycle)
             cycle.start();
         action->trigger();
-        const std::string when = mode.empty() ? "after the cycle, " : "at once, ";
+        const std::string when = state.empty() ? "after the cycle, " : "at once, ";
         if (row.givenDuringACycle) {
             board.releaseCycle();
             ASSERT_TRUE(QTest::qWaitFor([&] { return !cycle.running(); }, 5000));
         }
-        const std::string ran = when + mode;
+        const std::string ran = when + state;
         EXPECT_EQ(ran, row.ran);
-        EXPECT_EQ(cycle.mode(), Cycle::Mode::Idle);
+        EXPECT_EQ(cycle.state(), Cycle::State::Idle);
     }
 }
 
 // One key, one action: bound on the window it works anywhere in it, also
 // when the action is an entry of a menu too; bound on a widget, only while
 // that widget has the focus.
-TEST_F(CommandsTest, AKeyIsBoundOnceAndTriggersItsActionOnce)
+TEST_F(ActionsTest, AKeyIsBoundOnceAndTriggersItsActionOnce)
 {
     auto* other = new QPushButton(&window);
     auto* plot = new QWidget(&window);
     plot->setFocusPolicy(Qt::StrongFocus);
     int analysis = 0, copies = 0;
-    QAction* f7 = commands.add(QStringLiteral("Analysis"), Commands::Held, [&] { ++analysis; });
-    Commands::bindKey(f7, QKeySequence(Qt::Key_F7), &window);
-    QAction* copy = commands.add(QStringLiteral("Copy"), Commands::Held, [&] { ++copies; });
-    Commands::bindKey(copy, QKeySequence::Copy, plot, Qt::WidgetShortcut);
+    QAction* f7 = actions.add(QStringLiteral("Analysis"), Actions::Held, [&] { ++analysis; });
+    Actions::bindKey(f7, QKeySequence(Qt::Key_F7), &window);
+    QAction* copy = actions.add(QStringLiteral("Copy"), Actions::Held, [&] { ++copies; });
+    Actions::bindKey(copy, QKeySequence::Copy, plot, Qt::WidgetShortcut);
     QMenu menu(&window);
     menu.addActions({f7, copy});
     showActive();
@@ -122,13 +122,13 @@ TEST_F(CommandsTest, AKeyIsBoundOnceAndTriggersItsActionOnce)
 
 // A button's click is its action's trigger, held like the key during a cycle,
 // and its tooltip is the action's.
-TEST_F(CommandsTest, AButtonTriggersItsActionAndShowsItsToolTip)
+TEST_F(ActionsTest, AButtonTriggersItsActionAndShowsItsToolTip)
 {
     auto* button = new QPushButton(QStringLiteral("SAVE"), &window);
     int runs = 0;
-    QAction* action = commands.add(QStringLiteral("SAVE"), Commands::Held, [&] { ++runs; });
+    QAction* action = actions.add(QStringLiteral("SAVE"), Actions::Held, [&] { ++runs; });
     action->setToolTip(QStringLiteral("SAVE (Ctrl+S)\nStores the last acquisition."));
-    Commands::press(button, action);
+    Actions::press(button, action);
     EXPECT_EQ(button->toolTip(), action->toolTip());
     button->click();
     EXPECT_EQ(runs, 1);

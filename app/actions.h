@@ -22,7 +22,7 @@ class Cycle;
 // that action, and the two rules of the window are kept here and nowhere
 // else: what is given during a cycle waits for its end, and what may wait at a
 // dialog runs as an operation, so that no tick starts a cycle inside it.
-class Commands : public QObject {
+class Actions : public QObject {
 public:
     enum Flag {
         Plain = 0,
@@ -35,7 +35,7 @@ public:
     };
     Q_DECLARE_FLAGS(Flags, Flag)
 
-    explicit Commands(Cycle& cycle, QObject* parent = nullptr);
+    explicit Actions(Cycle& cycle, QObject* parent = nullptr);
 
     // A command's action; its owner is this, or `owner` (a menu made for one showing).
     QAction* add(const QString& text, Flags flags, std::function<void()> handler, QObject* owner = nullptr);
@@ -53,6 +53,6 @@ private:
     Cycle& cycle_;
 };
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(Commands::Flags)
+Q_DECLARE_OPERATORS_FOR_FLAGS(Actions::Flags)
 
 } // namespace app

@@ -13,13 +13,13 @@ namespace boardlink {
 // shows it in another language installs a translator, which gets each text
 // whole, with %1, %2... where the values go; the values go in afterwards, so a
 // translation may put them elsewhere. The translators' tool reads the calls of
-// Say(context, text), so both are string literals at every call.
+// Tr(context, text), so both are string literals at every call.
 using Translator = std::function<std::string(const char* context, const char* text)>;
 
 // Installed before any link object is used; the default leaves texts as they are.
 void SetTranslator(Translator translator);
 
-std::string Say(const char* context, const char* text);
+std::string Tr(const char* context, const char* text);
 
 // The text with %1, %2... replaced by the values in order.
 std::string Fill(const std::string& text, std::initializer_list<std::string> values);

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "link/devices.h"
-#include "link/texts.h"
+#include "link/tr.h"
 
 #include <gtest/gtest.h>
 

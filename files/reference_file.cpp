@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "files/reference.h"
+#include "files/reference_file.h"
 
 #include "files/export.h"
 #include "files/recording_reader.h"

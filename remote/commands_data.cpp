@@ -1,0 +1,142 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The frame shown, its spectrum and its measurements.
+
+#include "remote/commands.h"
+
+#include "analysis/readout.h"
+
+#include <algorithm>
+
+namespace remote {
+
+namespace {
+
+const char* const kFormats[] = {"BYTE", "WORD", "ASCii", "REAL"}; // by WaveFormat
+
+void Format(Context& c)
+{
+    if (const auto k = c.choice(kFormats))
+        c.client.format = static_cast<WaveFormat>(*k);
+}
+
+// The frame shown; none, with the error queued, before the first.
+std::optional<Frame> Shown(Context& c)
+{
+    std::optional<Frame> frame = c.instrument.frame();
+    if (!frame)
+        c.fail(Code::DataCorruptOrStale, "no frame yet");
+    return frame;
+}
+
+void Data(Context& c)
+{
+    const std::optional<Frame> frame = Shown(c);
+    const std::vector<std::int16_t> none;
+    c.answer = WaveformAnswer(frame ? frame->samples : none, c.client.format, c.instrument.calibration());
+}
+
+void Preamble(Context& c)
+{
+    if (const std::optional<Frame> frame = Shown(c))
+        c.answer = PreambleAnswer(*frame, c.instrument.rateHz(), c.instrument.calibration());
+    else
+        c.answer = PreambleAnswer(Frame{}, c.instrument.rateHz(), c.instrument.calibration());
+}
+
+void SpectrumData(Context& c)
+{
+    const std::optional<analysis::FrameSpectrum> spectrum = c.instrument.spectrum();
+    if (!spectrum)
+        return c.fail(Code::DataCorruptOrStale, "no spectrum yet");
+    for (const double level : spectrum->level) {
+        if (!c.answer.empty())
+            c.answer += ','; // a character: GCC 12 at -O3 warns falsely (-Wrestrict) on "," + std::string
+        c.answer += NumberAnswer(level);
+    }
+}
+
+// The measurements as :MEASure names them, and as the window copies them.
+struct Measurement {
+    const char* mnemonic;
+    const char* reading; // its name in analysis::Readings
+};
+const Measurement kMeasurements[] = {
+    {"FREQuency", "frequency"}, {"PERiod", "period"}, {"VPP", "peak-to-peak"},     {"VMAX", "max"}, {"VMIN", "min"},
+    {"VAVerage", "mean"},       {"VRMS", "RMS"},      {"DUTYcycle", "duty cycle"},
+};
+
+// A reading of the frame shown as the window copies it (its digits, s and
+// Hz); none, with the error queued, when it cannot be made.
+std::optional<double> Reading(Context& c, const char* name)
+{
+    const std::optional<analysis::Measurements> m = c.instrument.measurements();
+    if (!m) {
+        c.fail(Code::DataCorruptOrStale, "no frame yet");
+        return std::nullopt;
+    }
+    if (!m->valid) {
+        c.fail(Code::DataCorruptOrStale, "the frame has missing or suspect samples");
+        return std::nullopt;
+    }
+    const auto readings =
+        analysis::Readings(*m, c.instrument.rateHz(), c.instrument.calibration(), analysis::kCopiedFormat);
+    const auto r = std::find_if(readings.begin(), readings.end(), [&](const auto& r) { return r.name == name; });
+    const std::optional<double> value = r != readings.end() ? analysis::ReadNumber(r->value) : std::nullopt;
+    if (!value)
+        c.fail(Code::ExecutionError, std::string("no ") + name + " in this frame");
+    return value;
+}
+
+template <std::size_t K> void Measure(Context& c)
+{
+    const std::optional<double> value = Reading(c, kMeasurements[K].reading);
+    c.answer = value ? NumberAnswer(*value) : std::string(kNotANumber);
+}
+
+// :MEASure:STATistics? FREQ: mean, least, most, standard deviation, count.
+void StatisticsQuery(Context& c)
+{
+    const Argument& a = c.arguments[0];
+    const auto m = std::find_if(std::begin(kMeasurements), std::end(kMeasurements), [&](const Measurement& m) {
+        return a.kind == Argument::Kind::Word && MnemonicMatches(m.mnemonic, a.text);
+    });
+    if (m == std::end(kMeasurements))
+        return c.fail(Code::IllegalParameterValue, "FREQ, PER, VPP, VMAX, VMIN, VAV, VRMS or DUTY");
+    const std::optional<Statistics> s = c.instrument.statistics(m->reading);
+    if (!s) {
+        c.fail(Code::SettingsConflict, "no statistics kept");
+        c.answer = std::string(kNotANumber);
+        return;
+    }
+    c.answer = NumberAnswer(s->mean) + "," + NumberAnswer(s->min) + "," + NumberAnswer(s->max) + "," +
+        NumberAnswer(s->deviation) + "," + std::to_string(s->count);
+}
+
+const Command kCommands[] = {
+    {":WAVeform:FORMat", false, 1, Format},
+    {":WAVeform:FORMat", true, 0,
+     [](Context& c) { c.answer = ShortForm(kFormats[static_cast<int>(c.client.format)]); }},
+    {":WAVeform:DATA", true, 0, Data},
+    {":WAVeform:PREamble", true, 0, Preamble},
+    {":FFT:DATA", true, 0, SpectrumData},
+    {":MEASure:FREQuency", true, 0, Measure<0>},
+    {":MEASure:PERiod", true, 0, Measure<1>},
+    {":MEASure:VPP", true, 0, Measure<2>},
+    {":MEASure:VMAX", true, 0, Measure<3>},
+    {":MEASure:VMIN", true, 0, Measure<4>},
+    {":MEASure:VAVerage", true, 0, Measure<5>},
+    {":MEASure:VRMS", true, 0, Measure<6>},
+    {":MEASure:DUTYcycle", true, 0, Measure<7>},
+    {":MEASure:STATistics", true, 1, StatisticsQuery},
+};
+
+} // namespace
+
+std::span<const Command> DataCommands()
+{
+    return kCommands;
+}
+
+} // namespace remote

@@ -3,6 +3,8 @@
 
 #include "analysis/overlays.h"
 
+#include <utility>
+
 namespace analysis {
 
 void Overlays::setPersistence(bool on)
@@ -13,10 +15,16 @@ void Overlays::setPersistence(bool on)
     persistenceOn_ = on;
 }
 
-void Overlays::keepReference(std::span<const std::int16_t> frame)
+void Overlays::keepReference(Reference reference)
 {
-    reference_.emplace(frame.begin(), frame.end());
-    difference_ = CompareWithReference(*reference_, lastShown_);
+    reference_ = std::move(reference);
+    difference_ = CompareWithReference(reference_->frame.samples, lastShown_);
+}
+
+void Overlays::setReferencePath(std::string path)
+{
+    if (reference_)
+        reference_->path = std::move(path);
 }
 
 void Overlays::dropReference()
@@ -36,7 +44,7 @@ void Overlays::compare(std::span<const std::int16_t> drawn)
 {
     lastShown_.assign(drawn.begin(), drawn.end());
     if (reference_)
-        difference_ = CompareWithReference(*reference_, drawn);
+        difference_ = CompareWithReference(reference_->frame.samples, drawn);
 }
 
 void Overlays::taken(std::span<const std::int16_t> samples, const FrameSpectrum* spectrum,

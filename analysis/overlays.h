@@ -32,9 +32,11 @@ public:
     // A frame into the persistence without showing it: one of the history's, when it is filled afresh.
     void addToPersistence(std::span<const std::int16_t> drawn) { persistence_.add(drawn); }
 
-    void keepReference(std::span<const std::int16_t> frame);
+    void keepReference(Reference reference);
     void dropReference();
-    const std::optional<std::vector<std::int16_t>>& reference() const { return reference_; }
+    const std::optional<Reference>& reference() const { return reference_; }
+    // The reference was saved to `path`: the file a setup names from now on.
+    void setReferencePath(std::string path);
     // The frame shown against the reference; nothing compared without one.
     const ReferenceDifference& difference() const { return difference_; }
 
@@ -52,7 +54,7 @@ public:
 private:
     bool persistenceOn_ = false;
     Persistence persistence_;
-    std::optional<std::vector<std::int16_t>> reference_;
+    std::optional<Reference> reference_;
     std::vector<std::int16_t> lastShown_;
     ReferenceDifference difference_;
     Waterfall waterfall_{kWaterfallRows};

@@ -3,11 +3,22 @@
 
 #pragma once
 
+#include "values/frame.h"
+
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace analysis {
+
+// The reference trace: a frame as it was shown, kept to compare the frames
+// shown with, and the file it was read from or saved to (the one a setup names).
+struct Reference {
+    values::Frame frame;
+    std::string path; // empty: kept from the frame shown and not saved since
+    bool operator==(const Reference&) const = default;
+};
 
 // How far a live frame is from the reference kept: reference minus live, over
 // the samples present (not -1) in both.

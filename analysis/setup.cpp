@@ -3,18 +3,17 @@
 
 #include "analysis/setup.h"
 
-#include "analysis/averaging.h"
 #include "analysis/limit_sections.h"
+#include "analysis/setup_keys.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <span>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -23,256 +22,7 @@
 #include <unistd.h>
 
 namespace analysis {
-
-std::optional<double> ReadNumber(std::string_view text)
-{
-    if (text.size() > 1 && text[0] == '+' && text[1] != '-')
-        text.remove_prefix(1);
-    double v = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
-std::string NumberText(double v)
-{
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
-}
-
 namespace {
-
-// A choice's words in the file, for reading and writing alike.
-template <typename T> struct Word {
-    const char* word;
-    T value;
-};
-constexpr Word<TriggerMode> kModes[] = {{"off", TriggerMode::Off},
-                                        {"auto", TriggerMode::Auto},
-                                        {"normal", TriggerMode::Normal},
-                                        {"single", TriggerMode::Single}};
-constexpr Word<Edge> kEdges[] = {{"rising", Edge::Rising}, {"falling", Edge::Falling}};
-constexpr Word<WindowFunction> kWindows[] = {{"rectangular", WindowFunction::Rectangular},
-                                             {"hann", WindowFunction::Hann},
-                                             {"hamming", WindowFunction::Hamming},
-                                             {"blackman-harris", WindowFunction::BlackmanHarris}};
-constexpr Word<bool> kScales[] = {{"db", true}, {"linear", false}}; // SpectrumSettings::decibels
-constexpr Word<bool> kDc[] = {{"removed", true}, {"kept", false}}; // SpectrumSettings::removeDc
-
-template <typename T> std::string wordOf(std::span<const Word<T>> words, T value)
-{
-    const auto w = std::find_if(words.begin(), words.end(), [value](const Word<T>& w) { return w.value == value; });
-    return w != words.end() ? w->word : "";
-}
-
-// What is wrong with a value, in words; none when it is taken.
-using Problem = std::optional<std::string>;
-
-template <typename T>
-Problem choose(std::string_view key, std::string_view value, std::span<const Word<T>> words, T& out,
-               const Translator& tr)
-{
-    std::string list;
-    for (const Word<T>& w : words) {
-        if (value == w.word) {
-            out = w.value;
-            return std::nullopt;
-        }
-        list += (list.empty() ? "" : ", ") + std::string(w.word);
-    }
-    return Fill(tr.translate("analysis::Setup", "%1 takes one of %2, not '%3'"), {key, list, value});
-}
-
-// A bound of a range as a person reads it: whole numbers in full up to ten digits.
-std::string bound(double v)
-{
-    if (std::abs(v) >= 1e10 || v != std::floor(v))
-        return NumberText(v);
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, v, std::chars_format::fixed).ptr);
-}
-
-Problem number(std::string_view key, std::string_view value, double low, double high, double& out, const Translator& tr)
-{
-    const std::optional<double> v = ReadNumber(value);
-    if (!v)
-        return Fill(tr.translate("analysis::Setup", "%1 takes a number, not '%2'"), {key, value});
-    if (*v < low || *v > high)
-        return Fill(tr.translate("analysis::Setup", "%1 must be from %2 to %3, not %4"),
-                    {key, bound(low), bound(high), value});
-    out = *v;
-    return std::nullopt;
-}
-
-Problem whole(std::string_view key, std::string_view value, int low, int high, int& out, const Translator& tr)
-{
-    int v = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), v);
-    if (value.empty() || error != std::errc() || end != value.data() + value.size())
-        return Fill(tr.translate("analysis::Setup", "%1 takes a whole number, not '%2'"), {key, value});
-    if (v < low || v > high)
-        return Fill(tr.translate("analysis::Setup", "%1 must be from %2 to %3, not %4"),
-                    {key, std::to_string(low), std::to_string(high), value});
-    out = v;
-    return std::nullopt;
-}
-
-Problem gain(std::string_view value, double& out, const Translator& tr)
-{
-    double v = 0;
-    if (Problem p = number("gain", value, -kMostGain, kMostGain, v, tr))
-        return p;
-    if (std::abs(v) < kLeastGain)
-        return Fill(tr.translate("analysis::Setup", "gain must be at least %1 either side of 0, not %2"),
-                    {bound(kLeastGain), value});
-    out = v;
-    return std::nullopt;
-}
-
-// The characters of UTF-8 text without control characters (C0, DEL and C1);
-// none when it is not such text: a byte that begins no character, a character
-// cut short or written longer than it need be, a surrogate, or past U+10FFFF.
-std::optional<std::size_t> plainCharacters(std::string_view text)
-{
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++count) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t more = lead < 0x80 ? 0
-            : lead >= 0xC2 && lead < 0xE0    ? 1
-            : lead >= 0xE0 && lead < 0xF0    ? 2
-            : lead >= 0xF0 && lead < 0xF5    ? 3
-                                             : 4;
-        if (more > 3 || i + more >= text.size())
-            return std::nullopt;
-        char32_t code = more == 0 ? lead : lead & (0x3F >> more);
-        for (std::size_t k = 1; k <= more; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
-            code = code << 6 | (next & 0x3F);
-        }
-        constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000}; // the first that needs that many bytes
-        const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
-        if (control || code < kLeast[more] || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF)
-            return std::nullopt; // a tab, a line's end, another control character, or no UTF-8
-        i += more + 1;
-    }
-    return count;
-}
-
-} // namespace
-
-bool UnitTaken(std::string_view unit)
-{
-    const std::optional<std::size_t> characters = plainCharacters(unit);
-    return characters && *characters > 0 && *characters <= kMostUnitCharacters;
-}
-
-namespace {
-
-Problem unit(std::string_view value, std::string& out, const Translator& tr)
-{
-    if (!UnitTaken(value))
-        return Fill(tr.translate("analysis::Setup",
-                                 "unit takes 1 to %1 characters, none of them a tab or another control character"),
-                    {std::to_string(kMostUnitCharacters)});
-    out = value;
-    return std::nullopt;
-}
-
-// A file's name as the line gives it (empty: none), without a tab or another
-// control character: it must read back from the line it is written on.
-Problem referenceFile(std::string_view value, std::string& out, const Translator& tr)
-{
-    if (!value.empty() && !plainCharacters(value))
-        return Fill(tr.translate("analysis::Setup",
-                                 "reference takes a file's name, without a tab or another control character"),
-                    {});
-    out = value;
-    return std::nullopt;
-}
-
-// Each key the file may give: where it goes in the setup, what it takes, and
-// how it is written, in the order written.
-struct Key {
-    const char* section;
-    const char* name;
-    Problem (*take)(std::string_view value, Setup& setup, const Translator& tr);
-    std::string (*written)(const Setup& setup);
-};
-const Key kKeys[] = {
-    {"trigger", "mode",
-     [](std::string_view v, Setup& s, const Translator& tr) {
-         return choose<TriggerMode>("mode", v, kModes, s.trigger.mode, tr);
-     },
-     [](const Setup& s) { return wordOf<TriggerMode>(kModes, s.trigger.mode); }},
-    {"trigger", "edge",
-     [](std::string_view v, Setup& s, const Translator& tr) {
-         return choose<Edge>("edge", v, kEdges, s.trigger.edge, tr);
-     },
-     [](const Setup& s) { return wordOf<Edge>(kEdges, s.trigger.edge); }},
-    {"trigger", "level",
-     [](std::string_view v, Setup& s, const Translator& tr) {
-         int level = 0;
-         Problem p = whole("level", v, 0, kMostLevel, level, tr);
-         s.trigger.level = p ? s.trigger.level : level;
-         return p;
-     },
-     [](const Setup& s) { return NumberText(s.trigger.level); }},
-    {"trigger", "position",
-     [](std::string_view v, Setup& s, const Translator& tr) {
-         return whole("position", v, 0, values::kSamples - 1, s.trigger.position, tr);
-     },
-     [](const Setup& s) { return std::to_string(s.trigger.position); }},
-    {"calibration", "gain",
-     [](std::string_view v, Setup& s, const Translator& tr) { return gain(v, s.calibration.gain, tr); },
-     [](const Setup& s) { return NumberText(s.calibration.gain); }},
-    {"calibration", "offset",
-     [](std::string_view v, Setup& s, const Translator& tr) {
-         return number("offset", v, -kMostOffset, kMostOffset, s.calibration.offset, tr);
-     },
-     [](const Setup& s) { return NumberText(s.calibration.offset); }},
-    {"calibration", "unit",
-     [](std::string_view v, Setup& s, const Translator& tr) { return unit(v, s.calibration.unit, tr); },
-     [](const Setup& s) { return s.calibration.unit; }},
-    {"spectrum", "window",
-     [](std::string_view v, Setup& s, const Translator& tr) {
-         return choose<WindowFunction>("window", v, kWindows, s.spectrum.window, tr);
-     },
-     [](const Setup& s) { return wordOf<WindowFunction>(kWindows, s.spectrum.window); }},
-    {"spectrum", "scale",
-     [](std::string_view v, Setup& s, const Translator& tr) {
-         return choose<bool>("scale", v, kScales, s.spectrum.decibels, tr);
-     },
-     [](const Setup& s) { return wordOf<bool>(kScales, s.spectrum.decibels); }},
-    {"spectrum", "dc",
-     [](std::string_view v, Setup& s, const Translator& tr) {
-         return choose<bool>("dc", v, kDc, s.spectrum.removeDc, tr);
-     },
-     [](const Setup& s) { return wordOf<bool>(kDc, s.spectrum.removeDc); }},
-    {"display", "rate",
-     [](std::string_view v, Setup& s, const Translator& tr) {
-         return number("rate", v, 0, kMostSampleRateHz, s.rateHz, tr);
-     },
-     [](const Setup& s) { return NumberText(s.rateHz); }},
-    {"display", "average",
-     [](std::string_view v, Setup& s, const Translator& tr) {
-         return whole("average", v, 0, Averager::kMost, s.average, tr);
-     },
-     [](const Setup& s) { return std::to_string(s.average); }},
-    {"display", "reference",
-     [](std::string_view v, Setup& s, const Translator& tr) { return referenceFile(v, s.reference, tr); },
-     [](const Setup& s) { return s.reference; }},
-};
-
-// The key of that name in that section; none when setups have no such key.
-const Key* keyOf(std::string_view section, std::string_view name)
-{
-    const auto key = std::find_if(std::begin(kKeys), std::end(kKeys),
-                                  [&](const Key& k) { return section == k.section && name == k.name; });
-    return key != std::end(kKeys) ? key : nullptr;
-}
 
 // The lines of a file one by one into a setup, each key once.
 class Parser {
@@ -283,7 +33,7 @@ public:
     {
     }
     std::optional<SetupError> line(int number, std::string_view text);
-    Setup setup;
+    BenchSettings setup;
 
 private:
     SetupError error(int number, const std::string& what) const
@@ -313,12 +63,14 @@ std::optional<SetupError> Parser::section(int number, std::string_view text)
     if (text.back() != ']')
         return error(number, tr_.translate("analysis::Setup", "expected [section] or key=value"));
     const std::string_view name = Trimmed(text.substr(1, text.size() - 2));
-    if (std::none_of(std::begin(kKeys), std::end(kKeys), [name](const Key& k) { return name == k.section; }) &&
+    const auto keys = SetupKeys();
+    if (std::none_of(keys.begin(), keys.end(), [name](const SetupKey& k) { return k.section && name == k.section; }) &&
         std::find(kLimitSections.begin(), kLimitSections.end(), name) == kLimitSections.end()) {
         std::string sections;
-        for (const Key& k : kKeys)
+        for (const SetupKey& k : keys)
             // Appended, not added to a literal in front: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
-            if (const std::string s = std::string("[").append(k.section) + "]"; sections.find(s) == std::string::npos)
+            if (const std::string s = k.section ? std::string("[").append(k.section) + "]" : std::string();
+                !s.empty() && sections.find(s) == std::string::npos)
                 sections += (sections.empty() ? "" : ", ") + s;
         for (const char* limits : kLimitSections)
             sections += ", [" + std::string(limits) + "]";
@@ -336,7 +88,7 @@ std::optional<SetupError> Parser::keyValue(int number, std::string_view text)
     const std::string_view name = Trimmed(text.substr(0, equals)), value = Trimmed(text.substr(equals + 1));
     if (section_.empty())
         return error(number, tr_.translate("analysis::Setup", "a key comes before any [section]"));
-    const Key* key = keyOf(section_, name);
+    const SetupKey* key = SetupKeyOf(section_, name);
     if (!key && !IsLimitKey(section_, name))
         return error(number, Fill(tr_.translate("analysis::Setup", "unknown key '%1' in [%2]"), {name, section_}));
     const auto [first, fresh] = given_.emplace(section_ + "." + std::string(name), number);
@@ -344,7 +96,8 @@ std::optional<SetupError> Parser::keyValue(int number, std::string_view text)
         return error(number,
                      Fill(tr_.translate("analysis::Setup", "%1 is given twice (first on line %2)"),
                           {name, std::to_string(first->second)}));
-    if (Problem p = key ? key->take(value, setup, tr_) : TakeLimitValue(setup, section_, name, value, tr_))
+    if (std::optional<std::string> p =
+            key ? key->take(value, setup, tr_) : TakeLimitValue(setup, section_, name, value, tr_))
         return error(number, *p);
     return std::nullopt;
 }
@@ -363,7 +116,7 @@ std::variant<Setup, SetupError> ParseSetup(std::string_view text, const std::str
             return *wrong;
         from = end + 1;
     }
-    return parser.setup;
+    return static_cast<Setup>(parser.setup);
 }
 
 std::variant<Setup, SetupError> ReadSetupFile(const std::string& path, const Translator& tr)
@@ -423,33 +176,112 @@ std::variant<Setup, SetupError> ReadSetupFile(const std::string& path, const Tra
 
 std::string SetupValue(const Setup& setup, std::string_view section, std::string_view key)
 {
-    const Key* k = keyOf(section, key);
-    return k ? k->written(setup) : LimitValue(setup, section, key);
+    const SetupKey* k = SetupKeyOf(section, key);
+    return k ? k->written(BenchSettings{setup}) : LimitValue(setup, section, key);
 }
 
 std::optional<std::string> TakeSetupValue(Setup& setup, std::string_view section, std::string_view key,
                                           std::string_view value, const Translator& tr)
 {
-    const Key* k = keyOf(section, key);
+    const SetupKey* k = SetupKeyOf(section, key);
     if (!k)
         return TakeLimitValue(setup, section, key, value, tr);
-    Setup taken = setup;
-    if (Problem p = k->take(Trimmed(value), taken, tr))
+    BenchSettings taken{setup};
+    if (std::optional<std::string> p = k->take(Trimmed(value), taken, tr))
         return p;
     setup = taken;
     return std::nullopt;
 }
 
-std::string SetupText(const Setup& s)
+std::string SetupText(const Setup& setup)
 {
+    const BenchSettings s{setup};
     std::string text = "# The analysis window's setup: korvane-scope --setup FILE\n";
     std::string_view section;
-    for (const Key& key : kKeys) {
+    for (const SetupKey& key : SetupKeys()) {
+        if (!key.section)
+            continue;
         if (section != key.section)
             text += "\n[" + std::string(section = key.section) + "]\n";
         text += std::string(key.name) + "=" + key.written(s) + "\n";
     }
-    return text + LimitSectionsText(s);
+    return text + LimitSectionsText(setup);
+}
+
+namespace {
+
+// A key's value as the settings file keeps it, from a setup's text of it.
+SettingsStore::Value storedOf(const SetupKey& key, const std::string& written)
+{
+    switch (key.kept) {
+    case Kept::Index: {
+        std::size_t i = 0;
+        while (key.word(i) && written != key.word(i))
+            ++i;
+        return static_cast<int>(i);
+    }
+    case Kept::Flag: return written == key.word(0);
+    // Within what the settings file takes back: the mean "off" as its 1.
+    case Kept::Integer: return static_cast<int>(std::clamp(ReadNumber(written).value_or(0), key.low, key.high));
+    case Kept::Number: return ReadNumber(written).value_or(0);
+    case Kept::Text:
+    case Kept::No: break;
+    }
+    return written;
+}
+
+// A setup's text of what the settings file holds under the key, or of the
+// default where it holds nothing it could have written; none for text it does not hold.
+std::optional<std::string> storedText(const SetupKey& key, const SettingsStore& store, const BenchSettings& defaults)
+{
+    const SettingsStore::Value fallback = storedOf(key, key.written(defaults));
+    const auto low = static_cast<int>(key.low), high = static_cast<int>(key.high);
+    switch (key.kept) {
+    case Kept::Index: {
+        int count = 0;
+        while (key.word(static_cast<std::size_t>(count)))
+            ++count;
+        return key.word(static_cast<std::size_t>(store.whole(key.stored, 0, count - 1, std::get<int>(fallback))));
+    }
+    case Kept::Flag: return key.word(store.flag(key.stored, std::get<bool>(fallback)) ? 0 : 1);
+    case Kept::Integer: return std::to_string(store.whole(key.stored, low, high, std::get<int>(fallback)));
+    case Kept::Number: return NumberText(store.number(key.stored, key.low, key.high, std::get<double>(fallback)));
+    case Kept::Text: return store.text(key.stored);
+    case Kept::No: break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+BenchSettings ReadBenchSettings(const SettingsStore& store)
+{
+    const BenchSettings defaults;
+    BenchSettings read = defaults;
+    std::vector<std::pair<const SetupKey*, std::string>> texts;
+    bool whole = true;
+    for (const SetupKey& key : SetupKeys()) {
+        if (key.kept == Kept::No)
+            continue;
+        const std::optional<std::string> value = storedText(key, store, defaults);
+        if (key.kept == Kept::Text && value)
+            texts.emplace_back(&key, *value);
+        else if (key.kept == Kept::Text)
+            whole = false;
+        else if (value)
+            key.take(*value, read, {}); // within its range already
+    }
+    BenchSettings withTexts = read;
+    for (const auto& [key, value] : texts)
+        whole = whole && !key->take(Trimmed(value), withTexts, {});
+    return whole ? withTexts : read;
+}
+
+void WriteBenchSettings(const BenchSettings& settings, SettingsStore& store)
+{
+    for (const SetupKey& key : SetupKeys())
+        if (key.kept != Kept::No)
+            store.keep(key.stored, storedOf(key, key.written(settings)));
 }
 
 } // namespace analysis

@@ -3,7 +3,7 @@
 
 #include "app/beside_scope.h"
 
-#include "analysis/window.h"
+#include "analysis/qt/window.h"
 #include "app/controls.h"
 
 #include <QEvent>

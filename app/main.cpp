@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "analysis/session_options.h"
-#include "analysis/window.h"
+#include "analysis/qt/session_options.h"
+#include "analysis/qt/window.h"
 #include "app/build_config.h"
 #include "app/capture.h"
 #include "app/command_line.h"

@@ -3,7 +3,7 @@
 
 #include "app/scope_window.h"
 
-#include "analysis/window.h"
+#include "analysis/qt/window.h"
 #include "app/actions.h"
 #include "app/beside_scope.h"
 #include "app/check_box.h"

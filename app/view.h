@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "analysis/window.h"
+#include "analysis/qt/window.h"
 
 #include <QString>
 

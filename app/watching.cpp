@@ -3,9 +3,9 @@
 
 #include "app/watching.h"
 
-#include "analysis/axes.h"
+#include "analysis/qt/axes.h"
+#include "analysis/qt/window.h"
 #include "analysis/trigger_state.h"
-#include "analysis/window.h"
 #include "app/publishing.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "analysis/window.h"
+#include "analysis/qt/window.h"
 #include "app/frame_feed.h"
 #include "mqtt/subscriber.h"
 #include "mqtt/watched_boards.h"
@@ -60,7 +60,7 @@ private:
     QLabel* status_ = nullptr;
     QTimer* clock_ = nullptr; // "last frame 12 s ago" counts on
     mqtt::WatchedBoards seen_;
-    std::map<QString, std::optional<analysis::AnalysisWindow::KeptReference>> references_;
+    std::map<QString, std::optional<analysis::Reference>> references_;
     QString current_;
     QString brokerStateText_; // "" while the broker is online
     long skipped_ = 0;

@@ -7,8 +7,8 @@
 // measurement, their rows, limits on each and a mask).
 
 #include "analysis/limits.h"
+#include "analysis/qt/window.h"
 #include "analysis/statistics.h"
-#include "analysis/window.h"
 #include "bench/timing.h"
 #include "values/record.h"
 
@@ -122,7 +122,10 @@ int main(int argc, char** argv)
     for (analysis::Bounds& b : limits)
         b = {-1e6, 1e6};
     analysis::LimitCheck check(limits, {0.1, true}, 48000, volts);
-    check.setReference(watchedViews.overlays().reference().value_or(std::vector<std::int16_t>{}));
+    const auto& reference = watchedViews.overlays().reference();
+    check.setReference(reference
+                           ? std::vector<std::int16_t>(reference->frame.samples.begin(), reference->frame.samples.end())
+                           : std::vector<std::int16_t>{});
     const Cost watched = frameCost(watchedViews, watching(watchedViews, statistics, check));
     std::printf("all on, with the statistics of every measurement (and their rows), a limit on each and a mask: "
                 "median %.3f ms CPU a frame (%.3f ms taking it, %.3f ms watching it; target 1.3 ms); %ld of %ld "

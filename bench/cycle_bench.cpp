@@ -5,6 +5,7 @@
 // time of the cycle against the physical floor of the link, the program's own
 // CPU time per cycle, and the achieved period under "Auto".
 
+#include "analysis/qt/window.h"
 #include "app/scope_window.h"
 #include "bench/paced_scope.h"
 #include "bench/timing.h"
@@ -24,6 +25,20 @@
 using app::ScopeWindow;
 
 namespace {
+
+// The analysis window with every bench view on: a mean of 64, the persistence, a reference and the waterfall.
+void ShowEveryBenchView(ScopeWindow& window)
+{
+    analysis::AnalysisWindow* analysis = window.showAnalysis();
+    analysis->setAverage(64);
+    analysis->setPersistence(true);
+    values::Frame flat;
+    flat.samples.fill(128);
+    flat.at = std::chrono::system_clock::now();
+    analysis->takeFrame(flat);
+    analysis->keepReference();
+    analysis->setWaterfallShown(true);
+}
 
 // Clicks a button and waits until the cycle it started is over (its reads run on a worker).
 void ClickAndWait(ScopeWindow& window, QPushButton* button)
@@ -119,9 +134,9 @@ int main(int argc, char** argv)
         return 1;
     ScopeWindow& window = scope.window();
     bench::TimedBoard& board = scope.board();
-    // bench_cycle --analysis: the same with the analysis window open and following every frame.
+    // bench_cycle --analysis: the same with the analysis window open, following every frame with every view on.
     if (QCoreApplication::arguments().contains(QStringLiteral("--analysis")))
-        window.showAnalysis();
+        ShowEveryBenchView(window);
     QApplication::processEvents();
     if (!board.isOpen()) {
         std::fprintf(stderr, "the port did not open\n");

@@ -4,184 +4,6 @@
 <context>
     <name>analysis::AnalysisWindow</name>
     <message>
-        <source>Off</source>
-        <translation>Выкл.</translation>
-    </message>
-    <message>
-        <source>Auto</source>
-        <translation>Авто</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>Ждущий</translation>
-    </message>
-    <message>
-        <source>Single</source>
-        <translation>Однократный</translation>
-    </message>
-    <message>
-        <source>Auto: every frame, aligned when it crosses the level. Normal: only frames that cross it. Single: the first frame that crosses it, then &quot;Auto&quot; stops.</source>
-        <translation>Авто: каждый кадр, выровненный, если он пересекает уровень. Ждущий: только кадры, пересекающие уровень. Однократный: первый такой кадр, затем &quot;Auto&quot; останавливается.</translation>
-    </message>
-    <message>
-        <source>Rising</source>
-        <translation>Нарастающий</translation>
-    </message>
-    <message>
-        <source>Falling</source>
-        <translation>Спадающий</translation>
-    </message>
-    <message>
-        <source>Arm</source>
-        <translation>Взвести</translation>
-    </message>
-    <message>
-        <source>Single: wait for the next frame that crosses the level (starts &quot;Auto&quot; if it is not running)</source>
-        <translation>Однократный: ждать следующего кадра, пересекающего уровень (запускает &quot;Auto&quot;, если он не запущен)</translation>
-    </message>
-    <message>
-        <source>none</source>
-        <translation>не задана</translation>
-    </message>
-    <message>
-        <source> Hz</source>
-        <translation> Гц</translation>
-    </message>
-    <message>
-        <source>The board&apos;s sample rate: times and frequencies in seconds and Hz instead of samples</source>
-        <translation>Частота дискретизации платы: время и частоты в секундах и герцах вместо отсчётов</translation>
-    </message>
-    <message>
-        <source>Trigger</source>
-        <translation>Запуск</translation>
-    </message>
-    <message>
-        <source>Edge</source>
-        <translation>Фронт</translation>
-    </message>
-    <message>
-        <source>Level</source>
-        <translation>Уровень</translation>
-    </message>
-    <message>
-        <source>Position</source>
-        <translation>Позиция</translation>
-    </message>
-    <message>
-        <source>Sample rate</source>
-        <translation>Частота дискретизации</translation>
-    </message>
-    <message>
-        <source>Wheel: zoom. Drag: zoom into a rectangle. Right drag: pan. Double-click: all.
-Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
-        <translation>Колесо: масштаб. Перетаскивание: увеличить прямоугольник. Правой кнопкой: сдвиг. Двойной щелчок: всё.
-Курсор перетаскивается мышью; Ctrl+щелчок и Shift+щелчок ставят курсор сюда.</translation>
-    </message>
-    <message>
-        <source>value</source>
-        <translation>значение</translation>
-    </message>
-    <message>
-        <source>unit</source>
-        <translation>единица</translation>
-    </message>
-    <message>
-        <source>Ctrl+C copies the measurements: name, value and unit a line</source>
-        <translation>Ctrl+C копирует измерения: имя, значение и единицу в строке</translation>
-    </message>
-    <message>
-        <source>Rectangular</source>
-        <translation>Прямоугольное</translation>
-    </message>
-    <message>
-        <source>Hann</source>
-        <translation>Ханна</translation>
-    </message>
-    <message>
-        <source>Hamming</source>
-        <translation>Хэмминга</translation>
-    </message>
-    <message>
-        <source>Blackman-Harris</source>
-        <translation>Блэкмана–Харриса</translation>
-    </message>
-    <message>
-        <source>dB (0 dB: a full-scale sine)</source>
-        <translation>дБ (0 дБ: синус на всю шкалу)</translation>
-    </message>
-    <message>
-        <source>Remove DC</source>
-        <translation>Без постоянной составляющей</translation>
-    </message>
-    <message>
-        <source>Window</source>
-        <translation>Окно</translation>
-    </message>
-    <message>
-        <source>The last frames: Left and Right (or Page Up and Page Down) step, End follows the newest</source>
-        <translation>Последние кадры: Влево и Вправо (или Page Up и Page Down) — шаг, End — следовать за новейшим</translation>
-    </message>
-    <message>
-        <source>keep </source>
-        <translation>хранить </translation>
-    </message>
-    <message>
-        <source> frames</source>
-        <translation> кадров</translation>
-    </message>
-    <message>
-        <source>Export frame…</source>
-        <translation>Экспорт кадра…</translation>
-    </message>
-    <message>
-        <source>Export history…</source>
-        <translation>Экспорт истории…</translation>
-    </message>
-    <message>
-        <source>sample</source>
-        <translation>отсчёт</translation>
-    </message>
-    <message>
-        <source>%1 samples of this frame are missing: its measurements are not valid</source>
-        <translation>В этом кадре нет %1 отсчётов: его измерения недостоверны</translation>
-    </message>
-    <message>
-        <source>%1: %2 %3</source>
-        <translation>%1: %2 %3</translation>
-    </message>
-    <message>
-        <source>dB</source>
-        <translation>дБ</translation>
-    </message>
-    <message>
-        <source>Peaks: %1</source>
-        <translation>Пики: %1</translation>
-    </message>
-    <message>
-        <source>bin</source>
-        <translation>бин</translation>
-    </message>
-    <message>
-        <source>level (dB)</source>
-        <translation>уровень (дБ)</translation>
-    </message>
-    <message>
-        <source>no frames yet</source>
-        <translation>кадров ещё нет</translation>
-    </message>
-    <message>
-        <source>frame %1 (%2 of %3), %4%5</source>
-        <translation>кадр %1 (%2 из %3), %4%5</translation>
-    </message>
-    <message>
-        <source>no time kept</source>
-        <translation>время не сохранено</translation>
-    </message>
-    <message>
-        <source>, newest</source>
-        <translation>, новейший</translation>
-    </message>
-    <message>
         <source>Export history</source>
         <translation>Экспорт истории</translation>
     </message>
@@ -196,14 +18,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>Korvane Scope – Analysis</source>
         <translation>Korvane Scope – Анализ</translation>
-    </message>
-    <message>
-        <source>The answer of this frame was out of step, so it may hold part of another: its measurements are not valid</source>
-        <translation>Ответ этого кадра рассинхронизирован, в нём может быть часть другого ответа: его измерения недействительны</translation>
-    </message>
-    <message>
-        <source>, answer out of step: not whole</source>
-        <translation>, ответ рассинхронизирован: кадр неполный</translation>
     </message>
     <message>
         <source>Save setup…</source>
@@ -238,14 +52,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>%1 (%2)</translation>
     </message>
     <message>
-        <source>time</source>
-        <translation>время</translation>
-    </message>
-    <message>
-        <source>frequency</source>
-        <translation>частота</translation>
-    </message>
-    <message>
         <source>Open recording</source>
         <translation>Открыть запись</translation>
     </message>
@@ -262,62 +68,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         </translation>
     </message>
     <message>
-        <source>off</source>
-        <translation>выкл.</translation>
-    </message>
-    <message>
-        <source>The mean of the last N frames shown: measured, transformed and drawn</source>
-        <translation>Среднее последних N показанных кадров: оно измеряется, преобразуется и рисуется</translation>
-    </message>
-    <message>
-        <source>Persistence</source>
-        <translation>Послесвечение</translation>
-    </message>
-    <message>
-        <source>Where the last frames went, under the trace: older and rarer paths fainter</source>
-        <translation>Где проходили последние кадры, под линией: старые и редкие пути бледнее</translation>
-    </message>
-    <message>
-        <source>Clear persistence</source>
-        <translation>Сбросить послесвечение</translation>
-    </message>
-    <message>
-        <source>Keep as reference</source>
-        <translation>Оставить как опорный</translation>
-    </message>
-    <message>
-        <source>The frame shown becomes the reference, drawn under the live trace</source>
-        <translation>Показанный кадр становится опорным и рисуется под текущей линией</translation>
-    </message>
-    <message>
-        <source>Save reference…</source>
-        <translation>Сохранить опорный…</translation>
-    </message>
-    <message>
-        <source>Load reference…</source>
-        <translation>Загрузить опорный…</translation>
-    </message>
-    <message>
-        <source>Waterfall</source>
-        <translation>Водопад</translation>
-    </message>
-    <message>
-        <source>Open recording…</source>
-        <translation>Открыть запись…</translation>
-    </message>
-    <message>
-        <source>Average</source>
-        <translation>Усреднение</translation>
-    </message>
-    <message>
-        <source>The spectra of the last frames, the newest at the top: click a row to show its frame</source>
-        <translation>Спектры последних кадров, новейший сверху: щелчок по строке показывает её кадр</translation>
-    </message>
-    <message>
-        <source>average of %1</source>
-        <translation>среднее из %1</translation>
-    </message>
-    <message>
         <source>No reference is kept: &quot;Keep as reference&quot; keeps the frame shown.</source>
         <translation>Опорный кадр не задан: «Оставить как опорный» запоминает показанный кадр.</translation>
     </message>
@@ -330,18 +80,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>Загрузить опорный</translation>
     </message>
     <message>
-        <source>%1   %2</source>
-        <translation>%1   %2</translation>
-    </message>
-    <message>
-        <source>linear</source>
-        <translation>линейная</translation>
-    </message>
-    <message>
-        <source>amplitude</source>
-        <translation>амплитуда</translation>
-    </message>
-    <message>
         <source>Calibration…</source>
         <translation>Калибровка…</translation>
     </message>
@@ -350,28 +88,8 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
         <translation>Единицы АЦП в своей единице (коэффициент, смещение и единица) для осциллограммы, курсоров, измерений и спектра; сохраняется в настройке</translation>
     </message>
     <message>
-        <source>no frame shown yet, %1 kept</source>
-        <translation>кадр ещё не показан, сохранено: %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>, %n samples outside the frame</source>
-        <translation>
-            <numerusform>, %n отсчёт вне кадра</numerusform>
-            <numerusform>, %n отсчёта вне кадра</numerusform>
-            <numerusform>, %n отсчётов вне кадра</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>frame %1 (gone from the history), %2%3</source>
-        <translation>кадр %1 (уже не в истории), %2%3</translation>
-    </message>
-    <message>
         <source>setup from %1</source>
         <translation>настройка из %1</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
     </message>
     <message>
         <source>1 frame opened</source>
@@ -384,14 +102,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>PNG image (*.png);;SVG drawing (*.svg)</source>
         <translation>Изображение PNG (*.png);;Рисунок SVG (*.svg)</translation>
-    </message>
-    <message>
-        <source>time back</source>
-        <translation>время назад</translation>
-    </message>
-    <message>
-        <source>frames back</source>
-        <translation>кадров назад</translation>
     </message>
 </context>
 <context>
@@ -485,6 +195,69 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>The unit takes 1 to %1 characters, none of them a tab or another control character.</source>
         <translation>Единица: от 1 до %1 символов, без табуляции и других управляющих символов.</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::HistoryBar</name>
+    <message>
+        <source>The last frames: Left and Right (or Page Up and Page Down) step, End follows the newest</source>
+        <translation>Последние кадры: Влево и Вправо (или Page Up и Page Down) — шаг, End — следовать за новейшим</translation>
+    </message>
+    <message>
+        <source>keep </source>
+        <translation>хранить </translation>
+    </message>
+    <message>
+        <source> frames</source>
+        <translation> кадров</translation>
+    </message>
+    <message>
+        <source>Export frame…</source>
+        <translation>Экспорт кадра…</translation>
+    </message>
+    <message>
+        <source>Export history…</source>
+        <translation>Экспорт истории…</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>no frames yet</source>
+        <translation>кадров ещё нет</translation>
+    </message>
+    <message>
+        <source>no frame shown yet, %1 kept</source>
+        <translation>кадр ещё не показан, сохранено: %1</translation>
+    </message>
+    <message>
+        <source>no time kept</source>
+        <translation>время не сохранено</translation>
+    </message>
+    <message>
+        <source>, newest</source>
+        <translation>, новейший</translation>
+    </message>
+    <message>
+        <source>, answer out of step: not whole</source>
+        <translation>, ответ рассинхронизирован: кадр неполный</translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n samples outside the frame</source>
+        <translation>
+            <numerusform>, %n отсчёт вне кадра</numerusform>
+            <numerusform>, %n отсчёта вне кадра</numerusform>
+            <numerusform>, %n отсчётов вне кадра</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>frame %1 (gone from the history), %2%3</source>
+        <translation>кадр %1 (уже не в истории), %2%3</translation>
+    </message>
+    <message>
+        <source>frame %1 (%2 of %3), %4%5</source>
+        <translation>кадр %1 (%2 из %3), %4%5</translation>
     </message>
 </context>
 <context>
@@ -724,6 +497,81 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     </message>
 </context>
 <context>
+    <name>analysis::SpectrumPanel</name>
+    <message>
+        <source>Rectangular</source>
+        <translation>Прямоугольное</translation>
+    </message>
+    <message>
+        <source>Hann</source>
+        <translation>Ханна</translation>
+    </message>
+    <message>
+        <source>Hamming</source>
+        <translation>Хэмминга</translation>
+    </message>
+    <message>
+        <source>Blackman-Harris</source>
+        <translation>Блэкмана–Харриса</translation>
+    </message>
+    <message>
+        <source>dB (0 dB: a full-scale sine)</source>
+        <translation>дБ (0 дБ: синус на всю шкалу)</translation>
+    </message>
+    <message>
+        <source>linear</source>
+        <translation>линейная</translation>
+    </message>
+    <message>
+        <source>Remove DC</source>
+        <translation>Без постоянной составляющей</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Окно</translation>
+    </message>
+    <message>
+        <source>The spectra of the last frames, the newest at the top: click a row to show its frame</source>
+        <translation>Спектры последних кадров, новейший сверху: щелчок по строке показывает её кадр</translation>
+    </message>
+    <message>
+        <source>dB</source>
+        <translation>дБ</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3</source>
+        <translation>%1: %2 %3</translation>
+    </message>
+    <message>
+        <source>Peaks: %1</source>
+        <translation>Пики: %1</translation>
+    </message>
+    <message>
+        <source>frequency</source>
+        <translation>частота</translation>
+    </message>
+    <message>
+        <source>bin</source>
+        <translation>бин</translation>
+    </message>
+    <message>
+        <source>level (dB)</source>
+        <translation>уровень (дБ)</translation>
+    </message>
+    <message>
+        <source>amplitude</source>
+        <translation>амплитуда</translation>
+    </message>
+    <message>
+        <source>time back</source>
+        <translation>время назад</translation>
+    </message>
+    <message>
+        <source>frames back</source>
+        <translation>кадров назад</translation>
+    </message>
+</context>
+<context>
     <name>analysis::Statistics</name>
     <message>
         <source>statistics</source>
@@ -744,6 +592,125 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>unit</source>
         <translation>единица</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::StatusRow</name>
+    <message>
+        <source>%1   %2</source>
+        <translation>%1   %2</translation>
+    </message>
+    <message>
+        <source>average of %1</source>
+        <translation>среднее из %1</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::TracePanel</name>
+    <message>
+        <source>Wheel: zoom. Drag: zoom into a rectangle. Right drag: pan. Double-click: all.
+Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
+        <translation>Колесо: масштаб. Перетаскивание: увеличить прямоугольник. Правой кнопкой: сдвиг. Двойной щелчок: всё.
+Курсор перетаскивается мышью; Ctrl+щелчок и Shift+щелчок ставят курсор сюда.</translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation>значение</translation>
+    </message>
+    <message>
+        <source>unit</source>
+        <translation>единица</translation>
+    </message>
+    <message>
+        <source>Ctrl+C copies the measurements: name, value and unit a line</source>
+        <translation>Ctrl+C копирует измерения: имя, значение и единицу в строке</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>время</translation>
+    </message>
+    <message>
+        <source>sample</source>
+        <translation>отсчёт</translation>
+    </message>
+    <message>
+        <source>%1 samples of this frame are missing: its measurements are not valid</source>
+        <translation>В этом кадре нет %1 отсчётов: его измерения недостоверны</translation>
+    </message>
+    <message>
+        <source>The answer of this frame was out of step, so it may hold part of another: its measurements are not valid</source>
+        <translation>Ответ этого кадра рассинхронизирован, в нём может быть часть другого ответа: его измерения недействительны</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::TriggerBar</name>
+    <message>
+        <source>Off</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Ждущий</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>Однократный</translation>
+    </message>
+    <message>
+        <source>Auto: every frame, aligned when it crosses the level. Normal: only frames that cross it. Single: the first frame that crosses it, then &quot;Auto&quot; stops.</source>
+        <translation>Авто: каждый кадр, выровненный, если он пересекает уровень. Ждущий: только кадры, пересекающие уровень. Однократный: первый такой кадр, затем &quot;Auto&quot; останавливается.</translation>
+    </message>
+    <message>
+        <source>Rising</source>
+        <translation>Нарастающий</translation>
+    </message>
+    <message>
+        <source>Falling</source>
+        <translation>Спадающий</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>не задана</translation>
+    </message>
+    <message>
+        <source> Hz</source>
+        <translation> Гц</translation>
+    </message>
+    <message>
+        <source>The board&apos;s sample rate: times and frequencies in seconds and Hz instead of samples</source>
+        <translation>Частота дискретизации платы: время и частоты в секундах и герцах вместо отсчётов</translation>
+    </message>
+    <message>
+        <source>Arm</source>
+        <translation>Взвести</translation>
+    </message>
+    <message>
+        <source>Single: wait for the next frame that crosses the level (starts &quot;Auto&quot; if it is not running)</source>
+        <translation>Однократный: ждать следующего кадра, пересекающего уровень (запускает &quot;Auto&quot;, если он не запущен)</translation>
+    </message>
+    <message>
+        <source>Trigger</source>
+        <translation>Запуск</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>Фронт</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Уровень</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Позиция</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>Частота дискретизации</translation>
     </message>
 </context>
 <context>
@@ -799,6 +766,57 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>Not acquiring</source>
         <translation>Сбор не идёт</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::ViewsBar</name>
+    <message>
+        <source>off</source>
+        <translation>выкл.</translation>
+    </message>
+    <message>
+        <source>The mean of the last N frames shown: measured, transformed and drawn</source>
+        <translation>Среднее последних N показанных кадров: оно измеряется, преобразуется и рисуется</translation>
+    </message>
+    <message>
+        <source>Persistence</source>
+        <translation>Послесвечение</translation>
+    </message>
+    <message>
+        <source>Where the last frames went, under the trace: older and rarer paths fainter</source>
+        <translation>Где проходили последние кадры, под линией: старые и редкие пути бледнее</translation>
+    </message>
+    <message>
+        <source>Clear persistence</source>
+        <translation>Сбросить послесвечение</translation>
+    </message>
+    <message>
+        <source>Keep as reference</source>
+        <translation>Оставить как опорный</translation>
+    </message>
+    <message>
+        <source>The frame shown becomes the reference, drawn under the live trace</source>
+        <translation>Показанный кадр становится опорным и рисуется под текущей линией</translation>
+    </message>
+    <message>
+        <source>Save reference…</source>
+        <translation>Сохранить опорный…</translation>
+    </message>
+    <message>
+        <source>Load reference…</source>
+        <translation>Загрузить опорный…</translation>
+    </message>
+    <message>
+        <source>Waterfall</source>
+        <translation>Водопад</translation>
+    </message>
+    <message>
+        <source>Open recording…</source>
+        <translation>Открыть запись…</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>Усреднение</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,7 @@ struct Frame {
     std::chrono::system_clock::time_point at = kNoTime;
     long number = 0;
     bool whole() const { return missing == 0 && suspect == 0; }
+    bool operator==(const Frame&) const = default;
 };
 
 // How many samples did not come.

@@ -7,11 +7,11 @@
 // "Calibration…", kept by "Save setup…" and between runs, and read again with
 // a recording made under it.
 
-#include "analysis/calibration_dialog.h"
-#include "analysis/chart_view.h"
-#include "analysis/polyline_item.h"
-#include "analysis/waterfall_view.h"
-#include "analysis/window.h"
+#include "analysis/qt/calibration_dialog.h"
+#include "analysis/qt/chart_view.h"
+#include "analysis/qt/polyline_item.h"
+#include "analysis/qt/waterfall_view.h"
+#include "analysis/qt/window.h"
 #include "files/recording.h"
 #include "files/settings.h"
 #include "tests/analysis/frames.h"

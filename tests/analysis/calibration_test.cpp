@@ -5,11 +5,11 @@
 // reads it: the entries taken or refused, and the trace's value axis, the
 // cursors' line and the spectrum's linear scale in the unit.
 
-#include "analysis/calibration_dialog.h"
 #include "analysis/calibration_entries.h"
-#include "analysis/chart_view.h"
-#include "analysis/polyline_item.h"
-#include "analysis/window.h"
+#include "analysis/qt/calibration_dialog.h"
+#include "analysis/qt/chart_view.h"
+#include "analysis/qt/polyline_item.h"
+#include "analysis/qt/window.h"
 #include "tests/analysis/frames.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "analysis/flow_layout.h"
+#include "analysis/qt/flow_layout.h"
 
 #include <QLabel>
 #include <QPushButton>

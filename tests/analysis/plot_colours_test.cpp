@@ -5,8 +5,8 @@
 // painted, the spectrum, the cursors, the trigger's marks and the axes' labels
 // stand out from the background the view fills.
 
-#include "analysis/chart_view.h"
-#include "analysis/window.h"
+#include "analysis/qt/chart_view.h"
+#include "analysis/qt/window.h"
 #include "tests/analysis/frames.h"
 
 #include <QAbstractAxis>

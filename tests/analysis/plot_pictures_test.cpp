@@ -5,9 +5,9 @@
 // it stands, axes and marks included, with the frame's line under it, where
 // the chooser says and starting in the data folder.
 
-#include "analysis/chart_view.h"
-#include "analysis/plot_pictures.h"
-#include "analysis/window.h"
+#include "analysis/qt/chart_view.h"
+#include "analysis/qt/plot_pictures.h"
+#include "analysis/qt/window.h"
 #include "tests/analysis/frames.h"
 
 #include <QAbstractAxis>

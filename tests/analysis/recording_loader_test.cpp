@@ -4,7 +4,7 @@
 // "Open recording…" on files that never open or never end: refused at once,
 // or stopped at once when another file is chosen.
 
-#include "analysis/recording_loader.h"
+#include "analysis/qt/recording_loader.h"
 #include "files/reference_file.h"
 #include "tests/support/hostile_files.h"
 

@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <random>
 #include <string>
 
@@ -306,6 +309,175 @@ TEST(SetupFile, ReadFromAFile)
     EXPECT_TRUE(
         std::holds_alternative<analysis::Setup>(ReadSetupFile(write("full.ini", std::string(kMostSetupBytes, '#')))))
         << "as long as a setup can be";
+}
+
+} // namespace
+
+namespace analysis {
+
+void PrintTo(const BenchSettings& s, std::ostream* out)
+{
+    *out << SetupText(s) << "history=" << s.history << " persistence=" << s.persistence << " waterfall=" << s.waterfall;
+}
+
+} // namespace analysis
+
+namespace {
+
+using namespace analysis;
+
+// The settings file as the table reads and writes it, without Qt: each
+// value as it was written (the checks of files/settings.h are those the
+// window's store makes; here a value of another kind is no value).
+class StoredValues : public SettingsStore {
+public:
+    std::map<std::string, Value> kept;
+
+    int whole(const std::string& key, int low, int high, int fallback) const override
+    {
+        const int* v = find<int>(key);
+        return v && *v >= low && *v <= high ? *v : fallback;
+    }
+    double number(const std::string& key, double low, double high, double fallback) const override
+    {
+        const double* v = find<double>(key);
+        return v && *v >= low && *v <= high ? *v : fallback;
+    }
+    bool flag(const std::string& key, bool fallback) const override
+    {
+        const bool* v = find<bool>(key);
+        return v ? *v : fallback;
+    }
+    std::optional<std::string> text(const std::string& key) const override
+    {
+        const std::string* v = find<std::string>(key);
+        return v ? std::optional(*v) : std::nullopt;
+    }
+    void keep(const std::string& key, const Value& value) override { kept[key] = value; }
+
+private:
+    template <typename T> const T* find(const std::string& key) const
+    {
+        const auto at = kept.find(key);
+        return at == kept.end() ? nullptr : std::get_if<T>(&at->second);
+    }
+};
+
+using Kept = std::map<std::string, SettingsStore::Value>;
+
+// The keys and the kinds of value the settings file has always had: a
+// choice by its index, flags, whole numbers, the rate, the calibration as
+// its setup's text; the reference not at all.
+TEST(BenchSettingsFile, EachValueUnderItsKeyAsTheFileHasAlwaysHeldIt)
+{
+    BenchSettings set;
+    set.trigger = {TriggerMode::Normal, Edge::Falling, 90, 3, 300};
+    set.calibration = {0.0195, -2.5, "V"};
+    set.spectrum = {WindowFunction::BlackmanHarris, false, false};
+    set.rateHz = 48000.5;
+    set.average = 16;
+    set.reference = "/data/ref.csv";
+    set.history = 250;
+    set.persistence = true;
+    set.waterfall = true;
+    const struct {
+        const char* name;
+        BenchSettings settings;
+        Kept kept;
+    } rows[] = {
+        {"every value away from its first",
+         set,
+         {{"trigger", 2},
+          {"edge", 1},
+          {"level", 90},
+          {"position", 300},
+          {"calibration/gain", "0.0195"},
+          {"calibration/offset", "-2.5"},
+          {"calibration/unit", "V"},
+          {"window", 3},
+          {"decibels", false},
+          {"removeDc", false},
+          {"sampleRate", 48000.5},
+          {"average", 16},
+          {"history", 250},
+          {"persistence", true},
+          {"waterfall", true}}},
+        {"the first values: the mean off as 1",
+         {},
+         {{"trigger", 0},
+          {"edge", 0},
+          {"level", 133},
+          {"position", 128},
+          {"calibration/gain", "1"},
+          {"calibration/offset", "0"},
+          {"calibration/unit", "counts"},
+          {"window", 1},
+          {"decibels", true},
+          {"removeDc", true},
+          {"sampleRate", 0.0},
+          {"average", 1},
+          {"history", 1000},
+          {"persistence", false},
+          {"waterfall", false}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        StoredValues file;
+        WriteBenchSettings(row.settings, file);
+        EXPECT_EQ(file.kept, row.kept);
+        BenchSettings back = row.settings;
+        back.reference.clear();
+        back.average = std::max(back.average, 1); // "off" either way
+        EXPECT_EQ(ReadBenchSettings(file), back);
+    }
+}
+
+// A value the file holds out of its range, or of another kind, is the one the
+// bench starts with, the others taken all the same; the calibration is taken
+// whole or not at all.
+TEST(BenchSettingsFile, WhatCannotBeTakenIsTheFirstValue)
+{
+    BenchSettings first;
+    first.average = 1; // off, as the file keeps it
+    const auto with = [&first](const std::function<void(BenchSettings&)>& change) {
+        BenchSettings s = first;
+        change(s);
+        return s;
+    };
+    const struct {
+        const char* name;
+        Kept kept;
+        BenchSettings read;
+    } rows[] = {
+        {"nothing kept", {}, first},
+        {"a choice past the last", {{"trigger", 4}, {"edge", 1}}, with([](BenchSettings& s) {
+             s.trigger.edge = Edge::Falling;
+         })},
+        {"a level past the board's", {{"level", 256}, {"position", 512}}, with([](BenchSettings& s) {
+             s.trigger.position = 512;
+         })},
+        {"a position past the frame", {{"position", 513}}, first},
+        {"a rate past the most", {{"sampleRate", 2e9}}, first},
+        {"a history of none", {{"history", 0}, {"average", 257}}, first},
+        {"a flag of another kind", {{"decibels", 0}, {"removeDc", false}}, with([](BenchSettings& s) {
+             s.spectrum.removeDc = false;
+         })},
+        {"a calibration whole, as a person may write it",
+         {{"calibration/gain", " 2e-2 "}, {"calibration/offset", "+1"}, {"calibration/unit", "mV"}},
+         with([](BenchSettings& s) {
+             s.calibration = {0.02, 1, "mV"};
+         })},
+        {"a calibration without its unit", {{"calibration/gain", "0.02"}, {"calibration/offset", "-2.5"}}, first},
+        {"a calibration with a gain of 0",
+         {{"calibration/gain", "0"}, {"calibration/offset", "-2.5"}, {"calibration/unit", "V"}},
+         first},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        StoredValues file;
+        file.kept = row.kept;
+        EXPECT_EQ(ReadBenchSettings(file), row.read);
+    }
 }
 
 } // namespace

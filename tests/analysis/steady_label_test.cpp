@@ -5,7 +5,7 @@
 // window set its changing labels up before: the same place in a row, and no
 // new layout for a new text.
 
-#include "analysis/steady_label.h"
+#include "analysis/qt/steady_label.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -5,9 +5,9 @@
 // any zoom or pan, every pixel column between two samples in view has ink,
 // and the line breaks only at a missing sample.
 
-#include "analysis/chart_view.h"
-#include "analysis/polyline_item.h"
-#include "analysis/window.h"
+#include "analysis/qt/chart_view.h"
+#include "analysis/qt/polyline_item.h"
+#include "analysis/qt/window.h"
 #include "files/recording_reader.h"
 #include "tests/analysis/frames.h"
 

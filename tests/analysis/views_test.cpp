@@ -5,12 +5,12 @@
 // the persistence's ink, the reference line, the waterfall's rows and the
 // files opened and written.
 
-#include "analysis/chart_view.h"
-#include "analysis/density_item.h"
-#include "analysis/polyline_item.h"
+#include "analysis/qt/chart_view.h"
+#include "analysis/qt/density_item.h"
+#include "analysis/qt/polyline_item.h"
+#include "analysis/qt/waterfall_view.h"
+#include "analysis/qt/window.h"
 #include "analysis/waterfall_axes.h"
-#include "analysis/waterfall_view.h"
-#include "analysis/window.h"
 #include "files/recording.h"
 #include "files/recording_reader.h"
 #include "tests/analysis/frames.h"

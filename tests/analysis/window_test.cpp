@@ -3,11 +3,12 @@
 
 // The analysis window on its own, fed frames as the scope's frame signal feeds it.
 
-#include "analysis/chart_view.h"
-#include "analysis/window.h"
+#include "analysis/qt/chart_view.h"
+#include "analysis/qt/window.h"
 #include "files/reference_file.h"
 #include "files/settings.h"
 #include "tests/analysis/frames.h"
+#include "tests/analysis/heard.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -99,10 +101,6 @@ TEST_F(AnalysisWindowTest, NormalKeepsTheLastTriggeredFrameAndHistoryStepsBack)
 // new text repaints its label alone.
 TEST_F(AnalysisWindowTest, NewFramesChangeTheTextsWithoutLayingTheWindowOut)
 {
-    window.resize(900, 640);
-    window.show();
-    feed(sineFrame(128, 60, 64));
-    QApplication::processEvents();
     struct LayoutRequests : QObject {
         int count = 0;
         bool eventFilter(QObject*, QEvent* event) override
@@ -111,10 +109,24 @@ TEST_F(AnalysisWindowTest, NewFramesChangeTheTextsWithoutLayingTheWindowOut)
             return false;
         }
     } requests;
+    window.resize(900, 640);
+    window.show();
+    feed(sineFrame(128, 60, 64));
+    // A request to lay out a panel reaches the window a pass of events later:
+    // as many passes as it takes, until two in a row ask nothing more of it.
+    const auto settle = [&requests] {
+        for (int pass = 0, quiet = 0; pass < 10 && quiet < 2; ++pass) {
+            const int asked = requests.count;
+            QApplication::processEvents();
+            quiet = requests.count == asked ? quiet + 1 : 0;
+        }
+    };
     window.installEventFilter(&requests);
+    settle(); // shown: laid out panel by panel, then whole
+    requests.count = 0;
     feed(sineFrame(128, 40, 32));
     feed(sineFrame(100, 20, 16));
-    QApplication::processEvents();
+    settle();
     window.removeEventFilter(&requests);
     EXPECT_EQ(requests.count, 0);
     const QString history = window.findChild<QLabel*>(QStringLiteral("HistoryText"))->text();
@@ -419,7 +431,7 @@ TEST(AnalysisSetups, SavedSetupLoadsIntoAnotherWindow)
     EXPECT_EQ(loading.findChild<QDoubleSpinBox*>(QStringLiteral("SampleRate"))->value(), 2000);
     EXPECT_EQ(loading.findChild<QSpinBox*>(QStringLiteral("Average"))->value(), 16);
     ASSERT_TRUE(loading.overlays().reference().has_value());
-    EXPECT_EQ(*loading.overlays().reference(), shape);
+    EXPECT_EQ(loading.overlays().reference()->frame.samples, reference.samples);
     loading.takeFrame(FrameOf(std::chrono::system_clock::now(), 1, sineFrame(128, 100, 64), 0));
     EXPECT_NE(loading.measurementsText().indexOf(QLatin1String("\nmin\t-1.94\tV\n")), -1)
         << "28 counts at 0.02 V from -2.5 V: " << loading.measurementsText().toStdString();
@@ -602,6 +614,49 @@ TEST(AnalysisTriggerState, AMeanSaysWhatTheAlignmentLeftOut)
         EXPECT_EQ(table->toolTip().contains(QLatin1String("missing")), row.grey) << table->toolTip().toStdString();
         window.setAverage(0);
     }
+}
+
+// However many of its fields change, the trigger set on the window is one
+// change to its bench, and the bench never holds three new fields with an
+// old one; a box a person changes sends the whole trigger with that field.
+TEST(AnalysisTriggerState, TheTriggerGoesToTheBenchWhole)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    AnalysisWindow window;
+    window.setTriggerSettings({TriggerMode::Off});
+    const Heard heard(window.bench());
+    const TriggerSettings whole{TriggerMode::Normal, Edge::Falling, 90, 3, 300};
+    window.setTriggerSettings(whole);
+    EXPECT_EQ(heard.triggers, std::vector<TriggerSettings>{whole});
+    auto* mode = window.findChild<QComboBox*>(QStringLiteral("TriggerMode"));
+    auto* edge = window.findChild<QComboBox*>(QStringLiteral("TriggerEdge"));
+    EXPECT_EQ(mode->currentText(), QLatin1String("Normal"));
+    EXPECT_EQ(edge->currentText(), QLatin1String("Falling"));
+    EXPECT_EQ(window.findChild<QSpinBox*>(QStringLiteral("TriggerLevel"))->value(), 90);
+    EXPECT_EQ(window.findChild<QSpinBox*>(QStringLiteral("TriggerPosition"))->value(), 300);
+
+    const struct {
+        const char* name;
+        std::function<void()> person;
+        TriggerSettings sent;
+    } rows[] = {
+        {"the position",
+         [&] { window.findChild<QSpinBox*>(QStringLiteral("TriggerPosition"))->setValue(100); },
+         {TriggerMode::Normal, Edge::Falling, 90, 3, 100}},
+        {"the edge",
+         [&] { edge->setCurrentIndex(edge->findText(QStringLiteral("Rising"))); },
+         {TriggerMode::Normal, Edge::Rising, 90, 3, 100}},
+        {"the mode",
+         [&] { mode->setCurrentIndex(mode->findText(QStringLiteral("Auto"))); },
+         {TriggerMode::Auto, Edge::Rising, 90, 3, 100}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Heard person(window.bench());
+        row.person();
+        EXPECT_EQ(person.triggers, std::vector<TriggerSettings>{row.sent});
+    }
+    window.setTriggerSettings({TriggerMode::Off});
 }
 
 // While Normal waits, the line counts the time since the last crossing.

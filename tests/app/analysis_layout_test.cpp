@@ -4,9 +4,9 @@
 // The analysis window as a person sees it, in each language the program
 // speaks and at each width the window can take.
 
-#include "analysis/chart_view.h"
-#include "analysis/waterfall_view.h"
-#include "analysis/window.h"
+#include "analysis/qt/chart_view.h"
+#include "analysis/qt/waterfall_view.h"
+#include "analysis/qt/window.h"
 #include "app/translation.h"
 #include "tests/analysis/frames.h"
 

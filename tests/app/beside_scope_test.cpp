@@ -5,7 +5,7 @@
 // own controls, on the screens people have: with a window manager's frames
 // and without them.
 
-#include "analysis/window.h"
+#include "analysis/qt/window.h"
 #include "app/beside_scope.h"
 #include "app/controls.h"
 #include "app/scope_window.h"

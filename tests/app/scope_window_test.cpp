@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "analysis/window.h"
+#include "analysis/qt/window.h"
 #include "app/check_box.h"
 #include "app/controls.h"
 #include "app/scope_window.h"

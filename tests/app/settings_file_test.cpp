@@ -5,7 +5,7 @@
 // starts them: whatever the file holds, the windows open as they would without
 // one, and what a window writes when it closes it reads back.
 
-#include "analysis/window.h"
+#include "analysis/qt/window.h"
 #include "app/ports.h"
 #include "app/scope_window.h"
 #include "files/settings.h"

@@ -6,8 +6,8 @@
 
 #include "analysis/overlays.h"
 #include "analysis/persistence.h"
+#include "analysis/qt/window.h"
 #include "analysis/waterfall.h"
-#include "analysis/window.h"
 #include "app/watching.h"
 #include "mqtt/frame_json.h"
 #include "tests/support/broker.h"

@@ -1,0 +1,324 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "analysis/bench.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace analysis {
+
+Bench::Bench(std::size_t frames)
+    : viewer_(frames)
+{
+}
+
+void Bench::listen(BenchListener* listener)
+{
+    listeners_.push_back(listener);
+}
+
+void Bench::stopListening(BenchListener* listener)
+{
+    std::erase(listeners_, listener);
+}
+
+Bench::Batch::Batch(Bench& bench)
+    : bench_(bench)
+{
+    ++bench_.held_;
+}
+
+Bench::Batch::~Batch()
+{
+    --bench_.held_;
+    bench_.changed({});
+}
+
+void Bench::changed(Changes changes)
+{
+    pending_ |= changes;
+    if (held_ > 0 || pending_.none())
+        return;
+    const Changes told = std::exchange(pending_, {});
+    // A listener may stop listening when told: the others are told all the same.
+    for (BenchListener* listener : std::vector<BenchListener*>(listeners_))
+        listener->benchChanged(told);
+}
+
+Setup Bench::setup() const
+{
+    const auto& reference = overlays_.reference();
+    return {viewer_.triggerSettings(), viewer_.calibration(),       viewer_.spectrumSettings(),
+            viewer_.sampleRate(),      viewer_.averager().frames(), reference ? reference->path : std::string()};
+}
+
+BenchSettings Bench::settings() const
+{
+    return {setup(), static_cast<int>(viewer_.history().capacity()), overlays_.persistenceOn(), waterfallShown_};
+}
+
+void Bench::setTrigger(const TriggerSettings& trigger)
+{
+    viewer_.setTriggerSettings(trigger);
+    changed(Changes::kTrigger | Changes::kTriggerState);
+}
+
+void Bench::armSingle()
+{
+    viewer_.armSingle();
+    changed(Changes::kTrigger | Changes::kTriggerState);
+}
+
+// The waterfall's rows are the spectra by these settings: made again when they are others.
+void Bench::setSpectrum(const SpectrumSettings& spectrum)
+{
+    const bool other = spectrum != viewer_.spectrumSettings();
+    viewer_.setSpectrumSettings(spectrum);
+    if (other)
+        refillWaterfall();
+    changed(Changes::kSpectrum | (other ? Changes::kWaterfall : Changes{}));
+}
+
+// The waterfall's legend reads in the unit: it is made again with it.
+void Bench::setCalibration(const Calibration& calibration)
+{
+    viewer_.setCalibration(calibration);
+    refillWaterfall();
+    changed(Changes::kCalibration | Changes::kWaterfall);
+}
+
+void Bench::setRate(double hz)
+{
+    viewer_.setSampleRate(hz);
+    changed(Changes::kRate);
+}
+
+void Bench::setHistorySize(int frames)
+{
+    const bool moved = viewer_.setCapacity(static_cast<std::size_t>(std::max(frames, kFewestHistory)));
+    changed(Changes::kHistory | (moved ? shownChanged() : Changes{}));
+}
+
+void Bench::setAverage(int frames)
+{
+    viewer_.setAverage(frames);
+    changed(Changes::kAverage);
+}
+
+void Bench::setPersistence(bool on)
+{
+    overlays_.setPersistence(on);
+    refillPersistence();
+    changed(Changes::kPersistence);
+}
+
+void Bench::clearPersistence()
+{
+    overlays_.clearPersistence();
+    changed(Changes::kPersistence);
+}
+
+void Bench::setWaterfallShown(bool on)
+{
+    waterfallShown_ = on;
+    changed(Changes::kWaterfallShown);
+}
+
+void Bench::keepReference()
+{
+    if (!viewer_.haveFrame())
+        return;
+    Reference kept;
+    values::Frame& frame = kept.frame;
+    frame.at = viewer_.shownTime();
+    frame.number = viewer_.shownNumber();
+    const std::vector<std::int16_t>& drawn = viewer_.drawn();
+    std::copy_n(drawn.begin(), std::min(drawn.size(), frame.samples.size()), frame.samples.begin());
+    // Drawn, a missing sample and one the alignment left outside are both -1: both are missing in the file.
+    frame.missing = Measure(frame.samples).missing;
+    setReference(std::move(kept));
+}
+
+void Bench::setReference(std::optional<Reference> reference)
+{
+    if (reference)
+        overlays_.keepReference(std::move(*reference));
+    else
+        overlays_.dropReference();
+    changed(Changes::kReference);
+}
+
+void Bench::setReferencePath(const std::string& path)
+{
+    overlays_.setReferencePath(path);
+    changed(Changes::kReference);
+}
+
+void Bench::applySetup(const Setup& setup, std::optional<Reference> named)
+{
+    const Batch whole(*this);
+    applyAllButTheReference(setup);
+    if (setup.reference.empty())
+        setReference(std::nullopt);
+    else if (named)
+        setReference(std::move(named));
+}
+
+void Bench::applySettings(const BenchSettings& settings)
+{
+    const Batch whole(*this);
+    applyAllButTheReference(settings);
+    setHistorySize(settings.history);
+    setPersistence(settings.persistence);
+    setWaterfallShown(settings.waterfall);
+}
+
+void Bench::applyAllButTheReference(const Setup& setup)
+{
+    setTrigger(setup.trigger);
+    viewer_.setCalibration(setup.calibration);
+    viewer_.setSpectrumSettings(setup.spectrum);
+    refillWaterfall(); // once, for the calibration and the spectrum both
+    setRate(setup.rateHz);
+    setAverage(setup.average);
+    changed(Changes::kCalibration | Changes::kSpectrum | Changes::kWaterfall);
+}
+
+void Bench::setAutoRunning(bool runs)
+{
+    viewer_.setAutoRunning(runs);
+    changed(Changes::kTriggerState);
+}
+
+void Bench::setSource(const std::string& source)
+{
+    viewer_.setSource(source);
+    changed(Changes::kSource);
+}
+
+// The waterfall gets its row (the spectrum already computed when it is the
+// frame shown as it came), the frame shown its persistence and difference.
+Viewer::Taken Bench::take(const values::Frame& frame)
+{
+    const Viewer::Taken taken = viewer_.take(frame);
+    const bool sameSpectrum = taken.shown && !viewer_.averaged();
+    overlays_.taken(frame.samples, sameSpectrum ? &viewer_.spectrum() : nullptr, viewer_.spectrumSettings());
+    Changes changes = Changes::kHistory | Changes::kTriggerState | Changes::kWaterfallRow;
+    if (taken.shown) {
+        overlays_.shown(viewer_.drawn());
+        changes |= Changes::kShown | (overlays_.persistenceOn() ? Changes::kPersistence : Changes{});
+    } else if (taken.changed) {
+        changes |= shownChanged();
+    }
+    changed(changes);
+    return taken;
+}
+
+bool Bench::show(std::size_t i)
+{
+    if (!viewer_.show(i))
+        return false;
+    changed(Changes::kHistory | shownChanged());
+    return true;
+}
+
+bool Bench::showNewest()
+{
+    if (!viewer_.showNewest())
+        return false;
+    changed(Changes::kHistory | shownChanged());
+    return true;
+}
+
+bool Bench::showOlder()
+{
+    if (!viewer_.showOlder())
+        return false;
+    changed(Changes::kHistory | shownChanged());
+    return true;
+}
+
+bool Bench::showNewer()
+{
+    if (!viewer_.showNewer())
+        return false;
+    changed(Changes::kHistory | shownChanged());
+    return true;
+}
+
+// The waterfall is drawn again once the file is read (historyRead).
+void Bench::clearHistory()
+{
+    viewer_.clearHistory();
+    overlays_.clearWaterfall();
+    changed(Changes::kHistory);
+}
+
+void Bench::keep(const values::Frame& frame)
+{
+    viewer_.keep(frame);
+    changed(Changes::kHistory);
+}
+
+void Bench::historyRead()
+{
+    refillWaterfall();
+    refillPersistence();
+    changed(Changes::kWaterfall | Changes::kPersistence | Changes::kHistory);
+}
+
+void Bench::restart()
+{
+    viewer_.restart();
+    overlays_.clearPersistence();
+    changed(Changes::kHistory | Changes::kTriggerState | Changes::kPersistence | shownChanged());
+}
+
+void Bench::retake(const values::Frame& frame)
+{
+    Changes changes = Changes::kHistory | Changes::kTriggerState;
+    if (viewer_.take(frame).shown) {
+        overlays_.shown(viewer_.drawn());
+        changes |= Changes::kShown | Changes::kPersistence;
+    }
+    changed(changes);
+}
+
+void Bench::retaken()
+{
+    refillWaterfall();
+    changed(Changes::kWaterfall);
+}
+
+// Whatever frame is shown now, against the reference.
+Changes Bench::shownChanged()
+{
+    overlays_.compare(viewer_.drawn());
+    return Changes::kShown;
+}
+
+// From the newest frames of the history, oldest first.
+void Bench::refillWaterfall()
+{
+    overlays_.clearWaterfall();
+    const History& history = viewer_.history();
+    const auto rows = static_cast<std::size_t>(overlays_.waterfall().rows());
+    for (std::size_t i = history.size() > rows ? history.size() - rows : 0; i < history.size(); ++i)
+        overlays_.taken(history.samples(i), nullptr, viewer_.spectrumSettings());
+}
+
+// Switched on, or a recording opened: from the newest frames of the history
+// (aligned as a live frame is drawn), not blank.
+void Bench::refillPersistence()
+{
+    if (!overlays_.persistenceOn())
+        return;
+    overlays_.clearPersistence();
+    const History& history = viewer_.history();
+    const auto frames = std::min(history.size(), static_cast<std::size_t>(overlays_.persistence().framesThatShow()));
+    for (std::size_t i = history.size() - frames; i < history.size(); ++i)
+        overlays_.addToPersistence(AlignOnTrigger(history.samples(i), viewer_.triggerSettings()).shown);
+}
+
+} // namespace analysis

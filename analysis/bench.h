@@ -1,0 +1,178 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "analysis/overlays.h"
+#include "analysis/setup.h"
+#include "analysis/viewer.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace analysis {
+
+// The parts of a bench that a change touched.
+class Changes {
+public:
+    static const Changes kTrigger; // its settings
+    static const Changes kTriggerState; // what it is doing: the line over the trace
+    static const Changes kSpectrum; // the spectrum's settings
+    static const Changes kCalibration;
+    static const Changes kRate;
+    static const Changes kShown; // the frame shown, its measurements, spectrum and difference from the reference
+    static const Changes kHistory; // the frames kept, how many are, where among them the frame shown is
+    static const Changes kAverage; // how many frames the mean is of
+    static const Changes kPersistence; // on or off, or what it gathered
+    static const Changes kReference; // the reference kept, or the file it is in
+    static const Changes kWaterfallRow; // a new row at the top of the waterfall
+    static const Changes kWaterfall; // the waterfall made again, or its colours' scale
+    static const Changes kWaterfallShown;
+    static const Changes kSource;
+    static const Changes kEverything;
+
+    constexpr Changes() = default;
+    constexpr Changes operator|(Changes other) const { return Changes(bits_ | other.bits_); }
+    Changes& operator|=(Changes other)
+    {
+        bits_ |= other.bits_;
+        return *this;
+    }
+    // Whether any of `parts` is among them.
+    constexpr bool touch(Changes parts) const { return (bits_ & parts.bits_) != 0; }
+    constexpr bool none() const { return bits_ == 0; }
+    bool operator==(const Changes&) const = default;
+
+private:
+    constexpr explicit Changes(unsigned bits)
+        : bits_(bits)
+    {
+    }
+    unsigned bits_ = 0;
+};
+
+inline constexpr Changes Changes::kTrigger{1u << 0};
+inline constexpr Changes Changes::kTriggerState{1u << 1};
+inline constexpr Changes Changes::kSpectrum{1u << 2};
+inline constexpr Changes Changes::kCalibration{1u << 3};
+inline constexpr Changes Changes::kRate{1u << 4};
+inline constexpr Changes Changes::kShown{1u << 5};
+inline constexpr Changes Changes::kHistory{1u << 6};
+inline constexpr Changes Changes::kAverage{1u << 7};
+inline constexpr Changes Changes::kPersistence{1u << 8};
+inline constexpr Changes Changes::kReference{1u << 9};
+inline constexpr Changes Changes::kWaterfallRow{1u << 10};
+inline constexpr Changes Changes::kWaterfall{1u << 11};
+inline constexpr Changes Changes::kWaterfallShown{1u << 12};
+inline constexpr Changes Changes::kSource{1u << 13};
+inline constexpr Changes Changes::kEverything{(1u << 14) - 1};
+
+// Whoever shows a bench, or acts on what it does: told once a change, after it.
+class BenchListener {
+public:
+    virtual ~BenchListener() = default;
+    virtual void benchChanged(Changes changes) = 0;
+};
+
+// The analysis window's bench, whatever shows it or drives it: the frames and
+// what is shown of them (`Viewer`), the trigger, the spectrum's settings, the
+// calibration, the rate, how many frames are kept, and the bench views (the
+// mean, the persistence, the reference and the waterfall, `Overlays`). Each
+// change is one call with a whole value, and its listeners are told once
+// what it touched.
+class Bench {
+public:
+    explicit Bench(std::size_t frames = 1000);
+
+    void listen(BenchListener* listener);
+    void stopListening(BenchListener* listener);
+    // Changes made while one is held are told once, together, when the last one held goes.
+    class Batch {
+    public:
+        explicit Batch(Bench& bench);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Bench& bench_;
+    };
+
+    const Viewer& viewer() const { return viewer_; }
+    const Overlays& overlays() const { return overlays_; }
+    bool waterfallShown() const { return waterfallShown_; }
+    // The trigger, calibration, spectrum, rate, mean and reference in force, as a setup file holds them.
+    Setup setup() const;
+    // The same with what the settings file keeps beside it.
+    BenchSettings settings() const;
+
+    // From the next frame shown on; the frame on show stays as it was aligned.
+    void setTrigger(const TriggerSettings& trigger);
+    // Single, waiting for the next frame that crosses the level.
+    void armSingle();
+    void setSpectrum(const SpectrumSettings& spectrum);
+    void setCalibration(const Calibration& calibration);
+    // Hz; 0: none, times in samples.
+    void setRate(double hz);
+    void setHistorySize(int frames);
+    // The mean of the last `frames` frames shown; 0 or 1: off.
+    void setAverage(int frames);
+    // Switched on, it starts from the newest frames kept, aligned as a frame is drawn.
+    void setPersistence(bool on);
+    void clearPersistence();
+    void setWaterfallShown(bool on);
+    // The frame shown, as it is drawn, becomes the reference; nothing without a frame.
+    void keepReference();
+    // A reference read from a file or handed over whole; none: no reference.
+    void setReference(std::optional<Reference> reference);
+    // The reference was saved to `path`: the file a setup names.
+    void setReferencePath(const std::string& path);
+    // A setup in force whole, and with it the reference it names, read by the
+    // caller (`named`); none named or read: the reference there was stays, but
+    // a setup that names none drops it.
+    void applySetup(const Setup& setup, std::optional<Reference> named = std::nullopt);
+    // What the settings file kept from the last run; the reference stays.
+    void applySettings(const BenchSettings& settings);
+    void setAutoRunning(bool runs);
+    void setSource(const std::string& source);
+
+    // A frame acquired: into the history, the trigger, the mean, the views.
+    Viewer::Taken take(const values::Frame& frame);
+    // Frame i of the history (0 the oldest) shown, kept shown while new frames come.
+    bool show(std::size_t i);
+    bool showNewest();
+    bool showOlder();
+    bool showNewer();
+
+    // A recording opened: the history emptied, its frames kept as they are
+    // read (nothing shown until show()), and once all are in the views made
+    // from them.
+    void clearHistory();
+    void keep(const values::Frame& frame);
+    void historyRead();
+    // Another source followed: nothing kept, shown or averaged (the settings
+    // stay), its frames taken again one by one as they came, and the waterfall
+    // made from them once they all are.
+    void restart();
+    void retake(const values::Frame& frame);
+    void retaken();
+
+private:
+    void changed(Changes changes);
+    void applyAllButTheReference(const Setup& setup);
+    Changes shownChanged();
+    void refillWaterfall();
+    void refillPersistence();
+
+    Viewer viewer_;
+    Overlays overlays_;
+    bool waterfallShown_ = false;
+    std::vector<BenchListener*> listeners_;
+    int held_ = 0; // batches
+    Changes pending_;
+};
+
+} // namespace analysis

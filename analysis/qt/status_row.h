@@ -1,0 +1,42 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "analysis/bench.h"
+
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QTimer;
+
+namespace analysis {
+
+// The line over the trace: what the trigger is doing ("Waiting for trigger
+// (12 s)", counting on while no frame comes), how many frames the mean holds,
+// and while the scope records, "REC 12". What the window says on it (a file
+// being opened) stays until the trigger's state changes. The window puts its
+// setup's buttons beside it.
+class StatusRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusRow(const Bench& bench, QWidget* parent = nullptr);
+
+    void show(Changes changes);
+    void setRecordingNote(const QString& note);
+    void say(const QString& line);
+    QString text() const;
+    void addBeside(QWidget* widget);
+
+private:
+    void showState();
+
+    const Bench& bench_;
+    QHBoxLayout* row_ = nullptr;
+    QLabel* status_ = nullptr;
+    QTimer* clock_ = nullptr;
+    QString recordingNote_;
+};
+
+} // namespace analysis

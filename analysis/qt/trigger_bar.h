@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "analysis/bench.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QSpinBox;
+
+namespace analysis {
+
+class LevelBox;
+
+// The trigger's row: its mode, edge, level (in the calibration's unit) and
+// position, "Arm", and the board's sample rate. It shows what the bench has
+// and sends each change a person makes to it as the whole trigger.
+class TriggerBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TriggerBar(Bench& bench, QWidget* parent = nullptr);
+
+    void show(Changes changes);
+    // One field of the trigger as a person set it, the rest as they are: one change.
+    void change(const std::function<void(TriggerSettings&)>& field);
+
+signals:
+    // "Arm" pressed: Single waits for its crossing, and "Auto" should run.
+    void armed();
+
+private:
+    void connectControls();
+
+    Bench& bench_;
+    QComboBox* mode_ = nullptr;
+    QComboBox* edge_ = nullptr;
+    LevelBox* level_ = nullptr;
+    QSpinBox* position_ = nullptr;
+    QDoubleSpinBox* rate_ = nullptr;
+};
+
+} // namespace analysis

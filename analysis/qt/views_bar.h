@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "analysis/bench.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QProgressBar;
+class QSpinBox;
+
+namespace analysis {
+
+// The bench views' controls: the mean of the last frames, the persistence,
+// the waterfall, the reference kept, saved and loaded, and a recording
+// opened (with how far its reading has come). What a view shows is the
+// bench's; the files are the window's, asked for by the signals.
+class ViewsBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit ViewsBar(Bench& bench, QWidget* parent = nullptr);
+
+    void show(Changes changes);
+    QProgressBar* progress() const { return progress_; }
+
+signals:
+    void saveReferenceAsked();
+    void loadReferenceAsked();
+    void openRecordingAsked();
+
+private:
+    Bench& bench_;
+    QSpinBox* average_ = nullptr;
+    QCheckBox* persistence_ = nullptr;
+    QCheckBox* waterfall_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+};
+
+} // namespace analysis

@@ -1,0 +1,288 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "analysis/qt/window.h"
+
+#include "analysis/qt/history_bar.h"
+#include "analysis/qt/recording_loader.h"
+#include "analysis/qt/settings_file.h"
+#include "analysis/qt/spectrum_panel.h"
+#include "analysis/qt/status_row.h"
+#include "analysis/qt/trace_panel.h"
+#include "analysis/qt/trigger_bar.h"
+#include "analysis/qt/views_bar.h"
+#include "files/settings.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace analysis {
+
+AnalysisWindow::AnalysisWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("AnalysisWindow"));
+    setWindowTitle(tr("Korvane Scope \u2013 Analysis"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    chooseFile_ = [this](const QString& title, const QString& suggested, const QString& filters) {
+        return QFileDialog::getSaveFileName(this, title, suggested, filters);
+    };
+    chooseOpen_ = [this](const QString& title, const QString& suggested, const QString& filters) {
+        return QFileDialog::getOpenFileName(this, title, suggested, filters);
+    };
+    message_ = [this](const QString& text) {
+        // Paths and files' words are in it: shown as they are, never as markup.
+        QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    };
+    placePanels();
+    wirePanels();
+    bench_.listen(this);
+    loadSettings();
+    benchChanged(Changes::kEverything); // whatever the settings left as it was
+}
+
+AnalysisWindow::~AnalysisWindow()
+{
+    bench_.stopListening(this);
+}
+
+// From the top: the trigger's row, the bench views' rows, the status line with
+// the setup's buttons beside it (the trigger's row is full), the trace over
+// the spectrum, the history.
+void AnalysisWindow::placePanels()
+{
+    auto* root = new QVBoxLayout(this);
+    triggerBar_ = new TriggerBar(bench_);
+    viewsBar_ = new ViewsBar(bench_);
+    statusRow_ = new StatusRow(bench_);
+    for (QWidget* button : buildSetupButtons())
+        statusRow_->addBeside(button);
+    tracePanel_ = new TracePanel(bench_);
+    spectrumPanel_ = new SpectrumPanel(bench_);
+    historyBar_ = new HistoryBar(bench_);
+    for (QWidget* row : std::initializer_list<QWidget*>{triggerBar_, viewsBar_, statusRow_})
+        root->addWidget(row);
+    auto* split = new QSplitter(Qt::Vertical);
+    split->addWidget(tracePanel_);
+    split->addWidget(spectrumPanel_);
+    root->addWidget(split, 1);
+    root->addWidget(historyBar_);
+    attachPictureMenus();
+}
+
+void AnalysisWindow::wirePanels()
+{
+    connect(triggerBar_, &TriggerBar::armed, this, &AnalysisWindow::startAutoRequested);
+    connect(tracePanel_, &TracePanel::levelDragged, triggerBar_,
+            [this](int counts) { triggerBar_->change([counts](TriggerSettings& t) { t.level = counts; }); });
+    connect(viewsBar_, &ViewsBar::saveReferenceAsked, this, [this] { saveReference(); });
+    connect(viewsBar_, &ViewsBar::loadReferenceAsked, this, [this] { loadReference(); });
+    connect(viewsBar_, &ViewsBar::openRecordingAsked, this, [this] { chooseRecording(); });
+    connect(historyBar_, &HistoryBar::exportAsked, this, [this](bool all) { exportFrames(all); });
+}
+
+// Each panel draws its part of what changed, once, whatever changed with it.
+void AnalysisWindow::benchChanged(Changes changes)
+{
+    triggerBar_->show(changes);
+    viewsBar_->show(changes);
+    statusRow_->show(changes);
+    tracePanel_->show(changes);
+    spectrumPanel_->show(changes);
+    historyBar_->show(changes);
+}
+
+void AnalysisWindow::setSourceBar(QWidget* bar)
+{
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+}
+
+void AnalysisWindow::loadSettings()
+{
+    QSettings s = files::OpenSettings();
+    s.beginGroup(QStringLiteral("analysis"));
+    // Where the person left it; placeBeside keeps it within reach of the screens.
+    // No larger than any screen there is: a file that says otherwise is not the window's.
+    constexpr int kLargest = 20000;
+    if (const QRect frame = s.value(QStringLiteral("frame")).toRect();
+        frame.isValid() && frame.width() <= kLargest && frame.height() <= kLargest) {
+        remembered_ = Rect{frame.x(), frame.y(), frame.width(), frame.height()};
+    }
+    if (!restoreGeometry(s.value(QStringLiteral("geometry")).toByteArray()))
+        resize(900, 640);
+    bench_.applySettings(ReadBenchSettings(SettingsFile()));
+}
+
+void AnalysisWindow::saveSettings() const
+{
+    QSettings s = files::OpenSettings();
+    s.beginGroup(QStringLiteral("analysis"));
+    s.setValue(QStringLiteral("geometry"), saveGeometry());
+    s.setValue(QStringLiteral("frame"), frameGeometry());
+    SettingsFile file;
+    WriteBenchSettings(bench_.settings(), file);
+}
+
+void AnalysisWindow::placeBeside(const ScopeLayout& scope, std::span<const Rect> screens, const Margins& unframed)
+{
+    if (screens.empty())
+        return;
+    // The rectangles are frames: the window manager's once it has framed the
+    // window, else as the caller expects it to.
+    const auto rect = [](const QRect& r) { return Rect{r.x(), r.y(), r.width(), r.height()}; };
+    const Margins margins =
+        frameGeometry() == geometry() ? unframed : MarginsBetween(rect(frameGeometry()), rect(geometry()));
+    const QSize least = minimumSizeHint().expandedTo(minimumSize());
+    const Size leastFrame = Framed(Size{least.width(), least.height()}, margins);
+    const Rect place = remembered_ ? KeptPlace(*remembered_, scope, leastFrame, screens)
+                                   : FirstPlace(scope, Framed(Size{width(), height()}, margins), leastFrame, screens);
+    // Its own area inside that frame: moved by the frame's corner before the
+    // window manager had framed it, its own area went there, and its title
+    // bar off the top of the screen.
+    const Rect client = ClientOf(place, margins);
+    setGeometry(client.x, client.y, client.width, client.height);
+}
+
+void AnalysisWindow::closeEvent(QCloseEvent* event)
+{
+    saveSettings();
+    event->accept();
+}
+
+void AnalysisWindow::setTriggerSettings(const TriggerSettings& settings)
+{
+    bench_.setTrigger(settings);
+}
+
+void AnalysisWindow::setSpectrumSettings(const SpectrumSettings& settings)
+{
+    bench_.setSpectrum(settings);
+}
+
+void AnalysisWindow::setSampleRate(double hz)
+{
+    bench_.setRate(hz);
+}
+
+void AnalysisWindow::setAutoRunning(bool runs)
+{
+    bench_.setAutoRunning(runs);
+}
+
+void AnalysisWindow::setRecordingNote(const QString& note)
+{
+    statusRow_->setRecordingNote(note);
+}
+
+void AnalysisWindow::setAverage(int frames)
+{
+    bench_.setAverage(frames);
+}
+
+void AnalysisWindow::setPersistence(bool on)
+{
+    bench_.setPersistence(on);
+}
+
+void AnalysisWindow::setWaterfallShown(bool on)
+{
+    bench_.setWaterfallShown(on);
+}
+
+void AnalysisWindow::keepReference()
+{
+    bench_.keepReference();
+}
+
+void AnalysisWindow::takeFrame(const values::Frame& frame)
+{
+    if (bench_.take(frame).singleDone)
+        emit stopAutoRequested();
+}
+
+void AnalysisWindow::showHistoryFrame(int index)
+{
+    if (index < 0)
+        bench_.showNewest();
+    else
+        bench_.show(static_cast<std::size_t>(index));
+}
+
+TraceView* AnalysisWindow::traceView() const
+{
+    return tracePanel_->traceView();
+}
+
+PolylineItem* AnalysisWindow::referenceLine() const
+{
+    return tracePanel_->referenceLine();
+}
+
+DensityItem* AnalysisWindow::densityItem() const
+{
+    return tracePanel_->densityItem();
+}
+
+WaterfallView* AnalysisWindow::waterfallView() const
+{
+    return spectrumPanel_->waterfallView();
+}
+
+QString AnalysisWindow::statusText() const
+{
+    return statusRow_->text();
+}
+
+QString AnalysisWindow::differenceText() const
+{
+    return tracePanel_->differenceText();
+}
+
+QString AnalysisWindow::measurementsText() const
+{
+    return QString::fromStdString(viewer().copiedText(std::chrono::system_clock::now()));
+}
+
+void AnalysisWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        QApplication::clipboard()->setText(measurementsText());
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_PageUp: bench_.showOlder(); break;
+    case Qt::Key_Right:
+    case Qt::Key_PageDown: bench_.showNewer(); break;
+    case Qt::Key_Home: bench_.show(0); break;
+    case Qt::Key_End: bench_.showNewest(); break;
+    default: QWidget::keyPressEvent(event); break;
+    }
+}
+
+// A chooser starts in the folder last chosen in it, else in the data folder.
+QString AnalysisWindow::startingAt(const QString& name) const
+{
+    const QString folder = lastFolder_.isEmpty() ? dataFolder_ : lastFolder_;
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
+void AnalysisWindow::chosen(const QString& path)
+{
+    lastFolder_ = QFileInfo(path).absolutePath();
+}
+
+} // namespace analysis
+
+// moc output compiled here, not in a file of its own (one parse of the Qt headers fewer).
+#include "moc_window.cpp"

@@ -1,0 +1,202 @@
+// SPDX-FileCopyrightText: 2026 Korvane Scope developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "analysis/bench.h"
+#include "analysis/placement.h"
+#include "analysis/setup.h"
+#include "values/frame_sink.h"
+
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace analysis {
+
+class DensityItem;
+class HistoryBar;
+class PolylineItem;
+class RecordingLoader;
+class SpectrumPanel;
+class StatusRow;
+class TracePanel;
+class TraceView;
+class TriggerBar;
+class ViewsBar;
+class WaterfallView;
+
+// "Korvane Scope – Analysis": the frames of the acquisition with a trigger,
+// measurements, cursors, zoom, a spectrum and a way back through the last
+// frames. It only listens: nothing of the main window changes with it. What it
+// shows is its bench's (bench.h); its panels draw what the bench says and send
+// it each change a person makes, and the window places them, wires them, and
+// reads and writes the files.
+class AnalysisWindow : public QWidget, public values::FrameSink, private BenchListener {
+    Q_OBJECT
+public:
+    explicit AnalysisWindow(QWidget* parent = nullptr);
+    ~AnalysisWindow() override;
+
+    // A frame as acquired (Start or Auto).
+    void takeFrame(const values::Frame& frame) override;
+
+    // What Ctrl+C copies: the frame, its time (empty without one) and the
+    // trigger's state, then one measurement a line, in English with "."
+    // whatever the window shows.
+    QString measurementsText() const;
+    // What the window shows, and where whatever else drives it (a setup, a
+    // script) makes its changes: each a whole value, shown at once.
+    Bench& bench() { return bench_; }
+    const Viewer& viewer() const { return bench_.viewer(); }
+    const FrameSpectrum& spectrum() const { return viewer().spectrum(); }
+    const std::vector<std::int16_t>& shownFrame() const { return viewer().drawn(); }
+    const History& history() const { return viewer().history(); }
+    bool shownTriggered() const { return viewer().triggered(); }
+    void setTriggerSettings(const TriggerSettings& settings);
+    void setSpectrumSettings(const SpectrumSettings& settings);
+    void setSampleRate(double hz);
+    // The trigger, calibration, spectrum and rate in force, as a setup file
+    // holds them; and a setup put in force whole.
+    Setup setup() const;
+    void applySetup(const Setup& setup);
+    // The counts in a unit of the person's own (Calibration{}: counts), as a
+    // setup sets it: the trace's value axis, the cursors' line, the
+    // measurements and the spectrum's linear scale read in it.
+    void setCalibration(const Calibration& calibration);
+    // Asks for a calibration ("Calibration…"), starting from the one in force; none: cancelled.
+    using CalibrationAsker = std::function<std::optional<Calibration>(const Calibration& current)>;
+    void setCalibrationAsker(CalibrationAsker asker) { askCalibration_ = std::move(asker); }
+    TraceView* traceView() const;
+    // Beside the scope the first time, else where it was left (kept within
+    // reach of the screens there are now). `unframed`: the frame the window
+    // manager is expected to give it, while it has given none yet.
+    void placeBeside(const ScopeLayout& scope, std::span<const Rect> screens, const Margins& unframed = {});
+    // Shows frame i of the history (0 the oldest), or the newest with -1.
+    void showHistoryFrame(int index);
+
+    // Asks where to save a file (title, suggested path, name filters); empty: cancelled.
+    using FileChooser = std::function<QString(const QString& title, const QString& suggested, const QString& filters)>;
+    void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    // Asks which file to open (title, folder or file to start at, name filters); empty: cancelled.
+    void setOpenFileChooser(FileChooser chooser) { chooseOpen_ = std::move(chooser); }
+    // Whether the scope's "Auto" runs: the trigger's state says it (frames are
+    // taken to be coming until told).
+    void setAutoRunning(bool runs);
+    // What the status line says beside the trigger's state while the scope records ("REC 12"); empty: nothing.
+    void setRecordingNote(const QString& note);
+    // Where the choosers of references and recordings start.
+    void setDataFolder(const QString& folder) { dataFolder_ = folder; }
+
+    // The bench views: the mean of the last `frames` frames shown (0: off),
+    // the persistence under the trace, a reference kept, the waterfall.
+    void setAverage(int frames);
+    void setPersistence(bool on);
+    void setWaterfallShown(bool on);
+    void keepReference();
+    const Overlays& overlays() const { return bench_.overlays(); }
+    PolylineItem* referenceLine() const;
+    DensityItem* densityItem() const;
+    WaterfallView* waterfallView() const;
+    QString statusText() const;
+    QString differenceText() const;
+
+    // Reads a recording (CSV) or session (.sr) into the history on a thread of
+    // its own: the first frame is shown as soon as it is read, what was
+    // skipped is said once at the end. recordingOpened() follows. The setup
+    // beside it (FILE.setup.ini), when there is one, is put in force first.
+    void openRecording(const QString& path);
+    bool loading() const;
+
+    // A warning with an OK button; returns once it is dismissed.
+    using MessageSink = std::function<void(const QString& text)>;
+    void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
+    // A row of the caller's above the controls: where the frames come from
+    // when they come from elsewhere (the board chosen, its state).
+    void setSourceBar(QWidget* bar);
+
+    // Where the frames come from when they come from elsewhere ("lab/a"):
+    // named on the history's line, in what Ctrl+C copies and in the names
+    // the exports suggest. Empty: the window's own board.
+    void setSource(const QString& name);
+    QString source() const { return QString::fromStdString(viewer().source()); }
+    // Begins again with `frames` (oldest first) as if they were the only ones
+    // it ever took: the history, the mean, the persistence, the waterfall and
+    // the trigger's state hold them alone; the newest the trigger lets through
+    // is shown. Its settings stay.
+    void startAfresh(std::span<const values::Frame> frames);
+    // The reference kept and the file it came from, for another source to
+    // have its own; none: no reference.
+    const std::optional<Reference>& keptReference() const { return overlays().reference(); }
+    void setKeptReference(const std::optional<Reference>& kept) { bench_.setReference(kept); }
+
+signals:
+    // Single armed while "Auto" is not running, and Single has its frame.
+    void startAutoRequested();
+    void stopAutoRequested();
+    // A recording opened by openRecording() is in the history (or could not be read).
+    void recordingOpened(bool read);
+    // The setup found beside a recording being opened (FILE.setup.ini) is in force.
+    void setupBesideRead(const QString& setupPath);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void placePanels();
+    void wirePanels();
+    void benchChanged(Changes changes) override;
+    void loadSettings();
+    void saveSettings() const;
+    void attachPictureMenus(); // window_pictures.cpp
+    QString startingAt(const QString& name) const;
+    QString exportName(const QString& name) const;
+    void chosen(const QString& path);
+
+    // The setup and the calibration (window_setup.cpp).
+    std::vector<QWidget*> buildSetupButtons();
+    void chooseCalibration();
+    void saveSetupFile();
+    void loadSetupFile();
+
+    // Files: frames exported, recordings opened, references (window_files.cpp).
+    void exportFrames(bool all);
+    // The frames of the range to `path`, in the format of its name.
+    void writeFrames(const QString& path, const Viewer::Range& range);
+    void chooseRecording();
+    void applySetupBeside(const QString& path);
+    void framesRead(const std::vector<values::Frame>& frames);
+    void loadFinished(bool opened, const QStringList& notes);
+    void saveReference();
+    void loadReference();
+    // The reference in a file; none, with `why`, when it cannot be read.
+    std::optional<Reference> readReference(const QString& path, QString& why) const;
+
+    Bench bench_;
+    FileChooser chooseFile_;
+    FileChooser chooseOpen_;
+    QString lastFolder_; // where the last file chosen is
+    std::optional<Rect> remembered_; // its frame when it was last closed
+    MessageSink message_;
+    CalibrationAsker askCalibration_;
+    QString dataFolder_;
+
+    TriggerBar* triggerBar_ = nullptr;
+    ViewsBar* viewsBar_ = nullptr;
+    StatusRow* statusRow_ = nullptr;
+    TracePanel* tracePanel_ = nullptr;
+    SpectrumPanel* spectrumPanel_ = nullptr;
+    HistoryBar* historyBar_ = nullptr;
+
+    std::unique_ptr<RecordingLoader> loader_;
+    bool firstRead_ = false;
+    QString besideNote_; // the setup beside the recording opened, for the status line
+};
+
+} // namespace analysis

@@ -16,6 +16,7 @@
 #include "app/ports.h"
 #include "app/publishing.h"
 #include "app/recorder.h"
+#include "app/remote_control.h"
 #include "app/say.h"
 #include "files/commands.h"
 #include "link/serial_board.h"

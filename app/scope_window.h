@@ -16,6 +16,7 @@
 #include "link/port_status.h"
 #include "mqtt/url.h"
 #include "panel/outcome.h"
+#include "remote/address.h"
 #include "values/stores.h"
 
 #include <QWidget>
@@ -38,6 +39,7 @@ namespace app {
 
 class FramePublishing;
 class PanelControls;
+class RemoteControl;
 class PictureMenu;
 class Recorder;
 class ValueCheckBox;
@@ -97,6 +99,13 @@ public:
     void stopPublishing();
     bool publishing() const { return publishing_ != nullptr; }
 
+    // Scripts drive the scope by SCPI at `address` from now on, through the
+    // analysis window's bench (opened with it) and the scope's own actions;
+    // why it cannot listen, in words, else empty. A second call moves it.
+    QString startRemote(const remote::Address& address);
+    void stopRemote();
+    RemoteControl* remote() const { return remote_.get(); }
+
     // The analysis window (made the first time), shown and raised.
     analysis::AnalysisWindow* showAnalysis();
     // A setup for the analysis window (--setup FILE): put in force over its
@@ -113,6 +122,7 @@ protected:
 
 private:
     void setDefaultDialogs();
+    std::optional<QString> startRemoteRecording(const QString& file);
     void buildControls();
     void setTabOrder();
     void makeParts(std::unique_ptr<Ticker> ticker);
@@ -159,6 +169,7 @@ private:
     std::unique_ptr<Recorder> recorder_;
     std::unique_ptr<PictureMenu> pictureMenu_;
     std::unique_ptr<FramePublishing> publishing_; // made only when asked for: no connection otherwise
+    std::unique_ptr<RemoteControl> remote_; // made only when asked for: no port listened on otherwise
 };
 
 } // namespace app

@@ -1195,6 +1195,10 @@ SIGINT или SIGTERM завершает --capture после текущего �
         <source>--format %1 needs --output FILE: %2</source>
         <translation>--format %1 требует --output FILE: %2</translation>
     </message>
+    <message>
+        <source>Let scripts drive the scope by SCPI over TCP at [ADDRESS:]PORT (a port alone: 127.0.0.1, this machine&apos;s programs only; 5025 is the usual port), with the window, --subscribe or --view; the manual page lists the commands. SCPI has no password: anyone who reaches an address other than loopback drives the scope.</source>
+        <translation>Дать сценариям управлять осциллографом по SCPI через TCP на [АДРЕС:]ПОРТ (один порт: 127.0.0.1, только программы этой машины; обычный порт 5025), с окном, --subscribe или --view; команды перечислены на странице руководства. У SCPI нет пароля: любой, кто достигнет адреса, отличного от loopback, управляет осциллографом.</translation>
+    </message>
 </context>
 <context>
     <name>app::Controls</name>
@@ -1353,6 +1357,13 @@ SIGINT или SIGTERM завершает --capture после текущего �
     </message>
 </context>
 <context>
+    <name>app::RemoteControl</name>
+    <message>
+        <source>remote control (SCPI) at %1:%2</source>
+        <translation>удалённое управление (SCPI) на %1:%2</translation>
+    </message>
+</context>
+<context>
     <name>app::ScopeWindow</name>
     <message>
         <source>Stop Auto</source>
@@ -1365,6 +1376,14 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>REC %1</source>
         <translation>ЗАП %1</translation>
+    </message>
+    <message>
+        <source>a recording from a script goes into the data folder: give a file name, not a path</source>
+        <translation>запись из сценария идёт в папку данных: укажите имя файла, а не путь</translation>
+    </message>
+    <message>
+        <source>a recording is a CSV table: its name ends in .csv</source>
+        <translation>запись — таблица CSV: её имя оканчивается на .csv</translation>
     </message>
 </context>
 <context>

@@ -54,6 +54,7 @@ public:
     // What the window shows, and where whatever else drives it (a setup, a
     // script) makes its changes: each a whole value, shown at once.
     Bench& bench() { return bench_; }
+    const Bench& bench() const { return bench_; }
     const Viewer& viewer() const { return bench_.viewer(); }
     const FrameSpectrum& spectrum() const { return viewer().spectrum(); }
     const std::vector<std::int16_t>& shownFrame() const { return viewer().drawn(); }

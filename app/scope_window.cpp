@@ -240,6 +240,7 @@ void ScopeWindow::addButton(const char* name, Actions::Flags flags, std::functio
     const Control& c = *std::find_if(kControls.begin(), kControls.end(),
                                      [name](const Control& row) { return std::string_view(row.name) == name; });
     QAction* action = actions_->add(QLatin1String(c.caption), flags, std::move(handler));
+    buttonActions_[name] = action;
     action->setToolTip(ButtonToolTip(c));
     if (c.shortcut)
         Actions::bindKey(action, QKeySequence(QLatin1String(c.shortcut)), this);
@@ -400,6 +401,8 @@ void ScopeWindow::connectAnalysis()
             analysis_.get(), [this, f] { analysis_->takeFrame(f.at, f.number, f.samples, f.suspect); },
             Qt::QueuedConnection);
     });
+    // "Run", "Stop" and "Start" there are this window's "Auto", Escape and "Start".
+    analysis_->setRunActions({buttonActions_.at("Command2"), stopAuto_, buttonActions_.at("Command1")});
     // The trigger's state says whether frames are coming.
     analysis_->setAutoRunning(cycle_->autoRuns());
     connect(cycle_.get(), &Cycle::autoChanged, analysis_.get(), &analysis::AnalysisWindow::setAutoRunning);

@@ -22,8 +22,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 class QAction;
 class QLineEdit;
@@ -169,6 +171,7 @@ private:
     std::unique_ptr<Recorder> recorder_;
     std::unique_ptr<PictureMenu> pictureMenu_;
     std::unique_ptr<FramePublishing> publishing_; // made only when asked for: no connection otherwise
+    std::map<std::string_view, QAction*> buttonActions_; // each button's action, by its name
     std::unique_ptr<RemoteControl> remote_; // made only when asked for: no port listened on otherwise
 };
 

@@ -422,6 +422,41 @@
     </message>
 </context>
 <context>
+    <name>analysis::RunBar</name>
+    <message>
+        <source>Run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Acquire a frame every 500 ms, as &quot;Auto&quot; does (F6)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop &quot;Auto&quot; (Escape)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation type="unfinished">Однократный</translation>
+    </message>
+    <message>
+        <source>Keep the next frame that crosses the level, then stop (the trigger on Single, armed)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Acquire one frame, as &quot;Start&quot; does (F5)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>analysis::Setup</name>
     <message>
         <source>%1 takes one of %2, not &apos;%3&apos;</source>

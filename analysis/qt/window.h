@@ -5,6 +5,7 @@
 
 #include "analysis/bench.h"
 #include "analysis/placement.h"
+#include "analysis/qt/run_bar.h"
 #include "analysis/setup.h"
 #include "files/recording.h"
 
@@ -90,6 +91,9 @@ public:
     // Whether the scope's "Auto" runs: the trigger's state says it (frames are
     // taken to be coming until told).
     void setAutoRunning(bool runs);
+    // "Run", "Stop" and "Start" over the trigger: the scope's "Auto", its
+    // Escape and its "Start", with their keys (F6, Escape, F5) here too.
+    void setRunActions(const RunBar::Actions& actions);
     // What the status line says beside the trigger's state while the scope records ("REC 12"); empty: nothing.
     void setRecordingNote(const QString& note);
     // Where the choosers of references and recordings start.
@@ -193,6 +197,7 @@ private:
     CalibrationAsker askCalibration_;
     QString dataFolder_;
 
+    RunBar* runBar_ = nullptr;
     TriggerBar* triggerBar_ = nullptr;
     ViewsBar* viewsBar_ = nullptr;
     StatusRow* statusRow_ = nullptr;

@@ -425,35 +425,35 @@
     <name>analysis::RunBar</name>
     <message>
         <source>Run</source>
-        <translation type="unfinished"></translation>
+        <translation>Пуск</translation>
     </message>
     <message>
         <source>Acquire a frame every 500 ms, as &quot;Auto&quot; does (F6)</source>
-        <translation type="unfinished"></translation>
+        <translation>Снимать кадр каждые 500 мс, как «Auto» (F6)</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Стоп</translation>
     </message>
     <message>
         <source>Stop &quot;Auto&quot; (Escape)</source>
-        <translation type="unfinished"></translation>
+        <translation>Остановить «Auto» (Escape)</translation>
     </message>
     <message>
         <source>Single</source>
-        <translation type="unfinished">Однократный</translation>
+        <translation>Однократно</translation>
     </message>
     <message>
         <source>Keep the next frame that crosses the level, then stop (the trigger on Single, armed)</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить следующий кадр, пересекающий уровень, затем остановиться (запуск «Однократный», взведён)</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Старт</translation>
     </message>
     <message>
         <source>Acquire one frame, as &quot;Start&quot; does (F5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Снять один кадр, как «Start» (F5)</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/controls.h"
 #include "app/demo.h"
+#include "app/picture_menu.h"
 #include "app/ports.h"
 #include "app/remote_control.h"
 #include "app/say.h"
@@ -149,10 +150,13 @@ int runWindow(int argc, char* argv[], const app::CommandLine& line)
     window.show();
     if (line.analysis)
         window.showAnalysis();
-    if (line.remote)
-        if (const QString refused = window.startRemote(*line.remote); !refused.isEmpty()) {
+    // --remote, else where "Remote control…" last left it on; only a --remote
+    // that cannot listen ends the run.
+    if (const std::optional<remote::Address> at = line.remote ? line.remote : app::KeptRemoteAddress())
+        if (const QString refused = window.startRemote(*at); !refused.isEmpty()) {
             app::Say(QStringLiteral("--remote: ") + refused);
-            return 1;
+            if (line.remote)
+                return 1;
         }
     return QCoreApplication::exec();
 }

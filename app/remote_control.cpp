@@ -229,8 +229,10 @@ RemoteControl::RemoteControl(analysis::AnalysisWindow& window, RemoteHooks hooks
 QString RemoteControl::listen(const remote::Address& address)
 {
     QString refused = server_.listen(address);
-    if (refused.isEmpty())
-        Say(tr("remote control (SCPI) at %1:%2").arg(QString::fromStdString(address.host)).arg(server_.port()));
+    if (refused.isEmpty()) {
+        where_ = QStringLiteral("%1:%2").arg(QString::fromStdString(address.host)).arg(server_.port());
+        Say(tr("remote control (SCPI) at %1").arg(where_));
+    }
     return refused;
 }
 

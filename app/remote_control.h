@@ -102,11 +102,14 @@ public:
     // Empty once it listens; else why it cannot, for the person.
     QString listen(const remote::Address& address);
     void frameTaken() { instrument_.frameTaken(); }
+    // "127.0.0.1:5025" once it listens.
+    QString where() const { return where_; }
     remote::Server& server() { return server_; }
 
 private:
     BenchInstrument instrument_;
     remote::Server server_;
+    QString where_;
 };
 
 } // namespace app

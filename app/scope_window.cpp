@@ -187,6 +187,8 @@ void ScopeWindow::makeParts(std::unique_ptr<Ticker> ticker)
     pictureMenu_->setPublishing({[this] { return publishing_ ? mqtt::Shown(publishing_->url()) : QString(); },
                                  [this](const mqtt::BrokerUrl& url) { startPublishing(url); },
                                  [this] { stopPublishing(); }});
+    pictureMenu_->setRemote({[this] { return remote_ ? remote_->where() : QString(); },
+                             [this](const remote::Address& at) { return startRemote(at); }, [this] { stopRemote(); }});
 }
 
 void ScopeWindow::startPublishing(const mqtt::BrokerUrl& url)

@@ -1348,6 +1348,22 @@ SIGINT или SIGTERM завершает --capture после текущего �
         <source>Stop publishing to %1</source>
         <translation>Остановить публикацию в %1</translation>
     </message>
+    <message>
+        <source>Remote control…</source>
+        <translation>Удалённое управление…</translation>
+    </message>
+    <message>
+        <source>Stop remote control (%1)</source>
+        <translation>Остановить удалённое управление (%1)</translation>
+    </message>
+    <message>
+        <source>Remote control</source>
+        <translation>Удалённое управление</translation>
+    </message>
+    <message>
+        <source>Let scripts drive the scope by SCPI at [ADDRESS:]PORT (5025: this machine only)</source>
+        <translation>Дать сценариям управлять осциллографом по SCPI на [АДРЕС:]ПОРТ (5025: только эта машина)</translation>
+    </message>
 </context>
 <context>
     <name>app::PortBoxes</name>
@@ -1394,8 +1410,8 @@ SIGINT или SIGTERM завершает --capture после текущего �
 <context>
     <name>app::RemoteControl</name>
     <message>
-        <source>remote control (SCPI) at %1:%2</source>
-        <translation>удалённое управление (SCPI) на %1:%2</translation>
+        <source>remote control (SCPI) at %1</source>
+        <translation>удалённое управление (SCPI) на %1</translation>
     </message>
 </context>
 <context>

@@ -7,12 +7,15 @@
 
 #include "analysis/qt/level_box.h"
 #include "analysis/qt/window.h"
+#include "app/picture_menu.h"
 #include "app/remote_control.h"
 #include "app/scope_window.h"
+#include "tests/support/context_menu.h"
 #include "tests/support/recording_board.h"
 #include "tests/support/stepped_ticker.h"
 
 #include <QComboBox>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -122,6 +125,31 @@ TEST_F(RemoteWindow, ADigitizedFrameIsTheOneShownAndMeasuredAsCopied)
     EXPECT_TRUE(copied.contains(QStringLiteral("peak-to-peak\t") + QString::fromStdString(ask(":MEAS:VPP?"))))
         << copied.toStdString();
     EXPECT_TRUE(copied.contains(QStringLiteral("max\t") + QString::fromStdString(ask(":MEAS:VMAX?"))));
+}
+
+// "Remote control…" on the plot's menu starts it where the person says, and
+// the next run starts it there too until "Stop remote control" ends it.
+TEST(RemoteMenu, StartedFromThePlotsMenuAndKeptUntilStopped)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
+    QTemporaryDir dir;
+    RecordingBoard board;
+    ScopeWindow window(board, board, dir.path(), nullptr, std::make_unique<SteppedTicker>());
+    window.setMessageSink([](const QString&, const QString&) {});
+    window.load();
+    window.setTextAsker([](const QString&, const QString&) { return QStringLiteral("127.0.0.1:0"); });
+    QWidget* plot = window.findChild<QWidget*>(QStringLiteral("Picture1"));
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(app::KeptRemoteAddress(), std::nullopt) << "off unless asked for";
+    EXPECT_TRUE(PickFromContextMenu(plot, QStringLiteral("Remote control\u2026"))
+                    .contains(QStringLiteral("Remote control\u2026")));
+    ASSERT_NE(window.remote(), nullptr);
+    EXPECT_GT(window.remote()->server().port(), 0);
+    EXPECT_EQ(app::KeptRemoteAddress(), std::optional(remote::Address{"127.0.0.1", 0}));
+    const QString stop = QStringLiteral("Stop remote control (%1)").arg(window.remote()->where());
+    EXPECT_TRUE(PickFromContextMenu(plot, stop).contains(stop));
+    EXPECT_EQ(window.remote(), nullptr);
+    EXPECT_EQ(app::KeptRemoteAddress(), std::nullopt);
 }
 
 } // namespace

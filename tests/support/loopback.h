@@ -12,14 +12,20 @@
 
 #include <cstdint>
 
-inline bool Listening(int port)
+// A plain socket's connection to `port` on 127.0.0.1; whether it was made.
+inline bool ConnectToLoopback(int fd, int port)
 {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<std::uint16_t>(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    return connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+}
+
+inline bool Listening(int port)
+{
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    const bool ok = ConnectToLoopback(s, port);
     close(s);
     return ok;
 }

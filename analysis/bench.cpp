@@ -217,34 +217,30 @@ Viewer::Taken Bench::take(const values::Frame& frame)
 
 bool Bench::show(std::size_t i)
 {
-    if (!viewer_.show(i))
-        return false;
-    changed(Changes::kHistory | shownChanged());
-    return true;
+    return stepped(viewer_.show(i));
 }
 
 bool Bench::showNewest()
 {
-    if (!viewer_.showNewest())
-        return false;
-    changed(Changes::kHistory | shownChanged());
-    return true;
+    return stepped(viewer_.showNewest());
 }
 
 bool Bench::showOlder()
 {
-    if (!viewer_.showOlder())
-        return false;
-    changed(Changes::kHistory | shownChanged());
-    return true;
+    return stepped(viewer_.showOlder());
 }
 
 bool Bench::showNewer()
 {
-    if (!viewer_.showNewer())
-        return false;
-    changed(Changes::kHistory | shownChanged());
-    return true;
+    return stepped(viewer_.showNewer());
+}
+
+// A step through the history, when there was one to take: another frame shown, another place in the history.
+bool Bench::stepped(bool taken)
+{
+    if (taken)
+        changed(Changes::kHistory | shownChanged());
+    return taken;
 }
 
 // The waterfall is drawn again once the file is read (historyRead).

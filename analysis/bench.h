@@ -164,6 +164,7 @@ private:
     void changed(Changes changes);
     void applyAllButTheReference(const Setup& setup);
     Changes shownChanged();
+    bool stepped(bool taken);
     void refillWaterfall();
     void refillPersistence();
 

@@ -50,6 +50,7 @@ public:
     void arm();
     // Whether "Auto" runs. Until told, frames are taken to be coming.
     void setAutoRunning(bool runs) { autoRuns_ = runs; }
+    bool autoRunning() const { return autoRuns_; }
     // A frame the trigger looked at. Single not armed looks at none; its
     // crossing disarms it.
     void frame(Time at, bool crossed);

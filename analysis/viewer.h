@@ -115,6 +115,8 @@ public:
     bool haveFrame() const { return haveFrame_; }
     // The frame shown as the board sent it.
     const std::vector<std::int16_t>& measured() const { return raw_; }
+    // Its samples that came but may be another answer's.
+    int measuredSuspect() const { return rawSuspect_; }
     // The same, aligned on the trigger.
     const std::vector<std::int16_t>& drawn() const { return shown_; }
     bool triggered() const { return triggered_; }

@@ -35,7 +35,7 @@ constexpr OptionModes kOptionModes[] = {
     {"output", false, true, false, false, false},    {"demo", true, true, false, false, false},
     {"analysis", true, false, false, false, false},  {"format", false, true, false, false, false},
     {"setup", true, true, false, true, false},       {"publish", true, true, false, false, false},
-    {"subscribe", true, true, false, false, false},
+    {"subscribe", true, true, false, false, false},  {"remote", true, false, false, true, false},
 };
 // What a watcher of a remote board has no use for: it opens no port.
 constexpr const char* kNotWithSubscribe[] = {"port", "reopen", "demo", "interval", "record", "publish", "analysis"};
@@ -152,6 +152,14 @@ QList<QCommandLineOption> captureOptions()
                                      "published under BASE (+ and # choose among several boards), no port "
                                      "opened; with --capture, its frames written as a capture writes them."),
          QStringLiteral("URL")},
+        {QStringLiteral("remote"),
+         QCoreApplication::translate("app",
+                                     "Let scripts drive the scope by SCPI over TCP at [ADDRESS:]PORT (a port "
+                                     "alone: 127.0.0.1, this machine's programs only; 5025 is the usual port), "
+                                     "with the window, --subscribe or --view; the manual page lists the commands. "
+                                     "SCPI has no password: anyone who reaches an address other than loopback "
+                                     "drives the scope."),
+         QStringLiteral("[ADDRESS:]PORT")},
         {QStringLiteral("dump-controls"),
          QCoreApplication::translate("app", "Print the window's controls as JSON and exit.")},
     };
@@ -273,18 +281,37 @@ std::optional<Answer> readBrokers(const QCommandLineParser& parser, CommandLine&
     return std::nullopt;
 }
 
+// The Qt-free parts' texts in the language the program speaks.
+analysis::Translator textsTranslator()
+{
+    return analysis::Translator(
+        [](const char* context, const char* text) { return QCoreApplication::translate(context, text).toStdString(); });
+}
+
 // --setup FILE, taken whole or refused with the line that is wrong.
 std::optional<Answer> readSetup(const QCommandLineParser& parser, CommandLine& line)
 {
     if (!parser.isSet(QStringLiteral("setup")))
         return std::nullopt;
-    const analysis::Translator translator(
-        [](const char* context, const char* text) { return QCoreApplication::translate(context, text).toStdString(); });
+    const analysis::Translator translator = textsTranslator();
     const auto read =
         analysis::ReadSetupFile(QFile::encodeName(parser.value(QStringLiteral("setup"))).toStdString(), translator);
     if (const auto* wrong = std::get_if<analysis::SetupError>(&read))
         return Answer{kUsageError, SaidLine(QString::fromStdString(wrong->text))};
     line.setup = std::get<analysis::Setup>(read);
+    return std::nullopt;
+}
+
+// --remote [ADDRESS:]PORT.
+std::optional<Answer> readRemote(const QCommandLineParser& parser, CommandLine& line)
+{
+    if (!parser.isSet(QStringLiteral("remote")))
+        return std::nullopt;
+    const analysis::Translator translator = textsTranslator();
+    const auto address = remote::ParseAddress(parser.value(QStringLiteral("remote")).toStdString(), translator);
+    if (const auto* wrong = std::get_if<std::string>(&address))
+        return refuse(dashed("remote") + QLatin1String(": ") + QString::fromStdString(*wrong));
+    line.remote = std::get<remote::Address>(address);
     return std::nullopt;
 }
 
@@ -339,6 +366,8 @@ std::variant<CommandLine, Answer> checked(const QCommandLineParser& parser)
     if (std::optional<Answer> wrong = readBrokers(parser, line))
         return *wrong;
     if (std::optional<Answer> wrong = readSetup(parser, line))
+        return *wrong;
+    if (std::optional<Answer> wrong = readRemote(parser, line))
         return *wrong;
     if (line.mode == Mode::Capture)
         if (std::optional<Answer> wrong = readCapture(parser, line))

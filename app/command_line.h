@@ -6,6 +6,7 @@
 #include "analysis/setup.h"
 #include "files/formats.h"
 #include "mqtt/url.h"
+#include "remote/address.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,7 @@ struct CommandLine {
     std::optional<mqtt::BrokerUrl> subscribe; // --subscribe: frames from this broker instead of a port
     files::FrameFormat format = files::FrameFormat::Csv; // --format, else by --output's name
     QString view; // --view FILE
+    std::optional<remote::Address> remote; // --remote [ADDRESS:]PORT: SCPI over TCP there
 };
 
 // What the program answers at once instead of running: its help, its

@@ -8,7 +8,9 @@
 #include "app/command_line.h"
 #include "app/controls.h"
 #include "app/demo.h"
+#include "app/picture_menu.h"
 #include "app/ports.h"
+#include "app/remote_control.h"
 #include "app/say.h"
 #include "app/scope_window.h"
 #include "app/translation.h"
@@ -91,6 +93,21 @@ bool haveDisplay()
         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+// --remote with --view or --subscribe: the bench driven, no acquisition to drive.
+std::unique_ptr<app::RemoteControl> listenRemote(analysis::AnalysisWindow& window, const app::CommandLine& line)
+{
+    if (!line.remote)
+        return nullptr;
+    app::RemoteHooks hooks;
+    hooks.identity = [] { return app::RemoteIdentity(nullptr); };
+    auto control = std::make_unique<app::RemoteControl>(window, std::move(hooks));
+    if (const QString refused = control->listen(*line.remote); !refused.isEmpty()) {
+        app::Say(QStringLiteral("--remote: ") + refused);
+        return nullptr;
+    }
+    return control;
+}
+
 int runWindow(int argc, char* argv[], const app::CommandLine& line)
 {
     QApplication application(argc, argv);
@@ -100,6 +117,9 @@ int runWindow(int argc, char* argv[], const app::CommandLine& line)
         // A board elsewhere: its analysis alone, no port and no scope window.
         app::Watching watching(*line.subscribe);
         watching.window().show();
+        const auto remote = listenRemote(watching.window(), line);
+        if (line.remote && !remote)
+            return 1;
         return QCoreApplication::exec();
     }
     boardlink::PortMap map = portMap(line);
@@ -130,6 +150,14 @@ int runWindow(int argc, char* argv[], const app::CommandLine& line)
     window.show();
     if (line.analysis)
         window.showAnalysis();
+    // --remote, else where "Remote control…" last left it on; only a --remote
+    // that cannot listen ends the run.
+    if (const std::optional<remote::Address> at = line.remote ? line.remote : app::KeptRemoteAddress())
+        if (const QString refused = window.startRemote(*at); !refused.isEmpty()) {
+            app::Say(QStringLiteral("--remote: ") + refused);
+            if (line.remote)
+                return 1;
+        }
     return QCoreApplication::exec();
 }
 
@@ -143,6 +171,9 @@ int runView(int argc, char* argv[], const app::CommandLine& line)
         app::ViewRecording(line.view, dataDirectory(line), {}, [](const QString& said) { app::Say(said); });
     if (line.setup)
         window->applySetup(*line.setup);
+    const auto remote = listenRemote(*window, line);
+    if (line.remote && !remote)
+        return 1;
     return QCoreApplication::exec();
 }
 

@@ -52,6 +52,8 @@ void PictureMenu::makeEntries(Actions& actions)
         if (publishing_.stop)
             publishing_.stop();
     });
+    remoteOn_ = actions.add(tr("Remote control\u2026"), Actions::Held, [this] { chooseRemote(); });
+    remoteOff_ = actions.add(QString(), Actions::Held, [this] { StopRemote(remote_); });
 }
 
 // The address asked for, checked, and kept (without its password) to be
@@ -96,6 +98,12 @@ void PictureMenu::show(const QPoint& at)
         menu.addAction(stopPublishing_);
     } else if (publishing_.start) {
         menu.addAction(publish_);
+    }
+    if (remote_.shown && !remote_.shown().isEmpty()) {
+        remoteOff_->setText(tr("Stop remote control (%1)").arg(remote_.shown()));
+        menu.addAction(remoteOff_);
+    } else if (remote_.start) {
+        menu.addAction(remoteOn_);
     }
     menu.addSeparator();
     menu.addAction(openFolder_);

@@ -5,11 +5,13 @@
 
 #include "files/data_dir.h"
 #include "mqtt/url.h"
+#include "remote/address.h"
 #include "values/stores.h"
 
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QPoint;
@@ -52,6 +54,15 @@ public:
     };
     void setPublishing(Publishing publishing) { publishing_ = std::move(publishing); }
 
+    // The remote control: where it listens now (empty: off), and starting it
+    // there (why it cannot, else empty) and stopping it.
+    struct Remote {
+        std::function<QString()> shown;
+        std::function<QString(const remote::Address&)> start;
+        std::function<void()> stop;
+    };
+    void setRemote(Remote remote) { remote_ = std::move(remote); }
+
 private:
     void makeEntries(Actions& actions);
     void savePicture();
@@ -60,6 +71,7 @@ private:
     void chooseRecording();
     void openDataFolder();
     void choosePublishing();
+    void chooseRemote(); // picture_menu_remote.cpp
 
     Plot plot_;
     const files::DataDir& dataDir_;
@@ -76,6 +88,15 @@ private:
     QAction* publish_ = nullptr;
     QAction* stopPublishing_ = nullptr;
     Publishing publishing_;
+    QAction* remoteOn_ = nullptr;
+    QAction* remoteOff_ = nullptr;
+    Remote remote_;
 };
+
+// The remote control stopped, and no longer started by the next run.
+void StopRemote(const PictureMenu::Remote& remote);
+// Where "Remote control…" last started it and it was not stopped since: the
+// next run listens there too. None: off, as it is unless asked for.
+std::optional<remote::Address> KeptRemoteAddress();
 
 } // namespace app

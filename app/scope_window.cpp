@@ -16,6 +16,7 @@
 #include "app/ports.h"
 #include "app/publishing.h"
 #include "app/recorder.h"
+#include "app/remote_control.h"
 #include "app/say.h"
 #include "files/commands.h"
 #include "link/serial_board.h"
@@ -82,6 +83,7 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, boardlink::PortStatus& status,
 
 ScopeWindow::~ScopeWindow()
 {
+    stopRemote(); // it drives the analysis window: it goes first
     if (analysis_)
         feed_.remove(*analysis_);
     analysis_.reset();
@@ -189,6 +191,8 @@ void ScopeWindow::makeParts(std::unique_ptr<Ticker> ticker)
     pictureMenu_->setPublishing({[this] { return publishing_ ? mqtt::Shown(publishing_->url()) : QString(); },
                                  [this](const mqtt::BrokerUrl& url) { startPublishing(url); },
                                  [this] { stopPublishing(); }});
+    pictureMenu_->setRemote({[this] { return remote_ ? remote_->where() : QString(); },
+                             [this](const remote::Address& at) { return startRemote(at); }, [this] { stopRemote(); }});
 }
 
 void ScopeWindow::startPublishing(const mqtt::BrokerUrl& url)
@@ -244,6 +248,7 @@ void ScopeWindow::addButton(const char* name, Actions::Flags flags, std::functio
     const Control& c = *std::find_if(kControls.begin(), kControls.end(),
                                      [name](const Control& row) { return std::string_view(row.name) == name; });
     QAction* action = actions_->add(QLatin1String(c.caption), flags, std::move(handler));
+    buttonActions_[name] = action;
     action->setToolTip(ButtonToolTip(c));
     if (c.shortcut)
         Actions::bindKey(action, QKeySequence(QLatin1String(c.shortcut)), this);
@@ -400,6 +405,8 @@ void ScopeWindow::connectAnalysis()
     // After the cycle has ended and what was held has run: the analysis never
     // lengthens a cycle.
     feed_.add(*analysis_, FrameFeed::Delivery::Queued);
+    // "Run", "Stop" and "Start" there are this window's "Auto", Escape and "Start".
+    analysis_->setRunActions({buttonActions_.at("Command2"), stopAuto_, buttonActions_.at("Command1")});
     // The trigger's state says whether frames are coming.
     analysis_->setAutoRunning(cycle_->autoRuns());
     connect(cycle_.get(), &Cycle::autoChanged, analysis_.get(), &analysis::AnalysisWindow::setAutoRunning);

@@ -16,14 +16,17 @@
 #include "link/port_status.h"
 #include "mqtt/url.h"
 #include "panel/outcome.h"
+#include "remote/address.h"
 #include "values/frame.h"
 #include "values/stores.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 class QAction;
 class QLineEdit;
@@ -39,6 +42,7 @@ namespace app {
 
 class FramePublishing;
 class PanelControls;
+class RemoteControl;
 class PictureMenu;
 class Recorder;
 class ValueCheckBox;
@@ -98,6 +102,13 @@ public:
     void stopPublishing();
     bool publishing() const { return publishing_ != nullptr; }
 
+    // Scripts drive the scope by SCPI at `address` from now on, through the
+    // analysis window's bench (opened with it) and the scope's own actions;
+    // why it cannot listen, in words, else empty. A second call moves it.
+    QString startRemote(const remote::Address& address);
+    void stopRemote();
+    RemoteControl* remote() const { return remote_.get(); }
+
     // The analysis window (made the first time), shown and raised.
     analysis::AnalysisWindow* showAnalysis();
     // A setup for the analysis window (--setup FILE): put in force over its
@@ -115,6 +126,7 @@ protected:
 
 private:
     void setDefaultDialogs();
+    std::optional<QString> startRemoteRecording(const QString& file);
     void buildControls();
     void setTabOrder();
     void makeParts(std::unique_ptr<Ticker> ticker);
@@ -143,7 +155,7 @@ private:
     Dialogs dialogs_;
     bool spectrumShown_ = false; // what the plot shows: the last drawing ended with a spectrum
     boardlink::AnswerWatch answers_;
-    // Where the cycle's frames go: the recorder, the analysis window, the publisher.
+    // Where the cycle's frames go: the recorder, the analysis window, the publisher, the remote control.
     FrameFeed feed_;
     // A window of its own, not a child: its input never waits for a cycle.
     std::unique_ptr<analysis::AnalysisWindow> analysis_;
@@ -163,6 +175,8 @@ private:
     std::unique_ptr<Recorder> recorder_;
     std::unique_ptr<PictureMenu> pictureMenu_;
     std::unique_ptr<FramePublishing> publishing_; // made only when asked for: no connection otherwise
+    std::map<std::string_view, QAction*> buttonActions_; // each button's action, by its name
+    std::unique_ptr<RemoteControl> remote_; // made only when asked for: no port listened on otherwise
 };
 
 } // namespace app

@@ -9,6 +9,7 @@
 #include "bench/timing.h"
 #include "remote/server.h"
 #include "tests/support/fake_instrument.h"
+#include "tests/support/loopback.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -36,11 +37,7 @@ public:
     {
         const int on = 1;
         setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ok_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ok_ = ConnectToLoopback(fd_, port);
     }
     ~Script() { close(fd_); }
     bool ok() const { return ok_; }

@@ -422,6 +422,41 @@
     </message>
 </context>
 <context>
+    <name>analysis::RunBar</name>
+    <message>
+        <source>Run</source>
+        <translation>Пуск</translation>
+    </message>
+    <message>
+        <source>Acquire a frame every 500 ms, as &quot;Auto&quot; does (F6)</source>
+        <translation>Снимать кадр каждые 500 мс, как «Auto» (F6)</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Stop &quot;Auto&quot; (Escape)</source>
+        <translation>Остановить «Auto» (Escape)</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>Однократно</translation>
+    </message>
+    <message>
+        <source>Keep the next frame that crosses the level, then stop (the trigger on Single, armed)</source>
+        <translation>Сохранить следующий кадр, пересекающий уровень, затем остановиться (запуск «Однократный», взведён)</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Старт</translation>
+    </message>
+    <message>
+        <source>Acquire one frame, as &quot;Start&quot; does (F5)</source>
+        <translation>Снять один кадр, как «Start» (F5)</translation>
+    </message>
+</context>
+<context>
     <name>analysis::Setup</name>
     <message>
         <source>%1 takes one of %2, not &apos;%3&apos;</source>
@@ -1195,6 +1230,10 @@ SIGINT или SIGTERM завершает --capture после текущего �
         <source>--format %1 needs --output FILE: %2</source>
         <translation>--format %1 требует --output FILE: %2</translation>
     </message>
+    <message>
+        <source>Let scripts drive the scope by SCPI over TCP at [ADDRESS:]PORT (a port alone: 127.0.0.1, this machine&apos;s programs only; 5025 is the usual port), with the window, --subscribe or --view; the manual page lists the commands. SCPI has no password: anyone who reaches an address other than loopback drives the scope.</source>
+        <translation>Дать сценариям управлять осциллографом по SCPI через TCP на [АДРЕС:]ПОРТ (один порт: 127.0.0.1, только программы этой машины; обычный порт 5025), с окном, --subscribe или --view; команды перечислены на странице руководства. У SCPI нет пароля: любой, кто достигнет адреса, отличного от loopback, управляет осциллографом.</translation>
+    </message>
 </context>
 <context>
     <name>app::Controls</name>
@@ -1309,6 +1348,22 @@ SIGINT или SIGTERM завершает --capture после текущего �
         <source>Stop publishing to %1</source>
         <translation>Остановить публикацию в %1</translation>
     </message>
+    <message>
+        <source>Remote control…</source>
+        <translation>Удалённое управление…</translation>
+    </message>
+    <message>
+        <source>Stop remote control (%1)</source>
+        <translation>Остановить удалённое управление (%1)</translation>
+    </message>
+    <message>
+        <source>Remote control</source>
+        <translation>Удалённое управление</translation>
+    </message>
+    <message>
+        <source>Let scripts drive the scope by SCPI at [ADDRESS:]PORT (5025: this machine only)</source>
+        <translation>Дать сценариям управлять осциллографом по SCPI на [АДРЕС:]ПОРТ (5025: только эта машина)</translation>
+    </message>
 </context>
 <context>
     <name>app::PortBoxes</name>
@@ -1353,6 +1408,13 @@ SIGINT или SIGTERM завершает --capture после текущего �
     </message>
 </context>
 <context>
+    <name>app::RemoteControl</name>
+    <message>
+        <source>remote control (SCPI) at %1</source>
+        <translation>удалённое управление (SCPI) на %1</translation>
+    </message>
+</context>
+<context>
     <name>app::ScopeWindow</name>
     <message>
         <source>Stop Auto</source>
@@ -1365,6 +1427,14 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>REC %1</source>
         <translation>ЗАП %1</translation>
+    </message>
+    <message>
+        <source>a recording from a script goes into the data folder: give a file name, not a path</source>
+        <translation>запись из сценария идёт в папку данных: укажите имя файла, а не путь</translation>
+    </message>
+    <message>
+        <source>a recording is a CSV table: its name ends in .csv</source>
+        <translation>запись — таблица CSV: её имя оканчивается на .csv</translation>
     </message>
 </context>
 <context>

@@ -111,7 +111,7 @@ void StatisticsQuery(Context& c)
         NumberAnswer(s->deviation) + "," + std::to_string(s->count);
 }
 
-const Command kCommands[] = {
+const Command kDataCommands[] = {
     {":WAVeform:FORMat", false, 1, Format},
     {":WAVeform:FORMat", true, 0,
      [](Context& c) { c.answer = ShortForm(kFormats[static_cast<int>(c.client.format)]); }},
@@ -133,7 +133,7 @@ const Command kCommands[] = {
 
 std::span<const Command> DataCommands()
 {
-    return kCommands;
+    return kDataCommands;
 }
 
 } // namespace remote

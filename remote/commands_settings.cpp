@@ -109,7 +109,7 @@ void Average(Context& c)
         c.instrument.setAverage(s.average);
 }
 
-void Unit(Context& c)
+void UnitTake(Context& c)
 {
     if (const auto text = c.text())
         TakeCalibration(c, "unit", *text);
@@ -149,7 +149,7 @@ void RemoveDc(Context& c)
         ChangeSpectrum(c, [&](analysis::SpectrumSettings& s) { s.removeDc = *on; });
 }
 
-const Command kCommands[] = {
+const Command kSettingCommands[] = {
     {":TRIGger:MODE", false, 1, Mode},
     {":TRIGger:MODE", true, 0,
      [](Context& c) { c.answer = ShortForm(kModes[static_cast<int>(c.instrument.trigger().mode)]); }},
@@ -168,7 +168,7 @@ const Command kCommands[] = {
     {":CALibration:GAIN", true, 0, [](Context& c) { c.answer = NumberAnswer(c.instrument.calibration().gain); }},
     {":CALibration:OFFSet", false, 1, CalibrationNumber<kOffset>},
     {":CALibration:OFFSet", true, 0, [](Context& c) { c.answer = NumberAnswer(c.instrument.calibration().offset); }},
-    {":CALibration:UNIT", false, 1, Unit},
+    {":CALibration:UNIT", false, 1, UnitTake},
     {":CALibration:UNIT", true, 0, [](Context& c) { c.answer = StringAnswer(c.instrument.calibration().unit); }},
     {":TIMebase:RATE", false, 1, Rate},
     {":TIMebase:RATE", true, 0, [](Context& c) { c.answer = NumberAnswer(c.instrument.rateHz()); }},
@@ -187,7 +187,7 @@ const Command kCommands[] = {
 
 std::span<const Command> SettingsCommands()
 {
-    return kCommands;
+    return kSettingCommands;
 }
 
 } // namespace remote

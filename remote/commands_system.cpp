@@ -61,7 +61,7 @@ void SetupQuery(Context& c)
     c.answer = Block(analysis::SetupText(c.instrument.setup()));
 }
 
-void Setup(Context& c)
+void SetupTake(Context& c)
 {
     const std::optional<std::string> text = c.text();
     if (!text)
@@ -103,7 +103,7 @@ void FrameQuery(Context& c)
     c.answer = std::to_string(shown ? *shown + 1 : 0);
 }
 
-const Command kCommands[] = {
+const Command kSystemCommands[] = {
     {"*IDN", true, 0, Identify},
     {"*RST", false, 0, Reset},
     {"*CLS", false, 0, Clear},
@@ -114,7 +114,7 @@ const Command kCommands[] = {
     {":SYSTem:ERRor[:NEXT]", true, 0, [](Context& c) { c.answer = c.client.errors.pop(); }},
     {":SYSTem:ERRor:COUNt", true, 0, [](Context& c) { c.answer = std::to_string(c.client.errors.size()); }},
     {":SYSTem:SETup", true, 0, SetupQuery},
-    {":SYSTem:SETup", false, 1, Setup},
+    {":SYSTem:SETup", false, 1, SetupTake},
     {":RUN", false, 0, [](Context& c) { c.instrument.run(); }},
     {":STOP", false, 0, [](Context& c) { c.instrument.stop(); }},
     {":SINGle", false, 0, [](Context& c) { c.instrument.single(); }},
@@ -132,7 +132,7 @@ const Command kCommands[] = {
 
 std::span<const Command> SystemCommands()
 {
-    return kCommands;
+    return kSystemCommands;
 }
 
 } // namespace remote

@@ -9,6 +9,7 @@ Used by the end-to-end test, the README screenshot and the soak run."""
 
 import json
 import os
+import select
 import signal
 import subprocess
 import tempfile
@@ -51,16 +52,23 @@ class Display:
     """A private Xvfb server."""
 
     def __init__(self, size="1024x768x24"):
-        for n in range(90, 190):
-            if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
-                break
-        self.name = f":{n}"
+        # The server takes the first display free and says which (-displayfd): a number
+        # merely seen free here could be taken by another server starting meanwhile, and
+        # this one would then fail while its clients went to the other's screen.
+        read_end, write_end = os.pipe()
         # -noreset: by default the server resets whenever its last client leaves, and a program that
         # connects during the reset fails to start.
-        self.proc = subprocess.Popen(["Xvfb", self.name, "-screen", "0", size, "-nolisten", "tcp", "-noreset"],
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", size,
+                                      "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if not wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{n}"), 10):
+        os.close(write_end)
+        with os.fdopen(read_end) as said:
+            number = said.readline().strip() if select.select([said], [], [], 10)[0] else ""
+        if not number.isdigit():
+            self.proc.kill()
+            self.proc.wait()
             raise RuntimeError("Xvfb did not start")
+        self.name = f":{number}"
         self.env = dict(os.environ, DISPLAY=self.name)
         self.env.pop("QT_QPA_PLATFORM", None)
 

@@ -13,6 +13,7 @@
 #include "analysis/qt/views_bar.h"
 #include "files/settings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -62,6 +63,7 @@ AnalysisWindow::~AnalysisWindow()
 void AnalysisWindow::placePanels()
 {
     auto* root = new QVBoxLayout(this);
+    runBar_ = new RunBar(bench_);
     triggerBar_ = new TriggerBar(bench_);
     viewsBar_ = new ViewsBar(bench_);
     statusRow_ = new StatusRow(bench_);
@@ -70,7 +72,7 @@ void AnalysisWindow::placePanels()
     tracePanel_ = new TracePanel(bench_);
     spectrumPanel_ = new SpectrumPanel(bench_);
     historyBar_ = new HistoryBar(bench_);
-    for (QWidget* row : std::initializer_list<QWidget*>{triggerBar_, viewsBar_, statusRow_})
+    for (QWidget* row : std::initializer_list<QWidget*>{runBar_, triggerBar_, viewsBar_, statusRow_})
         root->addWidget(row);
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(tracePanel_);
@@ -83,6 +85,7 @@ void AnalysisWindow::placePanels()
 void AnalysisWindow::wirePanels()
 {
     connect(triggerBar_, &TriggerBar::armed, this, &AnalysisWindow::startAutoRequested);
+    connect(runBar_, &RunBar::armed, this, &AnalysisWindow::startAutoRequested);
     connect(tracePanel_, &TracePanel::levelDragged, triggerBar_,
             [this](int counts) { triggerBar_->change([counts](TriggerSettings& t) { t.level = counts; }); });
     connect(viewsBar_, &ViewsBar::saveReferenceAsked, this, [this] { saveReference(); });
@@ -94,6 +97,7 @@ void AnalysisWindow::wirePanels()
 // Each panel draws its part of what changed, once, whatever changed with it.
 void AnalysisWindow::benchChanged(Changes changes)
 {
+    runBar_->show(changes);
     triggerBar_->show(changes);
     viewsBar_->show(changes);
     statusRow_->show(changes);
@@ -177,6 +181,15 @@ void AnalysisWindow::setSampleRate(double hz)
 void AnalysisWindow::setAutoRunning(bool runs)
 {
     bench_.setAutoRunning(runs);
+}
+
+// The scope's own actions, their keys working here too.
+void AnalysisWindow::setRunActions(const RunBar::Actions& actions)
+{
+    runBar_->setActions(actions);
+    for (QAction* action : {actions.run, actions.stop, actions.start})
+        if (action)
+            addAction(action);
 }
 
 void AnalysisWindow::setRecordingNote(const QString& note)

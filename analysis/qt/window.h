@@ -5,6 +5,7 @@
 
 #include "analysis/bench.h"
 #include "analysis/placement.h"
+#include "analysis/qt/run_bar.h"
 #include "analysis/setup.h"
 #include "values/frame_sink.h"
 
@@ -53,6 +54,7 @@ public:
     // What the window shows, and where whatever else drives it (a setup, a
     // script) makes its changes: each a whole value, shown at once.
     Bench& bench() { return bench_; }
+    const Bench& bench() const { return bench_; }
     const Viewer& viewer() const { return bench_.viewer(); }
     const FrameSpectrum& spectrum() const { return viewer().spectrum(); }
     const std::vector<std::int16_t>& shownFrame() const { return viewer().drawn(); }
@@ -88,6 +90,9 @@ public:
     // Whether the scope's "Auto" runs: the trigger's state says it (frames are
     // taken to be coming until told).
     void setAutoRunning(bool runs);
+    // "Run", "Stop" and "Start" over the trigger: the scope's "Auto", its
+    // Escape and its "Start", with their keys (F6, Escape, F5) here too.
+    void setRunActions(const RunBar::Actions& actions);
     // What the status line says beside the trigger's state while the scope records ("REC 12"); empty: nothing.
     void setRecordingNote(const QString& note);
     // Where the choosers of references and recordings start.
@@ -187,6 +192,7 @@ private:
     CalibrationAsker askCalibration_;
     QString dataFolder_;
 
+    RunBar* runBar_ = nullptr;
     TriggerBar* triggerBar_ = nullptr;
     ViewsBar* viewsBar_ = nullptr;
     StatusRow* statusRow_ = nullptr;

@@ -60,6 +60,9 @@ TEST(CommandLine, OptionsThatCannotWorkAreRefusedWithTheReason)
         {"--view of a folder", {"--view", "/"}, "--view: cannot read '/'"},
         {"--view with a port", {"--view", "/", "--port", "COM4=/dev/a"}, "--port does nothing with --view"},
         {"--view with --capture", {"--capture", "1", "--view", "/"}, "--capture and --view do not go"},
+        {"--remote with --capture", {"--capture", "1", "--remote", "5025"}, "--remote does nothing with --capture"},
+        {"--remote past the ports", {"--remote", "70000"}, "--remote: "},
+        {"--remote at no address", {"--remote", "nowhere:5025"}, "--remote: "},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -71,6 +74,27 @@ TEST(CommandLine, OptionsThatCannotWorkAreRefusedWithTheReason)
         EXPECT_TRUE(a.text.contains(QString::fromUtf8(row.says))) << a.text.toStdString();
         EXPECT_TRUE(a.text.endsWith(QStringLiteral("Try 'korvane-scope --help' for more information.\n")));
     }
+}
+
+// A port alone listens on loopback; another address only where it is given.
+TEST(CommandLine, RemoteControlListensWhereItIsTold)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        remote::Address at;
+    } rows[] = {
+        {"a port alone: loopback", {"--remote", "5025"}, {"127.0.0.1", 5025}},
+        {"an address given", {"--remote", "0.0.0.0:6000"}, {"0.0.0.0", 6000}},
+        {"with --subscribe", {"--subscribe", "mqtt://127.0.0.1/lab", "--remote", "5025"}, {"127.0.0.1", 5025}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto read_ = read(row.args);
+        ASSERT_TRUE(std::holds_alternative<app::CommandLine>(read_)) << std::get<app::Answer>(read_).text.toStdString();
+        EXPECT_EQ(std::get<app::CommandLine>(read_).remote, std::optional(row.at));
+    }
+    EXPECT_EQ(std::get<app::CommandLine>(read({"--demo"})).remote, std::nullopt) << "off unless asked for";
 }
 
 TEST(CommandLine, WhatIsAcceptedIsReadAsGiven)

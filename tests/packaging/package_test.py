@@ -56,6 +56,8 @@ class DebianPackage(unittest.TestCase):
             text = subprocess.run(["zcat", page], check=True, capture_output=True, text=True).stdout
             self.assertIn(f"\\-\\-{option}", text, program)
             self.assertNotIn("/root/", text, "no path of the machine that built it")
+            if program == "korvane-scope":
+                self.assertIn(":WAVeform:DATA?", text, "the remote control's commands")
         with open(os.path.join(self.root, "usr/share/metainfo/org.korvane.scope.metainfo.xml")) as f:
             metainfo = f.read()
         self.assertIn("<project_license>GPL-3.0-or-later</project_license>", metainfo)

@@ -7,6 +7,7 @@
 
 #include "remote/server.h"
 #include "tests/support/fake_instrument.h"
+#include "tests/support/loopback.h"
 
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -138,11 +139,7 @@ public:
     {
         const int least = 1;
         setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &least, sizeof least);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        connected_ = ConnectToLoopback(fd_, port);
     }
     ~StalledClient() { close(fd_); }
     bool connected() const { return connected_; }

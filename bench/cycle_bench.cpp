@@ -6,6 +6,7 @@
 // CPU time per cycle, and the achieved period under "Auto".
 
 #include "analysis/qt/window.h"
+#include "app/remote_control.h"
 #include "app/scope_window.h"
 #include "bench/paced_scope.h"
 #include "bench/timing.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 #include <signal.h>
 
@@ -123,6 +125,26 @@ void TimeAuto(ScopeWindow& window, bench::TimedBoard& board, int& notWhole)
     std::printf("  %d frames not whole (the first ones, while it catches up on what the stop left)\n", notWhole);
 }
 
+// bench_cycle --remote: a script asks for the frame shown 100 times a second
+// over the remote control while the cycles run (a process of its own, as a
+// script is); how many answers it got.
+std::unique_ptr<QProcess> StartRemoteScript(ScopeWindow& window)
+{
+    if (!window.startRemote({"127.0.0.1", 0}).isEmpty())
+        return nullptr;
+    const QString script = QStringLiteral("import socket,sys,time\n"
+                                          "s=socket.create_connection(('127.0.0.1',%1)); f=s.makefile('rb')\n"
+                                          "s.sendall(b':WAV:FORM ASC\\n'); n=0; t=time.monotonic()\n"
+                                          "while True:\n"
+                                          "  s.sendall(b':WAV:DATA?\\n'); f.readline(); n+=1\n"
+                                          "  t+=0.01; time.sleep(max(0,t-time.monotonic()))\n"
+                                          "  if divmod(n,100)[1]==0: print(n,flush=True)\n")
+                               .arg(window.remote()->server().port());
+    auto script_ = std::make_unique<QProcess>();
+    script_->start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script});
+    return script_->waitForStarted() ? std::move(script_) : nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,8 +170,19 @@ int main(int argc, char** argv)
     int notWhole = 0;
     QObject::connect(&window, &ScopeWindow::frameAcquired, [&](const values::Frame& f) { notWhole += !f.whole(); });
 
+    std::unique_ptr<QProcess> script;
+    if (QCoreApplication::arguments().contains(QStringLiteral("--remote")) && !(script = StartRemoteScript(window))) {
+        std::fprintf(stderr, "the remote control's script did not start\n");
+        return 1;
+    }
     TimeStarts(window, board, start, notWhole);
     TimeStalledStarts(window, board, start, scope.simulator());
     TimeAuto(window, board, notWhole);
+    if (script) {
+        const QList<QByteArray> said = script->readAllStandardOutput().trimmed().split('\n');
+        std::printf("the script's :WAVeform:DATA? answers: %s (100 a second asked for)\n", said.back().constData());
+        script->kill();
+        script->waitForFinished();
+    }
     return 0;
 }

@@ -564,7 +564,7 @@ TEST_F(ScopeWindowExtras, RussianTranslatesTheAddedTextsAndNoCaption)
     }
     EXPECT_EQ(pick(find("Picture1"), QString()),
               (QStringList{"Сохранить изображение…", "Копировать изображение", "Анализ…", "Экспорт данных…", "Запись…",
-                           "Публиковать в MQTT…", "Открыть папку данных"}));
+                           "Публиковать в MQTT…", "Удалённое управление…", "Открыть папку данных"}));
     EXPECT_TRUE(find("Command1")->toolTip().startsWith("Start (F5)\nОдно измерение"))
         << find("Command1")->toolTip().toStdString();
     EXPECT_EQ(boardlink::NotADevice("ttyUSB0"), "устройство задаётся полным путём от /, например /dev/ttyUSB0");
@@ -589,7 +589,7 @@ TEST_F(ScopeWindowExtras, ExportWritesTheNumbersOnThePlot)
     const QStringList entries = pick(find("Picture1"), QStringLiteral("Export data\u2026"));
     EXPECT_EQ(entries,
               (QStringList{"Save picture\u2026", "Copy picture", "Analysis\u2026", "Export data\u2026", "Record\u2026",
-                           "Publish to MQTT\u2026", "Open data folder"}));
+                           "Publish to MQTT\u2026", "Remote control\u2026", "Open data folder"}));
     const QList<QByteArray> rows = read(dir.filePath(QStringLiteral("samples.csv"))).split('\n');
     ASSERT_EQ(rows.size(), 1 + 513 + 1) << "a header, 513 rows, the last line's end";
     EXPECT_EQ(rows[0], "sample,value");

@@ -49,8 +49,11 @@ void Bench::changed(Changes changes)
 Setup Bench::setup() const
 {
     const auto& reference = overlays_.reference();
-    return {viewer_.triggerSettings(), viewer_.calibration(),       viewer_.spectrumSettings(),
-            viewer_.sampleRate(),      viewer_.averager().frames(), reference ? reference->path : std::string()};
+    Setup setup{viewer_.triggerSettings(), viewer_.calibration(),       viewer_.spectrumSettings(),
+                viewer_.sampleRate(),      viewer_.averager().frames(), reference ? reference->path : std::string()};
+    setup.limits = limits_;
+    setup.mask = mask_;
+    return setup;
 }
 
 BenchSettings Bench::settings() const
@@ -159,6 +162,9 @@ void Bench::applySetup(const Setup& setup, std::optional<Reference> named)
 {
     const Batch whole(*this);
     applyAllButTheReference(setup);
+    // Kept as the setup gave them, so that saving it again loses none of it.
+    limits_ = setup.limits;
+    mask_ = setup.mask;
     if (setup.reference.empty())
         setReference(std::nullopt);
     else if (named)

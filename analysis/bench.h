@@ -171,6 +171,9 @@ private:
     Viewer viewer_;
     Overlays overlays_;
     bool waterfallShown_ = false;
+    // A setup's limits and mask, as it gave them: the bench checks no frame against them yet.
+    Limits limits_{};
+    MaskSettings mask_{};
     std::vector<BenchListener*> listeners_;
     int held_ = 0; // batches
     Changes pending_;

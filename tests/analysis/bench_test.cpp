@@ -237,6 +237,29 @@ TEST(Bench, TheTriggerChangesWhole)
     EXPECT_EQ(bench.viewer().averager().held(), 1);
 }
 
+// A setup's limits and mask come back in the setup the bench gives, so that
+// one loaded and saved again keeps them; the settings of the last run and
+// another setup without them take them away only as a setup does.
+TEST(Bench, ASetupsLimitsAndMaskAreKeptWithIt)
+{
+    Bench bench;
+    analysis::Setup watched;
+    watched.limits[IndexOf(Quantity::Frequency)] = {995.0, 1005.0};
+    watched.mask = {0.5, true};
+    bench.applySetup(watched);
+    EXPECT_EQ(bench.setup().limits, watched.limits);
+    EXPECT_EQ(bench.setup().mask, watched.mask);
+    const auto saved = ParseSetup(SetupText(bench.setup()), "saved.ini");
+    ASSERT_TRUE(std::holds_alternative<analysis::Setup>(saved));
+    EXPECT_EQ(std::get<analysis::Setup>(saved).limits, watched.limits) << "through the file, as saved";
+    EXPECT_EQ(std::get<analysis::Setup>(saved).mask, watched.mask);
+    bench.applySettings(bench.settings());
+    EXPECT_EQ(bench.setup().mask, watched.mask) << "the last run's settings leave them";
+    bench.applySetup(analysis::Setup{});
+    EXPECT_EQ(bench.setup().limits, Limits{});
+    EXPECT_EQ(bench.setup().mask, MaskSettings{});
+}
+
 // A listener that stops listening when told leaves the others told all the
 // same; one that has stopped is told nothing more.
 TEST(Bench, ListenersComeAndGo)

@@ -403,7 +403,7 @@ TEST(BenchSettingsFile, EachValueUnderItsKeyAsTheFileHasAlwaysHeldIt)
           {"persistence", true},
           {"waterfall", true}}},
         {"the first values: the mean off as 1",
-         {},
+         BenchSettings{}, // spelled out: GCC 12 at -O3 takes {} here for members left uninitialised
          {{"trigger", 0},
           {"edge", 0},
           {"level", 133},

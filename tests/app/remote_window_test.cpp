@@ -117,8 +117,11 @@ TEST_F(RemoteWindow, ADigitizedFrameIsTheOneShownAndMeasuredAsCopied)
     EXPECT_EQ(ask("*OPC?"), "1") << "once the frame is in";
     analysis::AnalysisWindow* analysis = window->showAnalysis();
     std::string shown;
-    for (const std::int16_t v : analysis->shownFrame())
-        shown += (shown.empty() ? "" : ",") + std::to_string(v);
+    for (const std::int16_t v : analysis->shownFrame()) {
+        if (!shown.empty())
+            shown.push_back(',');
+        shown.append(std::to_string(v)); // appended: GCC 12 at -O3 warns of a literal put in front
+    }
     EXPECT_EQ(ask(":WAV:DATA?"), shown);
     EXPECT_EQ(ask(":ACQ:COUN?"), "1");
     const QString copied = analysis->measurementsText();

@@ -4,11 +4,11 @@
 // "Remote control…" on the plot's menu: where it listens asked for, checked
 // and kept, so that the next run listens there too until it is stopped.
 
+#include "analysis/qt/axes.h"
 #include "app/dialogs.h"
 #include "app/picture_menu.h"
 #include "files/settings.h"
 
-#include <QCoreApplication>
 #include <QSettings>
 
 namespace app {
@@ -24,10 +24,7 @@ void PictureMenu::chooseRemote()
         tr("Remote control"), tr("Let scripts drive the scope by SCPI at [ADDRESS:]PORT (5025: this machine only)"));
     if (given.trimmed().isEmpty() || !remote_.start)
         return;
-    const auto address =
-        remote::ParseAddress(given.trimmed().toStdString(), analysis::Translator([](const char* c, const char* t) {
-                                 return QCoreApplication::translate(c, t).toStdString();
-                             }));
+    const auto address = remote::ParseAddress(given.trimmed().toStdString(), analysis::WindowTranslator());
     if (const auto* wrong = std::get_if<std::string>(&address)) {
         dialogs_.message(QString::fromStdString(*wrong), QString());
         return;

@@ -103,7 +103,7 @@ void BenchInstrument::setRateHz(double rateHz)
 
 void BenchInstrument::run()
 {
-    if (hooks_.run && !(hooks_.autoRuns && hooks_.autoRuns()))
+    if (hooks_.run)
         hooks_.run();
 }
 

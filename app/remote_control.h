@@ -26,10 +26,9 @@ namespace app {
 // An empty one is what does not apply where the frames come from (a recording
 // viewed, a board watched elsewhere).
 struct RemoteHooks {
-    std::function<void()> run; // "Auto"
+    std::function<void()> run; // "Auto", unless it runs already
     std::function<void()> stop; // Escape
     std::function<void()> start; // one frame, "Start"
-    std::function<bool()> autoRuns;
     // What is wrong with the file named, when the recording is refused.
     std::function<std::optional<QString>(const QString& file)> startRecording;
     std::function<void()> stopRecording;

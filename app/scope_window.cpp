@@ -411,14 +411,18 @@ void ScopeWindow::connectAnalysis()
     analysis_->setAutoRunning(cycle_->autoRuns());
     connect(cycle_.get(), &Cycle::autoChanged, analysis_.get(), &analysis::AnalysisWindow::setAutoRunning);
     // Single starts "Auto" when it is not running, and stops it the way Escape does.
-    connect(analysis_.get(), &analysis::AnalysisWindow::startAutoRequested, this, [this] {
-        actions_->run(Actions::Held, [this] {
-            if (!cycle_->autoRuns())
-                cycle_->startAuto();
-        });
-    });
+    connect(analysis_.get(), &analysis::AnalysisWindow::startAutoRequested, this, [this] { startAutoUnlessRunning(); });
     connect(analysis_.get(), &analysis::AnalysisWindow::stopAutoRequested, this,
             [this] { actions_->run(Actions::Held, [this] { cycle_->stopAuto(); }); });
+}
+
+// "Auto" started, held as its button is, unless it runs already.
+void ScopeWindow::startAutoUnlessRunning()
+{
+    actions_->run(Actions::Held, [this] {
+        if (!cycle_->autoRuns())
+            cycle_->startAuto();
+    });
 }
 
 bool ScopeWindow::startRecording(const QString& path)

@@ -127,6 +127,7 @@ protected:
 private:
     void setDefaultDialogs();
     std::optional<QString> startRemoteRecording(const QString& file);
+    void startAutoUnlessRunning();
     void buildControls();
     void setTabOrder();
     void makeParts(std::unique_ptr<Ticker> ticker);

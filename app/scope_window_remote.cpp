@@ -21,15 +21,9 @@ QString ScopeWindow::startRemote(const remote::Address& address)
     stopRemote();
     showAnalysis();
     RemoteHooks hooks;
-    hooks.run = [this] {
-        actions_->run(Actions::Held, [this] {
-            if (!cycle_->autoRuns())
-                cycle_->startAuto();
-        });
-    };
+    hooks.run = [this] { startAutoUnlessRunning(); };
     hooks.stop = [this] { actions_->run(Actions::Held, [this] { cycle_->stopAuto(); }); };
     hooks.start = [this] { actions_->run(Actions::Held, [this] { cycle_->start(); }); };
-    hooks.autoRuns = [this] { return cycle_->autoRuns(); };
     hooks.startRecording = [this](const QString& file) { return startRemoteRecording(file); };
     hooks.stopRecording = [this] { stopRecording(); };
     hooks.identity = [this] { return RemoteIdentity(&status_); };

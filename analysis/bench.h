@@ -5,6 +5,7 @@
 
 #include "analysis/overlays.h"
 #include "analysis/setup.h"
+#include "analysis/statistics.h"
 #include "analysis/viewer.h"
 
 #include <cstdint>
@@ -32,6 +33,7 @@ public:
     static const Changes kWaterfall; // the waterfall made again, or its colours' scale
     static const Changes kWaterfallShown;
     static const Changes kSource;
+    static const Changes kStatistics; // a frame in the measurements' statistics, or the statistics begun again
     static const Changes kEverything;
 
     constexpr Changes() = default;
@@ -68,7 +70,8 @@ inline constexpr Changes Changes::kWaterfallRow{1u << 10};
 inline constexpr Changes Changes::kWaterfall{1u << 11};
 inline constexpr Changes Changes::kWaterfallShown{1u << 12};
 inline constexpr Changes Changes::kSource{1u << 13};
-inline constexpr Changes Changes::kEverything{(1u << 14) - 1};
+inline constexpr Changes Changes::kStatistics{1u << 14};
+inline constexpr Changes Changes::kEverything{(1u << 15) - 1};
 
 // Whoever shows a bench, or acts on what it does: told once a change, after it.
 class BenchListener {
@@ -104,6 +107,15 @@ public:
     const Viewer& viewer() const { return viewer_; }
     const Overlays& overlays() const { return overlays_; }
     bool waterfallShown() const { return waterfallShown_; }
+    // The statistics of the measurements of each frame shown as it comes (as
+    // the window measures it: the mean, when there is one), or of a recording
+    // opened, its frames as they are kept. They begin again, in the rate and
+    // calibration then in force, when the trigger, the calibration, the mean,
+    // the spectrum's settings or the rate become others, and when another
+    // source is followed or a recording opened.
+    const MeasurementStatistics& statistics() const { return statistics_; }
+    // Nothing in them, until the next frame shown.
+    void resetStatistics();
     // The trigger, calibration, spectrum, rate, mean and reference in force, as a setup file holds them.
     Setup setup() const;
     // The same with what the settings file keeps beside it.
@@ -167,6 +179,7 @@ private:
     bool stepped(bool taken);
     void refillWaterfall();
     void refillPersistence();
+    Changes restartStatistics();
 
     Viewer viewer_;
     Overlays overlays_;
@@ -174,6 +187,9 @@ private:
     // A setup's limits and mask, as it gave them: the bench checks no frame against them yet.
     Limits limits_{};
     MaskSettings mask_{};
+    MeasurementStatistics statistics_;
+    // They are of a recording's frames as kept: begun again from them, not from none.
+    bool statisticsOfHistory_ = false;
     std::vector<BenchListener*> listeners_;
     int held_ = 0; // batches
     Changes pending_;

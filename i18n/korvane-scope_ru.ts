@@ -630,6 +630,21 @@
     </message>
 </context>
 <context>
+    <name>analysis::StatisticsPanel</name>
+    <message>
+        <source>Over the frames shown since the last reset; n: the whole frames measured of all (a frame with samples missing or out of step is counted and left out)</source>
+        <translation>По кадрам, показанным после последнего сброса; n: целые измеренные кадры из всех (кадр с пропущенными или сбившимися отсчётами учитывается, но в расчёт не входит)</translation>
+    </message>
+    <message>
+        <source>Reset statistics</source>
+        <translation>Сбросить статистику</translation>
+    </message>
+    <message>
+        <source>Begins the statistics again from the next frame</source>
+        <translation>Начинает статистику заново со следующего кадра</translation>
+    </message>
+</context>
+<context>
     <name>analysis::StatusRow</name>
     <message>
         <source>%1   %2</source>
@@ -675,6 +690,14 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>The answer of this frame was out of step, so it may hold part of another: its measurements are not valid</source>
         <translation>Ответ этого кадра рассинхронизирован, в нём может быть часть другого ответа: его измерения недействительны</translation>
+    </message>
+    <message>
+        <source>Measurements</source>
+        <translation>Измерения</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>Статистика</translation>
     </message>
 </context>
 <context>

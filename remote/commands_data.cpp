@@ -92,7 +92,8 @@ template <std::size_t K> void Measure(Context& c)
     c.answer = value ? NumberAnswer(*value) : std::string(kNotANumber);
 }
 
-// :MEASure:STATistics? FREQ: mean, least, most, standard deviation, count.
+// :MEASure:STATistics? FREQ: mean, least, most, standard deviation, the
+// whole frames that had one, the frames measured.
 void StatisticsQuery(Context& c)
 {
     const Argument& a = c.arguments[0];
@@ -107,8 +108,13 @@ void StatisticsQuery(Context& c)
         c.answer = std::string(kNotANumber);
         return;
     }
-    c.answer = NumberAnswer(s->mean) + "," + NumberAnswer(s->min) + "," + NumberAnswer(s->max) + "," +
-        NumberAnswer(s->deviation) + "," + std::to_string(s->count);
+    if (s->count == 0)
+        c.fail(Code::DataCorruptOrStale, std::string("no ") + m->reading + " measured since the statistics were reset");
+    const auto number = [&](std::optional<double> v) {
+        return v && s->count > 0 ? NumberAnswer(*v) : std::string(kNotANumber);
+    };
+    c.answer = number(s->mean) + "," + number(s->min) + "," + number(s->max) + "," + number(s->deviation) + "," +
+        std::to_string(s->count) + "," + std::to_string(s->frames);
 }
 
 const Command kDataCommands[] = {
@@ -127,6 +133,7 @@ const Command kDataCommands[] = {
     {":MEASure:VRMS", true, 0, Measure<6>},
     {":MEASure:DUTYcycle", true, 0, Measure<7>},
     {":MEASure:STATistics", true, 1, StatisticsQuery},
+    {":MEASure:STATistics:RESet", false, 0, [](Context& c) { c.instrument.resetStatistics(); }},
 };
 
 } // namespace

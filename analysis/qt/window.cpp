@@ -7,6 +7,7 @@
 #include "analysis/qt/recording_loader.h"
 #include "analysis/qt/settings_file.h"
 #include "analysis/qt/spectrum_panel.h"
+#include "analysis/qt/statistics_panel.h"
 #include "analysis/qt/status_row.h"
 #include "analysis/qt/trace_panel.h"
 #include "analysis/qt/trigger_bar.h"
@@ -92,6 +93,7 @@ void AnalysisWindow::wirePanels()
     connect(viewsBar_, &ViewsBar::loadReferenceAsked, this, [this] { loadReference(); });
     connect(viewsBar_, &ViewsBar::openRecordingAsked, this, [this] { chooseRecording(); });
     connect(historyBar_, &HistoryBar::exportAsked, this, [this](bool all) { exportFrames(all); });
+    connect(tracePanel_->statisticsPanel(), &StatisticsPanel::resetAsked, this, [this] { bench_.resetStatistics(); });
 }
 
 // Each panel draws its part of what changed, once, whatever changed with it.
@@ -266,10 +268,16 @@ QString AnalysisWindow::measurementsText() const
     return QString::fromStdString(viewer().copiedText(std::chrono::system_clock::now()));
 }
 
+// A blank line between the two, so that a program reading them finds where the second begins.
+QString AnalysisWindow::copiedText() const
+{
+    return measurementsText() + QLatin1Char('\n') + QString::fromStdString(StatisticsText(bench_.statistics()));
+}
+
 void AnalysisWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Copy)) {
-        QApplication::clipboard()->setText(measurementsText());
+        QApplication::clipboard()->setText(copiedText());
         return;
     }
     switch (event->key()) {

@@ -51,6 +51,8 @@ public:
     // trigger's state, then one measurement a line, in English with "."
     // whatever the window shows.
     QString measurementsText() const;
+    // What Ctrl+C copies: that, a blank line, then the statistics (StatisticsText).
+    QString copiedText() const;
     // What the window shows, and where whatever else drives it (a setup, a
     // script) makes its changes: each a whole value, shown at once.
     Bench& bench() { return bench_; }

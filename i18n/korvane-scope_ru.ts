@@ -103,6 +103,14 @@
         <source>PNG image (*.png);;SVG drawing (*.svg)</source>
         <translation>Изображение PNG (*.png);;Рисунок SVG (*.svg)</translation>
     </message>
+    <message>
+        <source>On failure…</source>
+        <translation>При сбое…</translation>
+    </message>
+    <message>
+        <source>What a frame that fails a limit or the mask sets off: a beep, &quot;Auto&quot; stopped, the frame saved, a command run, an alarm published</source>
+        <translation>Что делает кадр, не прошедший предел или маску: звуковой сигнал, остановка &quot;Auto&quot;, сохранение кадра, запуск команды, публикация тревоги</translation>
+    </message>
 </context>
 <context>
     <name>analysis::Autoset</name>
@@ -195,6 +203,112 @@
     <message>
         <source>The unit takes 1 to %1 characters, none of them a tab or another control character.</source>
         <translation>Единица: от 1 до %1 символов, без табуляции и других управляющих символов.</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::FailureChoices</name>
+    <message>
+        <source>a backslash at the end of the command</source>
+        <translation>обратная косая черта в конце команды</translation>
+    </message>
+    <message>
+        <source>a single quote not closed</source>
+        <translation>не закрыта одинарная кавычка</translation>
+    </message>
+    <message>
+        <source>a double quote not closed</source>
+        <translation>не закрыта двойная кавычка</translation>
+    </message>
+    <message>
+        <source>no program named</source>
+        <translation>не указана программа</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::FailureDialog</name>
+    <message>
+        <source>On failure</source>
+        <translation>При сбое</translation>
+    </message>
+    <message>
+        <source>Beep</source>
+        <translation>Звуковой сигнал</translation>
+    </message>
+    <message>
+        <source>Stop &quot;Auto&quot; and show the failing frame</source>
+        <translation>Остановить &quot;Auto&quot; и показать сбойный кадр</translation>
+    </message>
+    <message>
+        <source>Publish an alarm to BASE/alarm while publishing to MQTT</source>
+        <translation>Публиковать тревогу в BASE/alarm, пока идёт публикация в MQTT</translation>
+    </message>
+    <message>
+        <source>JSON: the frame&apos;s time and number, the limit it failed, its value there, and the failure in words</source>
+        <translation>JSON: время и номер кадра, нарушенный предел, значение кадра по нему и сбой словами</translation>
+    </message>
+    <message>
+        <source>What the failures set off is said here.</source>
+        <translation>Здесь сообщается, что сделали сбои.</translation>
+    </message>
+    <message>
+        <source>When a frame fails a limit or the mask:</source>
+        <translation>Когда кадр не проходит предел или маску:</translation>
+    </message>
+    <message>
+        <source>The last failures:</source>
+        <translation>Последние сбои:</translation>
+    </message>
+    <message>
+        <source>Save the failing frame as</source>
+        <translation>Сохранить сбойный кадр как</translation>
+    </message>
+    <message>
+        <source>Named by the frame&apos;s time and number (fail-20270104-031502-frame-1234.csv), never over another file</source>
+        <translation>Имя — по времени и номеру кадра (fail-20270104-031502-frame-1234.csv), никогда поверх другого файла</translation>
+    </message>
+    <message>
+        <source>Where the frames are saved; empty: the data folder</source>
+        <translation>Куда сохраняются кадры; пусто — каталог данных</translation>
+    </message>
+    <message>
+        <source>Folder…</source>
+        <translation>Каталог…</translation>
+    </message>
+    <message>
+        <source>into</source>
+        <translation>в</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Запустить</translation>
+    </message>
+    <message>
+        <source>The frame&apos;s file in KORVANE_FRAME_FILE, its number in KORVANE_FRAME, the failures in KORVANE_FAILED, the first limit failed in KORVANE_LIMIT</source>
+        <translation>Файл кадра в KORVANE_FRAME_FILE, его номер в KORVANE_FRAME, сбои в KORVANE_FAILED, первый нарушенный предел в KORVANE_LIMIT</translation>
+    </message>
+    <message>
+        <source>A program and its arguments, split as a shell splits words (&apos;…&apos;, &quot;…&quot; and \ quote), but never run through one: nothing else a shell does applies</source>
+        <translation>Программа и её аргументы, разделённые на слова, как их делит оболочка (&apos;…&apos;, &quot;…&quot; и \ экранируют), но запущенные без неё: больше ничего из того, что делает оболочка, не действует</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> с</translation>
+    </message>
+    <message>
+        <source>Then it is ended, with everything it started</source>
+        <translation>Затем она завершается вместе со всем, что запустила</translation>
+    </message>
+    <message>
+        <source>for at most</source>
+        <translation>не дольше</translation>
+    </message>
+    <message>
+        <source>Save failing frames in</source>
+        <translation>Сохранять сбойные кадры в</translation>
+    </message>
+    <message>
+        <source>The command: %1</source>
+        <translation>Команда: %1</translation>
     </message>
 </context>
 <context>
@@ -1257,6 +1371,30 @@ SIGINT или SIGTERM завершает --capture после текущего �
         <source>Let scripts drive the scope by SCPI over TCP at [ADDRESS:]PORT (a port alone: 127.0.0.1, this machine&apos;s programs only; 5025 is the usual port), with the window, --subscribe or --view; the manual page lists the commands. SCPI has no password: anyone who reaches an address other than loopback drives the scope.</source>
         <translation>Дать сценариям управлять осциллографом по SCPI через TCP на [АДРЕС:]ПОРТ (один порт: 127.0.0.1, только программы этой машины; обычный порт 5025), с окном, --subscribe или --view; команды перечислены на странице руководства. У SCPI нет пароля: любой, кто достигнет адреса, отличного от loopback, управляет осциллографом.</translation>
     </message>
+    <message>
+        <source>could not start: %1</source>
+        <translation>не запустилась: %1</translation>
+    </message>
+    <message>
+        <source>stopped at its time limit of %1 s</source>
+        <translation>остановлена по пределу времени %1 с</translation>
+    </message>
+    <message>
+        <source>ended by signal %1</source>
+        <translation>завершена сигналом %1</translation>
+    </message>
+    <message>
+        <source>exited with status %1</source>
+        <translation>завершилась с кодом %1</translation>
+    </message>
+    <message>
+        <source>%1; it wrote: %2</source>
+        <translation>%1; вывод: %2</translation>
+    </message>
+    <message>
+        <source>every name for it is taken</source>
+        <translation>все имена для него заняты</translation>
+    </message>
 </context>
 <context>
     <name>app::Controls</name>
@@ -1295,6 +1433,37 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>The same spectrum by a 512-point FFT. Reads indexCH2.dat; writes X.dat, indexREX.dat, indexIMX.dat and SPEKTR-M.dat.</source>
         <translation>Тот же спектр через БПФ на 512 точек. Читает indexCH2.dat; пишет X.dat, indexREX.dat, indexIMX.dat и SPEKTR-M.dat.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FailureActions</name>
+    <message>
+        <source>the command for frame %1 %2</source>
+        <translation>команда для кадра %1 %2</translation>
+    </message>
+    <message>
+        <source>frame %1 failed: %2</source>
+        <translation>кадр %1 не прошёл проверку: %2</translation>
+    </message>
+    <message>
+        <source>frame %1 saved to %2</source>
+        <translation>кадр %1 сохранён в %2</translation>
+    </message>
+    <message>
+        <source>frame %1 could not be saved in %2: %3</source>
+        <translation>кадр %1 не удалось сохранить в %2: %3</translation>
+    </message>
+    <message>
+        <source>frame %1 failed while the command for frame %2 still runs: not run for it</source>
+        <translation>кадр %1 не прошёл проверку, пока ещё работает команда для кадра %2: для него она не запущена</translation>
+    </message>
+    <message>
+        <source>the command on failure cannot run: %1</source>
+        <translation>команду при сбое нельзя запустить: %1</translation>
+    </message>
+    <message>
+        <source>frame %1 could not be written for the command: %2</source>
+        <translation>кадр %1 не удалось записать для команды: %2</translation>
     </message>
 </context>
 <context>

@@ -233,6 +233,20 @@ void AnalysisWindow::showHistoryFrame(int index)
         bench_.show(static_cast<std::size_t>(index));
 }
 
+bool AnalysisWindow::showFrame(const values::Frame& frame)
+{
+    const History& kept = history();
+    for (std::size_t i = kept.size(); i-- > 0;)
+        if (kept.number(i) == frame.number && kept.at(i) == frame.at)
+            return bench_.show(i);
+    return false;
+}
+
+void AnalysisWindow::say(const QString& line)
+{
+    statusRow_->say(line);
+}
+
 TraceView* AnalysisWindow::traceView() const
 {
     return tracePanel_->traceView();

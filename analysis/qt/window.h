@@ -83,6 +83,11 @@ public:
     void placeBeside(const ScopeLayout& scope, std::span<const Rect> screens, const Margins& unframed = {});
     // Shows frame i of the history (0 the oldest), or the newest with -1.
     void showHistoryFrame(int index);
+    // Shows the frame of the history that is this one (its number and time),
+    // kept shown while new frames come; false when it has left the history.
+    bool showFrame(const values::Frame& frame);
+    // A line on the status line, until the trigger's state changes.
+    void say(const QString& line);
 
     // Asks where to save a file (title, suggested path, name filters); empty: cancelled.
     using FileChooser = std::function<QString(const QString& title, const QString& suggested, const QString& filters)>;
@@ -146,6 +151,8 @@ signals:
     // Single armed while "Auto" is not running, and Single has its frame.
     void startAutoRequested();
     void stopAutoRequested();
+    // "On failure…" was pressed.
+    void failureActionsAsked();
     // A recording opened by openRecording() is in the history (or could not be read).
     void recordingOpened(bool read);
     // The setup found beside a recording being opened (FILE.setup.ini) is in force.

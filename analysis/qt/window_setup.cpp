@@ -27,6 +27,10 @@ std::vector<QWidget*> AnalysisWindow::buildSetupButtons()
     auto* loadSetup = Button(tr("Load setup\u2026"), "LoadSetup",
                              tr("Sets the trigger, calibration, spectrum and sample rate from an INI file, whole or "
                                 "not at all"));
+    auto* onFailure = Button(tr("On failure\u2026"), "OnFailure",
+                             tr("What a frame that fails a limit or the mask sets off: a beep, \"Auto\" stopped, "
+                                "the frame saved, a command run, an alarm published"));
+    connect(onFailure, &QPushButton::clicked, this, &AnalysisWindow::failureActionsAsked);
     connect(calibration, &QPushButton::clicked, this, [this] { chooseCalibration(); });
     connect(saveSetup, &QPushButton::clicked, this, [this] { saveSetupFile(); });
     connect(loadSetup, &QPushButton::clicked, this, [this] { loadSetupFile(); });
@@ -36,7 +40,7 @@ std::vector<QWidget*> AnalysisWindow::buildSetupButtons()
             return std::nullopt;
         return dialog.calibration();
     };
-    return {calibration, saveSetup, loadSetup};
+    return {calibration, saveSetup, loadSetup, onFailure};
 }
 
 Setup AnalysisWindow::setup() const

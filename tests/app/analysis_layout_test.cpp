@@ -38,10 +38,11 @@ struct InEnglishAfter {
 // Every control the window has, by name: the history's, the trigger's, the
 // bench views', the setups', the spectrum's, and the lines that say things.
 constexpr const char* kControls[] = {
-    "TriggerMode",    "TriggerEdge",   "TriggerLevel",     "TriggerPosition", "ArmSingle",     "SampleRate",
-    "Average",        "Persistence",   "ClearPersistence", "KeepReference",   "SaveReference", "LoadReference",
-    "WaterfallShown", "OpenRecording", "Calibration",      "SaveSetup",       "LoadSetup",     "WindowFunction",
-    "SpectrumScale",  "RemoveDc",      "HistorySlider",    "HistorySize",     "ExportFrame",   "ExportHistory",
+    "TriggerMode",   "TriggerEdge",   "TriggerLevel",   "TriggerPosition",  "ArmSingle",
+    "SampleRate",    "Average",       "Persistence",    "ClearPersistence", "KeepReference",
+    "SaveReference", "LoadReference", "WaterfallShown", "OpenRecording",    "Calibration",
+    "SaveSetup",     "LoadSetup",     "WindowFunction", "SpectrumScale",    "RemoveDc",
+    "HistorySlider", "HistorySize",   "ExportFrame",    "ExportHistory",    "OnFailure",
 };
 constexpr const char* kLines[] = {"TriggerStatus", "Peaks", "HistoryText", "CursorText"};
 

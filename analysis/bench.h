@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "analysis/autoset.h"
 #include "analysis/overlays.h"
 #include "analysis/setup.h"
 #include "analysis/viewer.h"
@@ -11,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace analysis {
@@ -77,6 +79,15 @@ public:
     virtual void benchChanged(Changes changes) = 0;
 };
 
+// What the last autoset, "Level to 50 %" or undo of one did, for the window
+// to show: told as a change of the trigger.
+struct AutosetNote {
+    unsigned serial = 0; // one more each time: the window zooms once for each
+    std::string said;
+    std::optional<SampleSpan> zoom; // the trace zoomed to it
+    bool zoomBack = false; // an undo: the trace's zoom before the autoset undone put back
+};
+
 // The analysis window's bench, whatever shows it or drives it: the frames and
 // what is shown of them (`Viewer`), the trigger, the spectrum's settings, the
 // calibration, the rate, how many frames are kept, and the bench views (the
@@ -139,6 +150,22 @@ public:
     void setAutoRunning(bool runs);
     void setSource(const std::string& source);
 
+    // The frames autoset and "Level to 50 %" look at, the newest kept: a few,
+    // so that one odd frame does not decide the period.
+    static constexpr std::size_t kAutosetFrames = 4;
+    // Autoset, or "Level to 50 %", from the newest frames kept, in one change:
+    // the setup before kept for one undo, what it did in the note. No sample
+    // among them: nothing changes, and the note says so.
+    void autoset(std::string_view point = ".", const Translator& translator = {});
+    void levelToMiddle(std::string_view point = ".", const Translator& translator = {});
+    // The setup before the last of them back whole, its reference too; with
+    // nothing to undo nothing changes, and the note says so.
+    void undoAutoset(const Translator& translator = {});
+    bool canUndoAutoset() const { return undo_.has_value(); }
+    const AutosetNote& autosetNote() const { return note_; }
+    // What the note says while the trigger and spectrum it left are in force; else nothing.
+    std::string autosetSaid() const;
+
     // A frame acquired: into the history, the trigger, the mean, the views.
     Viewer::Taken take(const values::Frame& frame);
     // Frame i of the history (0 the oldest) shown, kept shown while new frames come.
@@ -167,6 +194,9 @@ private:
     bool stepped(bool taken);
     void refillWaterfall();
     void refillPersistence();
+    std::vector<std::vector<std::int16_t>> newestFrames() const;
+    void putInForce(const Autoset& autoset);
+    void note(std::string said, std::optional<SampleSpan> zoom = std::nullopt, bool zoomBack = false);
 
     Viewer viewer_;
     Overlays overlays_;
@@ -174,6 +204,16 @@ private:
     // A setup's limits and mask, as it gave them: the bench checks no frame against them yet.
     Limits limits_{};
     MaskSettings mask_{};
+    // What an undo of the last autoset puts back; none: nothing to undo.
+    struct BeforeAutoset {
+        Setup setup;
+        std::optional<Reference> reference;
+        bool zoomed = false;
+    };
+    std::optional<BeforeAutoset> undo_;
+    AutosetNote note_;
+    TriggerSettings notedTrigger_; // in force when the note was made
+    SpectrumSettings notedSpectrum_;
     std::vector<BenchListener*> listeners_;
     int held_ = 0; // batches
     Changes pending_;

@@ -31,7 +31,8 @@ void StatusRow::addBeside(QWidget* widget)
 
 void StatusRow::show(Changes c)
 {
-    if (c.touch(Changes::kTrigger | Changes::kTriggerState))
+    // What autoset said stands while the trigger and spectrum it left do.
+    if (c.touch(Changes::kTrigger | Changes::kTriggerState | Changes::kSpectrum))
         showState();
 }
 
@@ -57,10 +58,13 @@ void StatusRow::showState()
     const TriggerStatus& status = viewer.triggerStatus();
     const QString state = QString::fromStdString(status.text(std::chrono::system_clock::now(), WindowTranslator()));
     QString line = recordingNote_.isEmpty() ? state : tr("%1   %2").arg(state, recordingNote_);
-    if (viewer.averaged()) {
-        const QString mean = tr("average of %1").arg(viewer.averager().held());
-        line = line.isEmpty() ? mean : line + QStringLiteral("; ") + mean;
-    }
+    const auto add = [&line](const QString& part) {
+        line = line.isEmpty() ? part : line + QStringLiteral("; ") + part;
+    };
+    if (viewer.averaged())
+        add(tr("average of %1").arg(viewer.averager().held()));
+    if (const std::string said = bench_.autosetSaid(); !said.empty())
+        add(QString::fromStdString(said));
     Say(status_, line);
     const bool waiting = status.state() == TriggerState::Waiting;
     if (waiting != clock_->isActive())

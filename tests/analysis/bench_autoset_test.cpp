@@ -161,6 +161,25 @@ TEST(BenchAutoset, UndoesOneStepAndSaysWhatStands)
     EXPECT_FALSE(bench.autosetNote().zoomBack);
 }
 
+// A recording opened: its frames are kept, not taken, and the one shown may be
+// any of them; autoset looks at the newest kept all the same.
+TEST(BenchAutoset, LooksAtTheNewestFramesOfARecording)
+{
+    Bench bench;
+    bench.clearHistory();
+    long number = 0;
+    for (const std::vector<std::int16_t>& frame :
+         {std::vector<std::int16_t>(513, 250), std::vector<std::int16_t>(513, 250), squareFrame(30, 230, 40, 10),
+          squareFrame(30, 230, 40, 10), squareFrame(30, 230, 40, 10), squareFrame(30, 230, 40, 10)})
+        bench.keep(FrameOf({}, ++number, frame));
+    bench.historyRead();
+    ASSERT_TRUE(bench.show(0));
+    bench.autoset();
+    EXPECT_EQ(bench.setup().trigger.level, 130);
+    ASSERT_TRUE(bench.autosetNote().zoom.has_value());
+    EXPECT_NEAR(bench.autosetNote().zoom->to - bench.autosetNote().zoom->from, 3 * 40, 1.5);
+}
+
 TEST(BenchAutoset, WithoutASampleNothingChanges)
 {
     const struct {

@@ -63,9 +63,14 @@ void StatusRow::showState()
     };
     if (viewer.averaged())
         add(tr("average of %1").arg(viewer.averager().held()));
-    if (const std::string said = bench_.autosetSaid(); !said.empty())
+    // What autoset set is longer than the room beside the setup's buttons: the
+    // tip has all of it (wrapped, the line would take the trace's height).
+    const std::string said = bench_.autosetSaid();
+    if (!said.empty())
         add(QString::fromStdString(said));
     Say(status_, line);
+    if (const QString tip = said.empty() ? QString() : line; tip != status_->toolTip())
+        status_->setToolTip(tip);
     const bool waiting = status.state() == TriggerState::Waiting;
     if (waiting != clock_->isActive())
         waiting ? clock_->start() : clock_->stop();

@@ -74,6 +74,7 @@ TEST_F(AutosetWindowTest, TheKeySetsTheTriggerAndTheZoomAndCtrlZPutsThemBack)
     EXPECT_EQ(up(), (std::pair<double, double>{0, 255}));
     const QString said = QStringLiteral("Autoset: Auto, rising, level 128 counts at 10 %, three periods of ");
     EXPECT_TRUE(status().contains(said)) << status().toStdString();
+    EXPECT_EQ(child<QLabel>("TriggerStatus")->toolTip(), status()) << "all of it, where the line is cut";
     feed(sineFrame(128, 60, 64, 1.0));
     EXPECT_TRUE(window.shownTriggered());
     EXPECT_GE(window.shownFrame()[51], 128);

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "analysis/autoset.h"
 #include "analysis/overlays.h"
 #include "analysis/setup.h"
 #include "analysis/statistics.h"
@@ -12,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace analysis {
@@ -78,6 +80,15 @@ class BenchListener {
 public:
     virtual ~BenchListener() = default;
     virtual void benchChanged(Changes changes) = 0;
+};
+
+// What the last autoset, "Level to 50 %" or undo of one did, for the window
+// to show: told as a change of the trigger.
+struct AutosetNote {
+    unsigned serial = 0; // one more each time: the window zooms once for each
+    std::string said;
+    std::optional<SampleSpan> zoom; // the trace zoomed to it
+    bool zoomBack = false; // an undo: the trace's zoom before the autoset undone put back
 };
 
 // The analysis window's bench, whatever shows it or drives it: the frames and
@@ -151,6 +162,22 @@ public:
     void setAutoRunning(bool runs);
     void setSource(const std::string& source);
 
+    // The frames autoset and "Level to 50 %" look at, the newest kept: a few,
+    // so that one odd frame does not decide the period.
+    static constexpr std::size_t kAutosetFrames = 4;
+    // Autoset, or "Level to 50 %", from the newest frames kept, in one change:
+    // the setup before kept for one undo, what it did in the note. No sample
+    // among them: nothing changes, and the note says so.
+    void autoset(std::string_view point = ".", const Translator& translator = {});
+    void levelToMiddle(std::string_view point = ".", const Translator& translator = {});
+    // The setup before the last of them back whole, its reference too; with
+    // nothing to undo nothing changes, and the note says so.
+    void undoAutoset(const Translator& translator = {});
+    bool canUndoAutoset() const { return undo_.has_value(); }
+    const AutosetNote& autosetNote() const { return note_; }
+    // What the note says while the trigger and spectrum it left are in force; else nothing.
+    std::string autosetSaid() const;
+
     // A frame acquired: into the history, the trigger, the mean, the views.
     Viewer::Taken take(const values::Frame& frame);
     // Frame i of the history (0 the oldest) shown, kept shown while new frames come.
@@ -180,6 +207,9 @@ private:
     void refillWaterfall();
     void refillPersistence();
     Changes restartStatistics();
+    std::vector<std::vector<std::int16_t>> newestFrames() const;
+    void putInForce(const Autoset& autoset);
+    void note(std::string said, std::optional<SampleSpan> zoom = std::nullopt, bool zoomBack = false);
 
     Viewer viewer_;
     Overlays overlays_;
@@ -190,6 +220,16 @@ private:
     MeasurementStatistics statistics_;
     // They are of a recording's frames as kept: begun again from them, not from none.
     bool statisticsOfHistory_ = false;
+    // What an undo of the last autoset puts back; none: nothing to undo.
+    struct BeforeAutoset {
+        Setup setup;
+        std::optional<Reference> reference;
+        bool zoomed = false;
+    };
+    std::optional<BeforeAutoset> undo_;
+    AutosetNote note_;
+    TriggerSettings notedTrigger_; // in force when the note was made
+    SpectrumSettings notedSpectrum_;
     std::vector<BenchListener*> listeners_;
     int held_ = 0; // batches
     Changes pending_;

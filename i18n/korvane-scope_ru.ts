@@ -138,6 +138,14 @@
         <source>Trigger level at 50 %: %1</source>
         <translation>Уровень запуска на 50 %: %1</translation>
     </message>
+    <message>
+        <source>Autoset: nothing to undo</source>
+        <translation>Автонастройка: нечего отменять</translation>
+    </message>
+    <message>
+        <source>Autoset undone: the setup before it is back</source>
+        <translation>Автонастройка отменена: настройки, что были до неё, восстановлены</translation>
+    </message>
 </context>
 <context>
     <name>analysis::CalibrationDialog</name>
@@ -883,6 +891,28 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>Sample rate</source>
         <translation>Частота дискретизации</translation>
+    </message>
+    <message>
+        <source>Level to 50 %</source>
+        <translation>Уровень на 50 %</translation>
+    </message>
+    <message>
+        <source>The trigger&apos;s level at the middle of the newest frames&apos; lowest and highest sample</source>
+        <translation>Уровень запуска посередине между самым низким и самым высоким отсчётом последних кадров</translation>
+    </message>
+    <message>
+        <source>Autoset</source>
+        <translation>Автонастройка</translation>
+    </message>
+    <message>
+        <source>Autoset (F9): from the newest frames, the trigger on Auto, rising, at the middle of their lowest and highest sample and 10 % in, about three periods across, the spectrum&apos;s Hann window.
+Ctrl+Z or the right-click menu: &quot;Undo autoset&quot;</source>
+        <translation>Автонастройка (F9): по последним кадрам запуск «Авто», по нарастающему фронту, посередине между их самым низким и самым высоким отсчётом и на 10 % от начала кадра, по ширине около трёх периодов, окно Ханна для спектра.
+Ctrl+Z или меню правой кнопки: «Отменить автонастройку»</translation>
+    </message>
+    <message>
+        <source>Undo autoset</source>
+        <translation>Отменить автонастройку</translation>
     </message>
 </context>
 <context>

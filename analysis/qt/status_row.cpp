@@ -31,7 +31,8 @@ void StatusRow::addBeside(QWidget* widget)
 
 void StatusRow::show(Changes c)
 {
-    if (c.touch(Changes::kTrigger | Changes::kTriggerState))
+    // What autoset said stands while the trigger and spectrum it left do.
+    if (c.touch(Changes::kTrigger | Changes::kTriggerState | Changes::kSpectrum))
         showState();
 }
 
@@ -57,11 +58,19 @@ void StatusRow::showState()
     const TriggerStatus& status = viewer.triggerStatus();
     const QString state = QString::fromStdString(status.text(std::chrono::system_clock::now(), WindowTranslator()));
     QString line = recordingNote_.isEmpty() ? state : tr("%1   %2").arg(state, recordingNote_);
-    if (viewer.averaged()) {
-        const QString mean = tr("average of %1").arg(viewer.averager().held());
-        line = line.isEmpty() ? mean : line + QStringLiteral("; ") + mean;
-    }
+    const auto add = [&line](const QString& part) {
+        line = line.isEmpty() ? part : line + QStringLiteral("; ") + part;
+    };
+    if (viewer.averaged())
+        add(tr("average of %1").arg(viewer.averager().held()));
+    // What autoset set is longer than the room beside the setup's buttons: the
+    // tip has all of it (wrapped, the line would take the trace's height).
+    const std::string said = bench_.autosetSaid();
+    if (!said.empty())
+        add(QString::fromStdString(said));
     Say(status_, line);
+    if (const QString tip = said.empty() ? QString() : line; tip != status_->toolTip())
+        status_->setToolTip(tip);
     const bool waiting = status.state() == TriggerState::Waiting;
     if (waiting != clock_->isActive())
         waiting ? clock_->start() : clock_->stop();

@@ -3,6 +3,7 @@
 
 #include "analysis/qt/window.h"
 
+#include "analysis/qt/chart_view.h"
 #include "analysis/qt/history_bar.h"
 #include "analysis/qt/recording_loader.h"
 #include "analysis/qt/settings_file.h"
@@ -89,6 +90,8 @@ void AnalysisWindow::wirePanels()
     connect(runBar_, &RunBar::armed, this, &AnalysisWindow::startAutoRequested);
     connect(tracePanel_, &TracePanel::levelDragged, triggerBar_,
             [this](int counts) { triggerBar_->change([counts](TriggerSettings& t) { t.level = counts; }); });
+    connect(triggerBar_, &TriggerBar::autosetZoomed, traceView(), &TraceView::zoomTime);
+    connect(triggerBar_, &TriggerBar::autosetZoomUndone, traceView(), &TraceView::zoomBack);
     connect(viewsBar_, &ViewsBar::saveReferenceAsked, this, [this] { saveReference(); });
     connect(viewsBar_, &ViewsBar::loadReferenceAsked, this, [this] { loadReference(); });
     connect(viewsBar_, &ViewsBar::openRecordingAsked, this, [this] { chooseRecording(); });

@@ -8,6 +8,7 @@
 #include "analysis/trigger.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace analysis {
 
@@ -36,6 +37,22 @@ std::string CsvField(const std::string& text)
     }
     return quoted + '"';
 }
+
+namespace {
+
+// Twelve significant digits: far past what a frame measures to (a count in
+// 255, a sample in 513), and short of the last digits of a double, which
+// would show the binary noise of a calibration's product (3.8000000000000003).
+constexpr int kCellDigits = 12;
+
+std::string cell(double value)
+{
+    char text[32];
+    return std::string(text,
+                       std::to_chars(text, text + sizeof text, value, std::chars_format::general, kCellDigits).ptr);
+}
+
+} // namespace
 
 std::string MeasurementTable::header() const
 {
@@ -69,7 +86,7 @@ std::string MeasurementTable::row(const values::Frame& frame)
     for (Quantity q : quantities_) {
         line += ',';
         if (const std::optional<double> v = values[IndexOf(q)])
-            line += NumberText(*v);
+            line += cell(*v);
     }
     if (judges_)
         line += !verdict.tested ? "," : verdict.failed() ? ",0" : ",1";

@@ -17,11 +17,11 @@ namespace analysis {
 // Measurements over many frames, a CSV row a frame, for whoever watches a
 // board for hours (korvane-scope --measure, "Log measurements…"):
 //     time,frame,whole,freq [Hz],vpp [V],duty [%],pass
-//     2026-12-14T12:03:07.412,1,1,1000.1953125,2.04,50.1953125,1
+//     2026-12-14T12:03:07.412,1,1,1000.1953125,2.04,50.2658314382,1
 // The time is local ISO 8601 with milliseconds as recordings write it (empty
 // for a frame that has none), whole is 1 or 0, each measurement is in the
 // unit its head names (the setup's calibration, s and Hz with its rate) to
-// every digit a double holds, and empty where the frame has none (no period).
+// 12 significant digits, and empty where the frame has none (no period).
 // A frame is measured as it came, as the analysis window measures it, so the
 // table and the window's readings agree; pass is there only while limits or
 // a mask are in force: 1 or 0 for a whole frame, empty for one not whole,

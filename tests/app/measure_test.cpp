@@ -13,6 +13,7 @@
 #include "files/recording_reader.h"
 #include "tests/support/capture_program.h"
 
+#include <QDir>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,22 @@ TEST(Measure, ARecordingViewedIsTheSameTableWithoutAWindow)
                       QString::fromStdString(table)});
         ASSERT_TRUE(python.waitForFinished(30000));
         EXPECT_EQ(python.readAllStandardOutput().toStdString(), "4 4\n") << python.readAllStandardError().toStdString();
+        // The example plots its trend from it.
+        const std::string png = tempPath("trend.png");
+        std::remove(png.c_str());
+        QProcess plot;
+        // matplotlib's font cache in a folder of the test's, never the real home's.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MPLCONFIGDIR"), QString::fromStdString(tempPath("matplotlib")));
+        plot.setProcessEnvironment(environment);
+        plot.start(QStringLiteral(PYTHON3),
+                   {QStringLiteral(PLOT_TREND), QString::fromStdString(table), QStringLiteral("freq"),
+                    QStringLiteral("vpp"), QStringLiteral("--png"), QString::fromStdString(png)});
+        ASSERT_TRUE(plot.waitForFinished(60000));
+        EXPECT_EQ(plot.exitCode(), 0) << plot.readAllStandardError().toStdString();
+        EXPECT_EQ(textOf(png).substr(0, 8), "\x89PNG\r\n\x1a\n") << "a picture";
+        std::remove(png.c_str());
+        QDir(QString::fromStdString(tempPath("matplotlib"))).removeRecursively();
         for (const auto& p : {recording, recording + ".setup.ini", table})
             std::remove(p.c_str());
     }

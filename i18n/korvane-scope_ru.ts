@@ -402,6 +402,29 @@
     </message>
 </context>
 <context>
+    <name>analysis::MeasurementLog</name>
+    <message>
+        <source>Log measurements</source>
+        <translation>Запись измерений</translation>
+    </message>
+    <message>
+        <source>Log measurements…</source>
+        <translation>Записывать измерения…</translation>
+    </message>
+    <message>
+        <source>From now on, a CSV row of the chosen measurements for every frame that comes, until you click again; a file with the same columns is added to</source>
+        <translation>С этого момента — строка CSV с выбранными измерениями на каждый пришедший кадр, пока не нажмёте снова; в файл с теми же столбцами строки дописываются</translation>
+    </message>
+    <message>
+        <source>CSV table (*.csv)</source>
+        <translation>Таблица CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Stop logging</source>
+        <translation>Остановить запись</translation>
+    </message>
+</context>
+<context>
     <name>analysis::PlotPictureMenu</name>
     <message>
         <source>Save picture…</source>
@@ -1318,48 +1341,12 @@ Right-click to choose the device.</source>
         <translation>С --capture: файл CSV, в который дописываются кадры (по умолчанию стандартный вывод), или, если имя оканчивается на .sr, сеанс sigrok (заменяется и записывается целиком по окончании записи).</translation>
     </message>
     <message>
-        <source>The analysis window&apos;s trigger, calibration, spectrum and sample rate from FILE, an INI file with the sections [trigger], [calibration], [spectrum] and [display] (the README lists their keys). An unknown key or a wrong value is refused with its line. With --capture to a sigrok session: its rate and calibration.</source>
-        <translation>Запуск, калибровка, спектр и частота дискретизации окна анализа из FILE, файла INI с разделами [trigger], [calibration], [spectrum] и [display] (их ключи перечислены в README). Неизвестный ключ или неверное значение отвергается с номером строки. С --capture в сеанс sigrok: его частота и калибровка.</translation>
-    </message>
-    <message>
         <source>Show the frames of a recording (CSV) or a sigrok session (.sr) in the analysis window alone: no port is opened and the scope&apos;s window is not shown.</source>
         <translation>Показать кадры записи (CSV) или сеанса sigrok (.sr) только в окне анализа: порт не открывается, окно осциллографа не показывается.</translation>
     </message>
     <message>
         <source>--view: cannot read &apos;%1&apos;</source>
         <translation>--view: не удаётся прочитать «%1»</translation>
-    </message>
-    <message>
-        <source>Exit status:
-  0  done (--capture: every frame asked for, none of them missing samples)
-  %1  --capture: the file or standard output could not be written (the rows
-     before stay); the window: no display, or --demo&apos;s simulator did not start
-  %2  the command line is wrong (--view: the file cannot be read)
-  %3  --capture: no port opened (or --demo&apos;s simulator did not start), or
-     the MQTT broker refused the connection or could not be reached
-  %4  --capture: every frame written, and some of them not whole (samples
-     missing, or an answer out of step)
-  %5  --capture --publish: every frame written, and some of them never
-     reached the broker (dropped while it was away, or still unsent at the end)
-SIGINT or SIGTERM ends --capture after the cycle under way (at once between
-cycles), the file whole, and then the program by that signal (a shell shows
-130 or 143).
-</source>
-        <translation>Коды выхода:
-  0  готово (--capture: все запрошенные кадры, ни в одном не пропущены отсчёты)
-  %1  --capture: не удалось записать файл или стандартный вывод (строки до
-     этого остаются); окно: нет дисплея, или не запустился имитатор --demo
-  %2  ошибка в командной строке (--view: файл не удаётся прочитать)
-  %3  --capture: ни один порт не открылся (или не запустился имитатор --demo),
-     или брокер MQTT отказал в соединении или недоступен
-  %4  --capture: все кадры записаны, но некоторые неполные (не хватает
-     отсчётов или ответ рассинхронизирован)
-  %5  --capture --publish: все кадры записаны, но некоторые не дошли до
-     брокера (отброшены, пока его не было, или не отправлены к концу)
-SIGINT или SIGTERM завершает --capture после текущего цикла (между циклами —
-сразу), файл остаётся целым, а затем и программу этим сигналом (оболочка
-покажет 130 или 143).
-</translation>
     </message>
     <message>
         <source>publishing to %1 stopped: %2 frames the broker had not acknowledged dropped</source>
@@ -1400,6 +1387,76 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>Let scripts drive the scope by SCPI over TCP at [ADDRESS:]PORT (a port alone: 127.0.0.1, this machine&apos;s programs only; 5025 is the usual port), with the window, --subscribe or --view; the manual page lists the commands. SCPI has no password: anyone who reaches an address other than loopback drives the scope.</source>
         <translation>Дать сценариям управлять осциллографом по SCPI через TCP на [АДРЕС:]ПОРТ (один порт: 127.0.0.1, только программы этой машины; обычный порт 5025), с окном, --subscribe или --view; команды перечислены на странице руководства. У SCPI нет пароля: любой, кто достигнет адреса, отличного от loopback, управляет осциллографом.</translation>
+    </message>
+    <message>
+        <source>The analysis window&apos;s trigger, calibration, spectrum and sample rate from FILE, an INI file with the sections [trigger], [calibration], [spectrum] and [display] (the README lists their keys). An unknown key or a wrong value is refused with its line. With --capture to a sigrok session: its rate and calibration. With --capture, or --measure and --view: its [limits] and [mask] judge every whole frame (exit status below).</source>
+        <translation>Запуск, калибровка, спектр и частота дискретизации окна анализа из FILE, файла INI с разделами [trigger], [calibration], [spectrum] и [display] (их ключи перечислены в README). Неизвестный ключ или неверное значение отвергается с номером строки. С --capture в сеанс sigrok: его частота и калибровка. С --capture или с --measure и --view: его [limits] и [mask] проверяют каждый целый кадр (коды выхода ниже).</translation>
+    </message>
+    <message>
+        <source>With --capture or --view (then no window): instead of the frames, write a CSV table of their measurements, a row a frame as it comes (time, frame, whole, then each of LIST, e.g. freq,vpp,duty, in the unit of --setup&apos;s calibration, s and Hz with its rate; a cell is empty where a frame has none), to --output FILE (added to when it holds the same table) or standard output. With a setup&apos;s [limits] or [mask], a column pass: 1, 0, or empty for a frame not whole. LIST is taken from: %1.</source>
+        <translation>С --capture или --view (тогда без окна): вместо кадров писать таблицу CSV их измерений, по строке на кадр по мере прихода (time, frame, whole, затем каждое из LIST, например freq,vpp,duty, в единице калибровки из --setup, в с и Гц при его частоте; ячейка пуста, где у кадра такого нет), в --output FILE (дописывается, если там та же таблица) или в стандартный вывод. С [limits] или [mask] в настройке — столбец pass: 1, 0 или пусто для неполного кадра. LIST составляется из: %1.</translation>
+    </message>
+    <message>
+        <source>Exit status:
+  0  done (--capture: every frame asked for, none of them missing samples)
+  %1  --capture: the file or standard output could not be written (the rows
+     before stay); the window: no display, or --demo&apos;s simulator did not start
+  %2  the command line is wrong (--view: the file cannot be read)
+  %3  --capture: no port opened (or --demo&apos;s simulator did not start), or
+     the MQTT broker refused the connection or could not be reached
+  %4  --capture: every frame written, and some of them not whole (samples
+     missing, or an answer out of step)
+  %5  --capture --publish: every frame written, and some of them never
+     reached the broker (dropped while it was away, or still unsent at the end)
+  %6  --capture, or --measure with --view: every frame written, and some
+     whole frame failed the --setup&apos;s [limits] or [mask]
+Of several that apply, the first of %1, %3, %5, %6, %4 is given.
+SIGINT or SIGTERM ends --capture after the cycle under way (at once between
+cycles), the file whole, and then the program by that signal (a shell shows
+130 or 143).
+</source>
+        <translation>Коды выхода:
+  0  готово (--capture: все запрошенные кадры, ни в одном не пропущены отсчёты)
+  %1  --capture: не удалось записать файл или стандартный вывод (строки до
+     этого остаются); окно: нет дисплея, или не запустился имитатор --demo
+  %2  ошибка в командной строке (--view: файл не удаётся прочитать)
+  %3  --capture: ни один порт не открылся (или не запустился имитатор --demo),
+     или брокер MQTT отказал в соединении или недоступен
+  %4  --capture: все кадры записаны, но некоторые неполные (не хватает
+     отсчётов или ответ рассинхронизирован)
+  %5  --capture --publish: все кадры записаны, но некоторые не дошли до
+     брокера (отброшены, пока его не было, или не отправлены к концу)
+  %6  --capture или --measure с --view: все кадры записаны, но какой-то
+     целый кадр не прошёл [limits] или [mask] из --setup
+Из нескольких подходящих выдаётся первый из %1, %3, %5, %6, %4.
+SIGINT или SIGTERM завершает --capture после текущего цикла (между циклами —
+сразу), файл остаётся целым, а затем и программу этим сигналом (оболочка
+покажет 130 или 143).
+</translation>
+    </message>
+    <message>
+        <source>--measure goes with --capture or --view</source>
+        <translation>--measure работает с --capture или --view</translation>
+    </message>
+    <message>
+        <source>--output goes with --view only with --measure</source>
+        <translation>--output работает с --view только вместе с --measure</translation>
+    </message>
+    <message>
+        <source>--measure: &apos;%1&apos; is no measurement; they are %2</source>
+        <translation>--measure: «%1» — не измерение; измерения: %2</translation>
+    </message>
+    <message>
+        <source>--measure names &apos;%1&apos; twice</source>
+        <translation>--measure называет «%1» дважды</translation>
+    </message>
+    <message>
+        <source>the setup&apos;s [mask] holds frames to a reference, and its [display] names none (reference = FILE)</source>
+        <translation>[mask] настройки сравнивает кадры с опорной кривой, а её [display] не называет ни одной (reference = FILE)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 whole frames failed the limits or the mask</source>
+        <translation>целых кадров, не прошедших пределы или маску: %1 из %2</translation>
     </message>
     <message>
         <source>could not start: %1</source>
@@ -2090,6 +2147,10 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>a session is an archive, written whole at the end</source>
         <translation>сеанс — это архив, он записывается целиком в конце</translation>
+    </message>
+    <message>
+        <source>its first line is not the header row %1, so no rows are added to it</source>
+        <translation>его первая строка — не строка заголовка %1, поэтому строки в него не добавляются</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 
 #include "remote/commands.h"
 
+#include "analysis/quantities.h"
 #include "analysis/readout.h"
 
 #include <algorithm>
@@ -54,14 +55,23 @@ void SpectrumData(Context& c)
     }
 }
 
-// The measurements as :MEASure names them, and as the window copies them.
+// The measurements as :MEASure names them; the quantity's own name
+// (analysis::NameOf) is the one the window copies it under.
 struct Measurement {
     const char* mnemonic;
-    const char* reading; // its name in analysis::Readings
+    analysis::Quantity quantity;
+    const char* reading() const { return analysis::NameOf(quantity); }
 };
+using analysis::Quantity;
 const Measurement kMeasurements[] = {
-    {"FREQuency", "frequency"}, {"PERiod", "period"}, {"VPP", "peak-to-peak"},     {"VMAX", "max"}, {"VMIN", "min"},
-    {"VAVerage", "mean"},       {"VRMS", "RMS"},      {"DUTYcycle", "duty cycle"},
+    {"FREQuency", Quantity::Frequency},
+    {"PERiod", Quantity::Period},
+    {"VPP", Quantity::PeakToPeak},
+    {"VMAX", Quantity::Max},
+    {"VMIN", Quantity::Min},
+    {"VAVerage", Quantity::Mean},
+    {"VRMS", Quantity::Rms},
+    {"DUTYcycle", Quantity::DutyCycle},
 };
 
 // A reading of the frame shown as the window copies it (its digits, s and
@@ -88,7 +98,7 @@ std::optional<double> Reading(Context& c, const char* name)
 
 template <std::size_t K> void Measure(Context& c)
 {
-    const std::optional<double> value = Reading(c, kMeasurements[K].reading);
+    const std::optional<double> value = Reading(c, kMeasurements[K].reading());
     c.answer = value ? NumberAnswer(*value) : std::string(kNotANumber);
 }
 
@@ -102,7 +112,7 @@ void StatisticsQuery(Context& c)
     });
     if (m == std::end(kMeasurements))
         return c.fail(Code::IllegalParameterValue, "FREQ, PER, VPP, VMAX, VMIN, VAV, VRMS or DUTY");
-    const std::optional<Statistics> s = c.instrument.statistics(m->reading);
+    const std::optional<Statistics> s = c.instrument.statistics(m->reading());
     if (!s) {
         c.fail(Code::SettingsConflict, "no statistics kept");
         c.answer = std::string(kNotANumber);

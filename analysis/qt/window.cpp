@@ -5,6 +5,7 @@
 
 #include "analysis/qt/chart_view.h"
 #include "analysis/qt/history_bar.h"
+#include "analysis/qt/measurement_log.h"
 #include "analysis/qt/recording_loader.h"
 #include "analysis/qt/settings_file.h"
 #include "analysis/qt/spectrum_panel.h"
@@ -71,6 +72,7 @@ void AnalysisWindow::placePanels()
     statusRow_ = new StatusRow(bench_);
     for (QWidget* button : buildSetupButtons())
         statusRow_->addBeside(button);
+    statusRow_->addBeside((log_ = new MeasurementLog(bench_, this))->button());
     tracePanel_ = new TracePanel(bench_);
     spectrumPanel_ = new SpectrumPanel(bench_);
     historyBar_ = new HistoryBar(bench_);
@@ -224,6 +226,7 @@ void AnalysisWindow::keepReference()
 
 void AnalysisWindow::takeFrame(const values::Frame& frame)
 {
+    log_->takeFrame(frame);
     if (bench_.take(frame).singleDone)
         emit stopAutoRequested();
 }

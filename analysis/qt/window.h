@@ -22,6 +22,7 @@ namespace analysis {
 
 class DensityItem;
 class HistoryBar;
+class MeasurementLog;
 class PolylineItem;
 class RecordingLoader;
 class SpectrumPanel;
@@ -115,6 +116,8 @@ public:
     PolylineItem* referenceLine() const;
     DensityItem* densityItem() const;
     WaterfallView* waterfallView() const;
+    // "Log measurements…": a CSV row for every frame taken while it runs.
+    MeasurementLog& measurementLog() const { return *log_; }
     QString statusText() const;
     QString differenceText() const;
 
@@ -208,6 +211,7 @@ private:
     TracePanel* tracePanel_ = nullptr;
     SpectrumPanel* spectrumPanel_ = nullptr;
     HistoryBar* historyBar_ = nullptr;
+    MeasurementLog* log_ = nullptr;
 
     std::unique_ptr<RecordingLoader> loader_;
     bool firstRead_ = false;

@@ -119,7 +119,8 @@ void StatisticsQuery(Context& c)
         return;
     }
     if (s->count == 0)
-        c.fail(Code::DataCorruptOrStale, std::string("no ") + m->reading + " measured since the statistics were reset");
+        c.fail(Code::DataCorruptOrStale,
+               std::string("no ") + m->reading() + " measured since the statistics were reset");
     const auto number = [&](std::optional<double> v) {
         return v && s->count > 0 ? NumberAnswer(*v) : std::string(kNotANumber);
     };

@@ -58,7 +58,12 @@ Setup Bench::setup() const
 
 BenchSettings Bench::settings() const
 {
-    return {setup(), static_cast<int>(viewer_.history().capacity()), overlays_.persistenceOn(), waterfallShown_};
+    BenchSettings kept{setup(), static_cast<int>(viewer_.history().capacity()), overlays_.persistenceOn(),
+                       waterfallShown_};
+    kept.trend = trendShown_;
+    kept.trendQuantity = trends_.quantity();
+    kept.trendSpan = trends_.span();
+    return kept;
 }
 
 void Bench::setTrigger(const TriggerSettings& trigger)
@@ -88,13 +93,13 @@ void Bench::setCalibration(const Calibration& calibration)
 {
     viewer_.setCalibration(calibration);
     refillWaterfall();
-    changed(Changes::kCalibration | Changes::kWaterfall);
+    changed(Changes::kCalibration | Changes::kWaterfall | trendUnitsChanged());
 }
 
 void Bench::setRate(double hz)
 {
     viewer_.setSampleRate(hz);
-    changed(Changes::kRate);
+    changed(Changes::kRate | trendUnitsChanged());
 }
 
 void Bench::setHistorySize(int frames)
@@ -178,6 +183,9 @@ void Bench::applySettings(const BenchSettings& settings)
     setHistorySize(settings.history);
     setPersistence(settings.persistence);
     setWaterfallShown(settings.waterfall);
+    setTrendQuantity(settings.trendQuantity);
+    setTrendSpan(settings.trendSpan);
+    setTrendShown(settings.trend);
 }
 
 void Bench::applyAllButTheReference(const Setup& setup)
@@ -210,7 +218,7 @@ Viewer::Taken Bench::take(const values::Frame& frame)
     const Viewer::Taken taken = viewer_.take(frame);
     const bool sameSpectrum = taken.shown && !viewer_.averaged();
     overlays_.taken(frame.samples, sameSpectrum ? &viewer_.spectrum() : nullptr, viewer_.spectrumSettings());
-    Changes changes = Changes::kHistory | Changes::kTriggerState | Changes::kWaterfallRow;
+    Changes changes = Changes::kHistory | Changes::kTriggerState | Changes::kWaterfallRow | trendTaken(frame);
     if (taken.shown) {
         overlays_.shown(viewer_.drawn());
         changes |= Changes::kShown | (overlays_.persistenceOn() ? Changes::kPersistence : Changes{});
@@ -254,13 +262,13 @@ void Bench::clearHistory()
 {
     viewer_.clearHistory();
     overlays_.clearWaterfall();
-    changed(Changes::kHistory);
+    changed(Changes::kHistory | trendCleared());
 }
 
 void Bench::keep(const values::Frame& frame)
 {
     viewer_.keep(frame);
-    changed(Changes::kHistory);
+    changed(Changes::kHistory | trendTaken(frame));
 }
 
 void Bench::historyRead()
@@ -274,12 +282,12 @@ void Bench::restart()
 {
     viewer_.restart();
     overlays_.clearPersistence();
-    changed(Changes::kHistory | Changes::kTriggerState | Changes::kPersistence | shownChanged());
+    changed(Changes::kHistory | Changes::kTriggerState | Changes::kPersistence | shownChanged() | trendCleared());
 }
 
 void Bench::retake(const values::Frame& frame)
 {
-    Changes changes = Changes::kHistory | Changes::kTriggerState;
+    Changes changes = Changes::kHistory | Changes::kTriggerState | trendTaken(frame);
     if (viewer_.take(frame).shown) {
         overlays_.shown(viewer_.drawn());
         changes |= Changes::kShown | Changes::kPersistence;

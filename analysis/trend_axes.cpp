@@ -73,8 +73,13 @@ TrendValueAxis TrendValueAxisOf(double low, double high, Quantity q, double rate
     return {unit, NiceTicks(low / unit.scale, high / unit.scale, target)};
 }
 
-std::string TrendPointText(const TrendBucket& b, bool timed, const ShownUnit& unit, std::string_view point,
-                           const Translator& tr)
+double TrendResolution(Quantity q, const Calibration& cal)
+{
+    return q == Quantity::Min || q == Quantity::Max || q == Quantity::PeakToPeak ? cal.size(1) : 0;
+}
+
+std::string TrendPointText(const TrendBucket& b, bool timed, const ShownUnit& unit, double resolution,
+                           std::string_view point, const Translator& tr)
 {
     std::string when;
     if (timed)
@@ -85,7 +90,7 @@ std::string TrendPointText(const TrendBucket& b, bool timed, const ShownUnit& un
     else
         when = Fill(tr.translate("analysis::Trend", "frame %1"), {std::to_string(std::lround(b.from) + 1)});
     const std::string name = UnitText(unit.name, tr);
-    const auto shown = [&](double v) { return Rounded(v / unit.scale, 0, point); };
+    const auto shown = [&](double v) { return Rounded(v / unit.scale, resolution / unit.scale, point); };
     if (b.valued == 0)
         return Fill(tr.translate("analysis::Trend", "%1: no value (frames: %2)"), {when, std::to_string(b.frames)});
     if (b.frames == 1)

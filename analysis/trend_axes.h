@@ -44,8 +44,13 @@ TrendValueAxis TrendValueAxisOf(double low, double high, Quantity q, double samp
 // What the pointer over a bucket says: when (the span of its frames), and
 // its value ("14:05:31: 1.002 kHz") or, over many frames, its least, greatest
 // and last ("14:05:31 – 14:05:47: 0.998 to 1.005 kHz, last 1.002 (frames:
-// 48)"), the frames without a value counted, or that it has none.
-std::string TrendPointText(const TrendBucket& bucket, bool timed, const ShownUnit& unit, std::string_view point = ".",
-                           const Translator& translator = {});
+// 48)"), the frames without a value counted, or that it has none. Each
+// value to `resolution` (in ValuesOf's unit; 0: four digits).
+std::string TrendPointText(const TrendBucket& bucket, bool timed, const ShownUnit& unit, double resolution = 0,
+                           std::string_view point = ".", const Translator& translator = {});
+// What a quantity's values are known to: a count (in the unit) for the
+// extremes and peak-to-peak; 0 for the rest, whose resolution each frame has
+// of its own.
+double TrendResolution(Quantity q, const Calibration& calibration);
 
 } // namespace analysis

@@ -28,6 +28,7 @@ class SpectrumPanel;
 class StatusRow;
 class TracePanel;
 class TraceView;
+class TrendView;
 class TriggerBar;
 class ViewsBar;
 class WaterfallView;
@@ -199,6 +200,7 @@ private:
     TracePanel* tracePanel_ = nullptr;
     SpectrumPanel* spectrumPanel_ = nullptr;
     HistoryBar* historyBar_ = nullptr;
+    TrendView* trendView_ = nullptr;
 
     std::unique_ptr<RecordingLoader> loader_;
     bool firstRead_ = false;

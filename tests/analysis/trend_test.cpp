@@ -356,7 +356,10 @@ TEST(TrendAxes, ThePointerSaysWhenAndWhat)
     };
     for (const auto& row : rows)
         EXPECT_EQ(TrendPointText(row.bucket, row.timed, row.unit), row.says) << row.name;
-    EXPECT_EQ(TrendPointText(rows[0].bucket, true, kHz, ","), "00:01:01: 1,002 kHz") << "the decimal mark given";
+    EXPECT_EQ(TrendPointText(rows[0].bucket, true, kHz, 0, ","), "00:01:01: 1,002 kHz") << "the decimal mark given";
+    EXPECT_EQ(TrendPointText(rows[4].bucket, false, volts, 0.5),
+              "frames 1 \u2013 4: 1.0 to 2.0 V, last 2.0 (frames: 4)")
+        << "to the resolution given";
 }
 
 } // namespace

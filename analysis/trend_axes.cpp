@@ -34,7 +34,40 @@ TrendTicks FrameTicks(double from, double to, int target)
     return out;
 }
 
+// The first step a clock reads, or the first 1-2-5 step, of at least `least`.
+double StepOfAtLeast(double least, bool timed)
+{
+    if (timed)
+        for (double step : kClockSteps)
+            if (step >= least)
+                return step;
+    const double decade = std::pow(10, std::floor(std::log10(least)));
+    for (double times : {1, 2, 5})
+        if (decade * times >= least)
+            return decade * times;
+    return 10 * decade;
+}
+
 } // namespace
+
+TrendFrame TrendFrameOf(const Trend& trend, bool timed, const TrendFrame& before)
+{
+    if (trend.empty())
+        return before;
+    const double from = trend.buckets().front().from, to = trend.buckets().back().to;
+    const double step = StepOfAtLeast(std::max((to - from) / 8, timed ? 60.0 : 5.0), timed);
+    TrendFrame f = before;
+    f.from = std::floor(from / step) * step;
+    f.to = (std::floor(to / step) + 1) * step;
+    const auto [low, high] = trend.range().value_or(std::pair(before.low, before.high));
+    const bool inside = low >= before.low && high <= before.high;
+    if (!inside || (high - low) * 2 < before.high - before.low) {
+        const double margin = high > low ? (high - low) / 10 : low != 0 ? std::abs(low) / 20 : 1;
+        f.low = low - margin;
+        f.high = high + margin;
+    }
+    return f;
+}
 
 std::string ClockText(double at, bool seconds)
 {

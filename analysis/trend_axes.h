@@ -17,6 +17,18 @@ namespace analysis {
 
 // What a trend's chart says along its axes and under the pointer.
 
+// What a trend's chart spans, held still while the trend grows inside it so
+// that its axes are drawn again only now and then: across, from the first
+// bucket to the last, out to whole steps of about an eighth of that (a minute
+// either side of a single frame; a few frames either side when they are placed
+// by their order); up, the values with a tenth of their range either side,
+// kept while they stay inside it and fill half of it or more.
+struct TrendFrame {
+    double from = 0, to = 1, low = 0, high = 1;
+    bool operator==(const TrendFrame&) const = default;
+};
+TrendFrame TrendFrameOf(const Trend& trend, bool timed, const TrendFrame& before);
+
 // The ticks across a trend over [from, to]: for a timed one, on steps a clock
 // reads (1, 2, 5, 10, 15 and 30 s, the same in minutes, 1, 2, 3, 6 and 12 h,
 // days) at the local clock's round times, labelled "14:05" (with seconds,

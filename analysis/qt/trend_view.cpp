@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace analysis {
 namespace {
@@ -41,38 +43,38 @@ void TrendView::show(Changes changes)
         return;
     if (isHidden() == bench_.trendShown())
         setVisible(bench_.trendShown());
+    if (isHidden())
+        return;
     reframe();
     update();
 }
 
-// What the axes span and say, from the buckets kept.
+// What the chart spans, from the buckets kept; the axes made again when it
+// moved, or when the trend is of another quantity or in other units.
 void TrendView::reframe()
 {
     const Trends& trends = bench_.trends();
-    const Trend& trend = trends.chosen();
-    const double pad = std::max(trend.width(), 1.0);
-    from_ = trend.empty() ? 0 : trend.buckets().front().from;
-    to_ = trend.empty() ? 1 : trend.buckets().back().to;
-    if (to_ - from_ < pad) {
-        from_ -= pad / 2;
-        to_ += pad / 2;
-    }
-    const auto range = trend.range().value_or(std::pair(0.0, 1.0));
-    const QRect area = plotRect();
-    valueAxis_ = TrendValueAxisOf(range.first, range.second, trends.quantity(), trends.sampleRate(),
-                                  trends.calibration(), TickTarget(area.height(), true));
-    const Ticks& ticks = valueAxis_.ticks;
-    low_ = std::min(range.first, ticks.first * valueAxis_.unit.scale);
-    high_ = std::max(range.second, ticks.at(std::max(ticks.count - 1, 0)) * valueAxis_.unit.scale);
-    if (!(high_ > low_))
-        high_ = low_ + 1;
-    const double margin = (high_ - low_) * 0.04;
-    low_ -= margin;
-    high_ += margin;
-    timeTicks_ = TrendTimeTicks(from_, to_, trends.timed(), TickTarget(area.width()));
+    const TrendFrame frame = TrendFrameOf(trends.chosen(), trends.timed(), frame_);
+    const Drawn drawn{trends.quantity(), trends.sampleRate(), trends.calibration(), trends.timed()};
+    if (frame == frame_ && drawn == drawn_ && !axes_.isNull())
+        return;
+    frame_ = frame;
+    drawn_ = drawn;
+    retick();
+}
+
+// The ticks for the span and the room there is, and the axes' picture with them.
+void TrendView::retick()
+{
+    const Trends& trends = bench_.trends();
+    valueAxis_ = TrendValueAxisOf(frame_.low, frame_.high, trends.quantity(), trends.sampleRate(), trends.calibration(),
+                                  TickTarget(area_.height(), true));
+    area_ = placePlot(); // its left follows the labels' width
+    timeTicks_ = TrendTimeTicks(frame_.from, frame_.to, trends.timed(), TickTarget(area_.width()));
     valueTitle_ =
         AxisTitle(QCoreApplication::translate("analysis::Readings", NameOf(trends.quantity())), valueAxis_.unit.name);
     timeTitle_ = trends.timed() ? tr("time of day") : tr("frames in the order they came");
+    axes_ = QPixmap();
 }
 
 int TrendView::leftRoom() const
@@ -87,7 +89,7 @@ int TrendView::leftRoom() const
     return metrics.height() + 4 + widest + kTickLength + 2;
 }
 
-QRect TrendView::plotRect() const
+QRect TrendView::placePlot() const
 {
     const int line = fontMetrics().height();
     return QRect(QPoint(leftRoom(), line / 2), QPoint(width() - line, height() - 2 * line - kTickLength - 4));
@@ -95,14 +97,12 @@ QRect TrendView::plotRect() const
 
 double TrendView::xOf(double at) const
 {
-    const QRect area = plotRect();
-    return area.left() + (at - from_) / (to_ - from_) * area.width();
+    return area_.left() + (at - frame_.from) / (frame_.to - frame_.from) * area_.width();
 }
 
 double TrendView::yOf(double value) const
 {
-    const QRect area = plotRect();
-    return area.bottom() - (value - low_) / (high_ - low_) * area.height();
+    return area_.bottom() - (value - frame_.low) / (frame_.high - frame_.low) * area_.height();
 }
 
 std::optional<QPointF> TrendView::placeOf(std::size_t i) const
@@ -117,15 +117,21 @@ std::optional<QPointF> TrendView::placeOf(std::size_t i) const
 void TrendView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().base());
     const QRect area = plotRect();
+    if (axes_.size() != size() * devicePixelRatio()) {
+        axes_ = QPixmap(size() * devicePixelRatio());
+        axes_.setDevicePixelRatio(devicePixelRatio());
+        axes_.fill(palette().base().color());
+        QPainter axes(&axes_);
+        axes.setFont(font());
+        if (area.width() > 0 && area.height() > 0)
+            paintAxes(axes, area);
+    }
+    painter.drawPixmap(0, 0, axes_);
     if (area.width() <= 0 || area.height() <= 0)
         return;
-    paintAxes(painter, area);
-    painter.save();
-    painter.setClipRect(area);
+    painter.setClipRect(area.adjusted(1, 1, -1, -1));
     paintBuckets(painter, area);
-    painter.restore();
     if (bench_.trends().chosen().empty()) {
         painter.setPen(Rgb(PlotColoursOn(this).text));
         painter.drawText(area, Qt::AlignCenter, tr("No whole frame yet"));
@@ -167,33 +173,72 @@ void TrendView::paintAxes(QPainter& painter, const QRect& area) const
     painter.restore();
 }
 
+namespace {
+
+// The band of a run of joined buckets as a line a pixel column: in each
+// column from the least to the greatest of the buckets in it (so that one
+// frame's glitch shows), and between buckets further apart than a column
+// from the one's to the other's, as a straight line would go.
+class BandColumns {
+public:
+    void add(double x, double top, double bottom)
+    {
+        const int column = static_cast<int>(std::floor(x));
+        if (started_ && column == at_) {
+            top_ = std::min(top_, top);
+            bottom_ = std::max(bottom_, bottom);
+            return;
+        }
+        if (started_) {
+            lines_.emplace_back(at_, top_, at_, bottom_);
+            for (int c = at_ + 1; c < column; ++c) {
+                const double t = (c - at_) / static_cast<double>(column - at_);
+                lines_.emplace_back(c, top_ + t * (top - top_), c, bottom_ + t * (bottom - bottom_));
+            }
+        }
+        started_ = true;
+        at_ = column;
+        top_ = top;
+        bottom_ = bottom;
+    }
+    std::vector<QLineF> finished()
+    {
+        if (started_)
+            lines_.emplace_back(at_, top_, at_, bottom_);
+        started_ = false;
+        return std::exchange(lines_, {});
+    }
+
+private:
+    std::vector<QLineF> lines_;
+    bool started_ = false;
+    int at_ = 0;
+    double top_ = 0, bottom_ = 0;
+};
+
+} // namespace
+
 // Each run of joined buckets: its band (least to greatest) under its line of
-// last values; a gap's stretch shaded across the plot.
+// last values; a gap's stretch shaded across the plot. Thin pens only: a
+// wider one is stroked as an outline, many times slower.
 void TrendView::paintBuckets(QPainter& painter, const QRect& area) const
 {
     const Trend& trend = bench_.trends().chosen();
     const auto& buckets = trend.buckets();
-    const QColor line = Rgb(PlotColoursOn(this).trace);
-    QColor band = line;
-    band.setAlpha(80);
-    QColor gap = Rgb(PlotColoursOn(this).grid);
-    gap.setAlpha(140);
-    QPolygonF upper, lower, last;
+    const PlotColours& colours = PlotColoursOn(this);
+    const QColor line = Rgb(colours.trace);
+    QColor band = line, gap = Rgb(colours.grid);
+    band.setAlpha(90);
+    gap.setAlpha(150);
+    BandColumns columns;
+    QPolygonF last;
     const auto flush = [&] {
-        if (upper.isEmpty())
-            return;
-        QPolygonF outline = upper;
-        std::reverse(lower.begin(), lower.end());
-        outline += lower;
-        painter.setPen(upper.size() > 1 ? QPen(Qt::NoPen) : QPen(band, kLeastWide));
-        painter.setBrush(band);
-        painter.drawPolygon(outline);
-        painter.setPen(QPen(line, 1.5));
+        painter.setPen(QPen(band, 0));
+        const std::vector<QLineF> lines = columns.finished();
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        painter.setPen(QPen(line, 0));
         painter.drawPolyline(last);
-        if (last.size() == 1)
-            painter.drawPoint(last.front());
-        upper.clear();
-        lower.clear();
+        painter.drawPolyline(last.translated(0, 1)); // two pixels thick: it reads over the band
         last.clear();
     };
     for (std::size_t i = 0; i < buckets.size(); ++i) {
@@ -206,8 +251,7 @@ void TrendView::paintBuckets(QPainter& painter, const QRect& area) const
             continue;
         }
         const double x = xOf((b.from + b.to) / 2);
-        upper << QPointF(x, yOf(b.max));
-        lower << QPointF(x, yOf(b.min));
+        columns.add(x, yOf(b.max), yOf(b.min));
         last << QPointF(x, yOf(b.last));
     }
     flush();
@@ -247,8 +291,17 @@ QString TrendView::textAt(QPoint at) const
 // The ticks follow the room there is.
 void TrendView::resizeEvent(QResizeEvent* event)
 {
-    reframe();
+    area_ = placePlot();
+    retick();
     QWidget::resizeEvent(event);
+}
+
+// The axes take the desktop's colours and font.
+void TrendView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+        axes_ = QPixmap();
+    QWidget::changeEvent(event);
 }
 
 void TrendView::mouseMoveEvent(QMouseEvent* event)

@@ -321,6 +321,30 @@ TEST(TrendAxes, TicksAtTheLocalClocksRoundTimes)
     EXPECT_EQ(TrendTimeTicks(kNewYear, kNewYear + 40 * 86400.0, true, 8).labels.size(), 8u) << "days apart";
 }
 
+// The chart holds still while the trend grows inside what it spans, and
+// moves once a frame falls outside it.
+TEST(TrendAxes, TheChartsSpanMovesOnlyWhenTheTrendLeavesIt)
+{
+    Trend trend(1, 10);
+    TrendFrame frame;
+    std::vector<TrendFrame> seen;
+    const double values[] = {10, 12, 11, 10.5, 12, 30};
+    for (int s = 0; s < 6; ++s) {
+        trend.add(kNewYear + 5 + s, values[s]);
+        frame = TrendFrameOf(trend, true, frame);
+        seen.push_back(frame);
+    }
+    EXPECT_EQ(seen[0], (TrendFrame{kNewYear, kNewYear + 60, 9.5, 10.5})) << "a minute round one frame";
+    EXPECT_EQ(seen[1], (TrendFrame{kNewYear, kNewYear + 60, 9.8, 12.2})) << "the second value outside";
+    for (int s = 2; s < 5; ++s)
+        EXPECT_EQ(seen[static_cast<std::size_t>(s)], seen[1]) << "frame " << s << " inside";
+    EXPECT_EQ(seen[5], (TrendFrame{kNewYear, kNewYear + 60, 8, 32})) << "a glitch";
+    trend.add(kNewYear + 70, 20);
+    EXPECT_EQ(TrendFrameOf(trend, true, seen[5]).to, kNewYear + 120) << "past its end: a step on";
+    const Trend none;
+    EXPECT_EQ(TrendFrameOf(none, true, seen[5]), seen[5]) << "nothing to span";
+}
+
 TEST(TrendAxes, ThePointerSaysWhenAndWhat)
 {
     const Zone utc("UTC0");

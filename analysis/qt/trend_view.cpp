@@ -68,9 +68,14 @@ void TrendView::retick()
 {
     const Trends& trends = bench_.trends();
     valueAxis_ = TrendValueAxisOf(frame_.low, frame_.high, trends.quantity(), trends.sampleRate(), trends.calibration(),
-                                  TickTarget(area_.height(), true));
+                                  std::max(3, TickTarget(area_.height(), true)));
     area_ = placePlot(); // its left follows the labels' width
-    timeTicks_ = TrendTimeTicks(frame_.from, frame_.to, trends.timed(), TickTarget(area_.width()));
+    // Nothing to span yet: no ticks, rather than the epoch's.
+    timeTicks_ = trends.chosen().empty()
+        ? TrendTicks{}
+        : TrendTimeTicks(frame_.from, frame_.to, trends.timed(), TickTarget(area_.width()));
+    if (trends.chosen().empty())
+        valueAxis_.ticks = {};
     valueTitle_ =
         AxisTitle(QCoreApplication::translate("analysis::Readings", NameOf(trends.quantity())), valueAxis_.unit.name);
     timeTitle_ = trends.timed() ? tr("time of day") : tr("frames in the order they came");
@@ -86,13 +91,16 @@ int TrendView::leftRoom() const
         widest = std::max(
             widest,
             metrics.horizontalAdvance(QString::fromStdString(TickLabel(valueAxis_.ticks, i, point.toStdString()))));
-    return metrics.height() + 4 + widest + kTickLength + 2;
+    return widest + kTickLength + 6;
 }
 
+// The titles share the line over the plot, the time's labels the line under
+// it; half a label's room on the right, for the last one.
 QRect TrendView::placePlot() const
 {
-    const int line = fontMetrics().height();
-    return QRect(QPoint(leftRoom(), line / 2), QPoint(width() - line, height() - 2 * line - kTickLength - 4));
+    const QFontMetrics metrics = fontMetrics();
+    const int line = metrics.height(), half = metrics.horizontalAdvance(QStringLiteral("00:00:00")) / 2 + 2;
+    return QRect(QPoint(leftRoom(), line + 2), QPoint(width() - half, height() - line - kTickLength - 3));
 }
 
 double TrendView::xOf(double at) const
@@ -165,12 +173,9 @@ void TrendView::paintAxes(QPainter& painter, const QRect& area) const
     painter.setPen(Rgb(colours.axisLine));
     painter.drawRect(area.adjusted(0, 0, -1, -1));
     painter.setPen(Rgb(colours.text));
-    painter.drawText(QRect(area.left(), height() - line - 1, area.width(), line), Qt::AlignHCenter, timeTitle_);
-    painter.save();
-    painter.translate(0, area.center().y());
-    painter.rotate(-90);
-    painter.drawText(QRect(-area.height() / 2, 0, area.height(), line), Qt::AlignHCenter, valueTitle_);
-    painter.restore();
+    const QRect titles(area.left(), 1, area.width(), line);
+    painter.drawText(titles, Qt::AlignLeft, valueTitle_);
+    painter.drawText(titles, Qt::AlignRight, timeTitle_);
 }
 
 namespace {
@@ -239,6 +244,8 @@ void TrendView::paintBuckets(QPainter& painter, const QRect& area) const
         painter.setPen(QPen(line, 0));
         painter.drawPolyline(last);
         painter.drawPolyline(last.translated(0, 1)); // two pixels thick: it reads over the band
+        if (last.size() == 1) // a frame alone, between gaps: a dot that shows
+            painter.fillRect(QRectF(last.front() - QPointF(1.5, 1.5), QSizeF(4, 4)), line);
         last.clear();
     };
     for (std::size_t i = 0; i < buckets.size(); ++i) {

@@ -4,6 +4,7 @@
 #include "analysis/qt/trend_view.h"
 
 #include "analysis/qt/axes.h"
+#include "analysis/qt/controls.h"
 #include "analysis/qt/plot_theme.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -313,10 +313,7 @@ void TrendView::changeEvent(QEvent* event)
 
 void TrendView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (const QString said = textAt(event->position().toPoint()); !said.isEmpty())
-        QToolTip::showText(event->globalPosition().toPoint(), said, this);
-    else
-        QToolTip::hideText();
+    TipAtPointer(this, event->globalPosition().toPoint(), textAt(event->position().toPoint()));
     QWidget::mouseMoveEvent(event);
 }
 

@@ -103,6 +103,7 @@ void trendRoom()
         frame.samples[static_cast<std::size_t>(i)] =
             static_cast<std::int16_t>(std::lround(values::kMidscale + 60 * std::sin(2 * M_PI * 4 * i / 513)));
     const auto begun = std::chrono::system_clock::now();
+    const double start = bench::cpuMs();
     for (long f = 1; f <= 1'000'000; ++f) {
         frame.at = begun + f * std::chrono::milliseconds(345);
         trends.take(frame);
@@ -111,6 +112,8 @@ void trendRoom()
                         f * 0.345 / 3600, trends.buckets(),
                         static_cast<double>(trends.buckets() * sizeof(analysis::TrendBucket)) / 1024);
     }
+    std::printf("a frame into the trends of every quantity (measured first): %.2f us CPU\n",
+                (bench::cpuMs() - start) * 1000 / 1'000'000);
 }
 
 } // namespace

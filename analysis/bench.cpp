@@ -58,7 +58,12 @@ Setup Bench::setup() const
 
 BenchSettings Bench::settings() const
 {
-    return {setup(), static_cast<int>(viewer_.history().capacity()), overlays_.persistenceOn(), waterfallShown_};
+    BenchSettings kept{setup(), static_cast<int>(viewer_.history().capacity()), overlays_.persistenceOn(),
+                       waterfallShown_};
+    kept.trend = trendShown_;
+    kept.trendQuantity = trends_.quantity();
+    kept.trendSpan = trends_.span();
+    return kept;
 }
 
 void Bench::setTrigger(const TriggerSettings& trigger)
@@ -92,14 +97,14 @@ void Bench::setCalibration(const Calibration& calibration)
     const bool other = calibration != viewer_.calibration();
     viewer_.setCalibration(calibration);
     refillWaterfall();
-    changed(Changes::kCalibration | Changes::kWaterfall | (other ? restartStatistics() : Changes{}));
+    changed(Changes::kCalibration | Changes::kWaterfall | (other ? restartStatistics() : Changes{}) | trendUnitsChanged());
 }
 
 void Bench::setRate(double hz)
 {
     const bool other = hz != viewer_.sampleRate();
     viewer_.setSampleRate(hz);
-    changed(Changes::kRate | (other ? restartStatistics() : Changes{}));
+    changed(Changes::kRate | (other ? restartStatistics() : Changes{}) | trendUnitsChanged());
 }
 
 void Bench::setHistorySize(int frames)
@@ -184,6 +189,9 @@ void Bench::applySettings(const BenchSettings& settings)
     setHistorySize(settings.history);
     setPersistence(settings.persistence);
     setWaterfallShown(settings.waterfall);
+    setTrendQuantity(settings.trendQuantity);
+    setTrendSpan(settings.trendSpan);
+    setTrendShown(settings.trend);
 }
 
 void Bench::applyAllButTheReference(const Setup& setup)
@@ -218,7 +226,7 @@ Viewer::Taken Bench::take(const values::Frame& frame)
     const Viewer::Taken taken = viewer_.take(frame);
     const bool sameSpectrum = taken.shown && !viewer_.averaged();
     overlays_.taken(frame.samples, sameSpectrum ? &viewer_.spectrum() : nullptr, viewer_.spectrumSettings());
-    Changes changes = Changes::kHistory | Changes::kTriggerState | Changes::kWaterfallRow;
+    Changes changes = Changes::kHistory | Changes::kTriggerState | Changes::kWaterfallRow | trendTaken(frame);
     if (taken.shown) {
         overlays_.shown(viewer_.drawn());
         // Live frames after a recording's: the statistics are the live ones' from now on.
@@ -267,13 +275,13 @@ void Bench::clearHistory()
     viewer_.clearHistory();
     overlays_.clearWaterfall();
     statisticsOfHistory_ = true;
-    changed(Changes::kHistory | restartStatistics());
+    changed(Changes::kHistory | restartStatistics() | trendCleared());
 }
 
 void Bench::keep(const values::Frame& frame)
 {
     viewer_.keep(frame);
-    changed(Changes::kHistory);
+    changed(Changes::kHistory | trendTaken(frame));
 }
 
 void Bench::historyRead()
@@ -289,12 +297,13 @@ void Bench::restart()
     viewer_.restart();
     overlays_.clearPersistence();
     statisticsOfHistory_ = false;
-    changed(Changes::kHistory | Changes::kTriggerState | Changes::kPersistence | shownChanged() | restartStatistics());
+    changed(Changes::kHistory | Changes::kTriggerState | Changes::kPersistence | shownChanged() | restartStatistics() |
+            trendCleared());
 }
 
 void Bench::retake(const values::Frame& frame)
 {
-    Changes changes = Changes::kHistory | Changes::kTriggerState;
+    Changes changes = Changes::kHistory | Changes::kTriggerState | trendTaken(frame);
     if (viewer_.take(frame).shown) {
         overlays_.shown(viewer_.drawn());
         statistics_.take(viewer_.measurements());

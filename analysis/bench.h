@@ -7,6 +7,7 @@
 #include "analysis/overlays.h"
 #include "analysis/setup.h"
 #include "analysis/statistics.h"
+#include "analysis/trend.h"
 #include "analysis/viewer.h"
 
 #include <cstdint>
@@ -36,6 +37,7 @@ public:
     static const Changes kWaterfallShown;
     static const Changes kSource;
     static const Changes kStatistics; // a frame in the measurements' statistics, or the statistics begun again
+    static const Changes kTrend; // the trend drawn: a new bucket, the last one's values, the quantity, span or units
     static const Changes kEverything;
 
     constexpr Changes() = default;
@@ -73,7 +75,8 @@ inline constexpr Changes Changes::kWaterfall{1u << 11};
 inline constexpr Changes Changes::kWaterfallShown{1u << 12};
 inline constexpr Changes Changes::kSource{1u << 13};
 inline constexpr Changes Changes::kStatistics{1u << 14};
-inline constexpr Changes Changes::kEverything{(1u << 15) - 1};
+inline constexpr Changes Changes::kTrend{1u << 16};
+inline constexpr Changes Changes::kEverything{(1u << 17) - 1};
 
 // Whoever shows a bench, or acts on what it does: told once a change, after it.
 class BenchListener {
@@ -127,6 +130,9 @@ public:
     const MeasurementStatistics& statistics() const { return statistics_; }
     // Nothing in them, until the next frame shown.
     void resetStatistics();
+    // The trends of the frames taken or kept since the units last changed, and the one drawn.
+    const Trends& trends() const { return trends_; }
+    bool trendShown() const { return trendShown_; }
     // The trigger, calibration, spectrum, rate, mean and reference in force, as a setup file holds them.
     Setup setup() const;
     // The same with what the settings file keeps beside it.
@@ -147,6 +153,13 @@ public:
     void setPersistence(bool on);
     void clearPersistence();
     void setWaterfallShown(bool on);
+    // The trend drawn, over the span kept (narrower: what is older is
+    // dropped; wider: what was dropped stays so), and whether it is shown.
+    // Every quantity's trend is kept all along, so that another one chosen
+    // has its past.
+    void setTrendQuantity(Quantity q);
+    void setTrendSpan(TrendSpan span);
+    void setTrendShown(bool on);
     // The frame shown, as it is drawn, becomes the reference; nothing without a frame.
     void keepReference();
     // A reference read from a file or handed over whole; none: no reference.
@@ -210,10 +223,16 @@ private:
     std::vector<std::vector<std::int16_t>> newestFrames() const;
     void putInForce(const Autoset& autoset);
     void note(std::string said, std::optional<SampleSpan> zoom = std::nullopt, bool zoomBack = false);
+    // In other units (bench_trend.cpp): the trends made again from the history.
+    Changes trendUnitsChanged();
+    Changes trendTaken(const values::Frame& frame);
+    Changes trendCleared();
 
     Viewer viewer_;
     Overlays overlays_;
     bool waterfallShown_ = false;
+    Trends trends_;
+    bool trendShown_ = false;
     // A setup's limits and mask, as it gave them: the bench checks no frame against them yet.
     Limits limits_{};
     MaskSettings mask_{};

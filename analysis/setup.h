@@ -7,6 +7,7 @@
 #include "analysis/limits.h"
 #include "analysis/spectrum.h"
 #include "analysis/texts.h"
+#include "analysis/trend.h"
 #include "analysis/trigger.h"
 #include "values/record.h"
 
@@ -37,6 +38,9 @@ struct BenchSettings : Setup {
     int history = 1000; // the frames kept
     bool persistence = false;
     bool waterfall = false; // shown beside the spectrum
+    bool trend = false; // shown under the trace
+    Quantity trendQuantity = Quantity::PeakToPeak;
+    TrendSpan trendSpan = TrendSpan::All;
     bool operator==(const BenchSettings&) const = default;
 };
 

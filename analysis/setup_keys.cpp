@@ -4,9 +4,12 @@
 #include "analysis/setup_keys.h"
 
 #include "analysis/averaging.h"
+#include "analysis/quantities.h"
+#include "analysis/trend.h"
 #include "values/record.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -51,6 +54,18 @@ constexpr Word<WindowFunction> kWindows[] = {{"rectangular", WindowFunction::Rec
 constexpr Word<bool> kScales[] = {{"db", true}, {"linear", false}}; // SpectrumSettings::decibels
 constexpr Word<bool> kDc[] = {{"removed", true}, {"kept", false}}; // SpectrumSettings::removeDc
 constexpr Word<bool> kOnOff[] = {{"on", true}, {"off", false}}; // the views that only the settings file keeps
+
+// A choice whose words another table has, word i for value i.
+template <typename T, std::size_t N>
+constexpr std::array<Word<T>, N> WordsOf(const std::array<const char*, N>& words, const std::array<T, N>& values)
+{
+    std::array<Word<T>, N> out{};
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = {words[i], values[i]};
+    return out;
+}
+constexpr auto kQuantityWords = WordsOf(kQuantityNames, kAllQuantities);
+constexpr auto kSpanWords = WordsOf(kTrendSpanWords, kTrendSpans);
 
 // The i-th word of a choice: its place is what the settings file keeps of it.
 template <const auto& Words> const char* wordAt(std::size_t i)
@@ -283,6 +298,23 @@ const SetupKey kKeys[] = {
      },
      [](const BenchSettings& s) { return wordOf<bool>(kOnOff, s.waterfall); }, "waterfall", Kept::Flag, 0, 0,
      wordAt<kOnOff>},
+    {nullptr, "trend",
+     [](std::string_view v, BenchSettings& s, const Translator& tr) {
+         return choose<bool>("trend", v, kOnOff, s.trend, tr);
+     },
+     [](const BenchSettings& s) { return wordOf<bool>(kOnOff, s.trend); }, "trend", Kept::Flag, 0, 0, wordAt<kOnOff>},
+    {nullptr, "trend quantity",
+     [](std::string_view v, BenchSettings& s, const Translator& tr) {
+         return choose<Quantity>("trend quantity", v, kQuantityWords, s.trendQuantity, tr);
+     },
+     [](const BenchSettings& s) { return wordOf<Quantity>(kQuantityWords, s.trendQuantity); }, "trendQuantity",
+     Kept::Index, 0, 0, wordAt<kQuantityWords>},
+    {nullptr, "trend span",
+     [](std::string_view v, BenchSettings& s, const Translator& tr) {
+         return choose<TrendSpan>("trend span", v, kSpanWords, s.trendSpan, tr);
+     },
+     [](const BenchSettings& s) { return wordOf<TrendSpan>(kSpanWords, s.trendSpan); }, "trendSpan", Kept::Index, 0, 0,
+     wordAt<kSpanWords>},
 };
 
 } // namespace

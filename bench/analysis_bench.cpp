@@ -3,12 +3,14 @@
 
 // What the analysis window costs a frame: trigger, measurements, spectrum, the
 // charts' update and their repaint, in CPU time; what 1,000 frames of history
-// take; and what watching every frame adds (the statistics of every
-// measurement, their rows, limits on each and a mask).
+// take; what watching every frame adds (the statistics of every measurement,
+// their rows, limits on each and a mask); and the trend shown, and the room
+// it keeps over ten hours of frames.
 
 #include "analysis/limits.h"
 #include "analysis/qt/window.h"
 #include "analysis/statistics.h"
+#include "analysis/trend.h"
 #include "bench/timing.h"
 #include "values/record.h"
 
@@ -31,8 +33,10 @@ Cost frameCost(analysis::AnalysisWindow& window, const std::function<void()>& wa
     std::mt19937 random(5);
     std::uniform_real_distribution<double> noise(-2, 2);
     std::vector<double> cpu, compute, watching;
+    // A frame every 345 ms, as the board sends them: a bucket of the trend each until it is full.
+    const auto begun = std::chrono::system_clock::now();
     for (int f = 0; f < 1200; ++f) {
-        values::Frame frame{{}, 0, 0, std::chrono::system_clock::now(), f + 1};
+        values::Frame frame{{}, 0, 0, begun + f * std::chrono::milliseconds(345), f + 1};
         const double phase = f * 0.37;
         for (int i = 0; i < values::kSamples; ++i)
             frame.samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(
@@ -58,9 +62,10 @@ void prepare(analysis::AnalysisWindow& window)
     QApplication::processEvents();
 }
 
-// Every view on: averaging 64, persistence, a reference and the waterfall.
-void allViews(analysis::AnalysisWindow& window)
+// Every view on: averaging 64, persistence, a reference and the waterfall, and the trend when asked.
+void allViews(analysis::AnalysisWindow& window, bool trend)
 {
+    window.bench().setTrendShown(trend);
     prepare(window);
     window.setAverage(64);
     window.setPersistence(true);
@@ -88,6 +93,29 @@ std::function<void()> watching(const analysis::AnalysisWindow& window, analysis:
     };
 }
 
+// Ten hours of frames and more, a frame every 345 ms: the trends of every
+// quantity keep no more room after 100,000 frames than after 10,000.
+void trendRoom()
+{
+    analysis::Trends trends(48000, {0.02, -2.56, "V"});
+    values::Frame frame{};
+    for (int i = 0; i < values::kSamples; ++i)
+        frame.samples[static_cast<std::size_t>(i)] =
+            static_cast<std::int16_t>(std::lround(values::kMidscale + 60 * std::sin(2 * M_PI * 4 * i / 513)));
+    const auto begun = std::chrono::system_clock::now();
+    const double start = bench::cpuMs();
+    for (long f = 1; f <= 1'000'000; ++f) {
+        frame.at = begun + f * std::chrono::milliseconds(345);
+        trends.take(frame);
+        if (f == 10'000 || f == 100'000 || f == 1'000'000)
+            std::printf("trends of every quantity after %ld frames (%.1f h): %zu buckets, %.1f KB\n", f,
+                        f * 0.345 / 3600, trends.buckets(),
+                        static_cast<double>(trends.buckets() * sizeof(analysis::TrendBucket)) / 1024);
+    }
+    std::printf("a frame into the trends of every quantity (measured first): %.2f us CPU\n",
+                (bench::cpuMs() - start) * 1000 / 1'000'000);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,14 +136,20 @@ int main(int argc, char** argv)
                 static_cast<double>(window.history().bytes()) / static_cast<double>(window.history().size()));
 
     analysis::AnalysisWindow benchViews;
-    allViews(benchViews);
+    allViews(benchViews, false);
     const Cost all = frameCost(benchViews);
     std::printf("averaging 64 + persistence + reference + waterfall all on: median %.3f ms CPU a frame (%.3f ms "
                 "taking it; target 1.5 ms)\n",
                 all.cpu, all.taking);
+    analysis::AnalysisWindow trendViews;
+    allViews(trendViews, true);
+    const Cost trended = frameCost(trendViews);
+    std::printf("the same with the trend shown: median %.3f ms CPU a frame (%.3f ms taking it); its buckets %zu\n",
+                trended.cpu, trended.taking, trendViews.bench().trends().chosen().buckets().size());
+    trendRoom();
 
     analysis::AnalysisWindow watchedViews;
-    allViews(watchedViews);
+    allViews(watchedViews, true);
     const analysis::Calibration volts{0.02, -2.56, "V"};
     analysis::MeasurementStatistics statistics(48000, volts);
     analysis::Limits limits{};
@@ -127,7 +161,8 @@ int main(int argc, char** argv)
                            ? std::vector<std::int16_t>(reference->frame.samples.begin(), reference->frame.samples.end())
                            : std::vector<std::int16_t>{});
     const Cost watched = frameCost(watchedViews, watching(watchedViews, statistics, check));
-    std::printf("all on, with the statistics of every measurement (and their rows), a limit on each and a mask: "
+    std::printf("all on, the trend shown, with the statistics of every measurement (and their rows), a limit on each "
+                "and a mask: "
                 "median %.3f ms CPU a frame (%.3f ms taking it, %.3f ms watching it; target 1.3 ms); %ld of %ld "
                 "frames failed\n",
                 watched.cpu, watched.taking, watched.watching, check.failed(), check.tested());

@@ -846,6 +846,48 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     </message>
 </context>
 <context>
+    <name>analysis::Trend</name>
+    <message>
+        <source>frames %1 – %2</source>
+        <translation>кадры %1 – %2</translation>
+    </message>
+    <message>
+        <source>frame %1</source>
+        <translation>кадр %1</translation>
+    </message>
+    <message>
+        <source>%1: no value (frames: %2)</source>
+        <translation>%1: нет значения (кадров: %2)</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3</source>
+        <translation>%1: %2 %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 to %3 %4, last %5 (frames: %6)</source>
+        <translation>%1: от %2 до %3 %4, последнее %5 (кадров: %6)</translation>
+    </message>
+    <message>
+        <source>, without a value: %1</source>
+        <translation>, без значения: %1</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::TrendView</name>
+    <message>
+        <source>time of day</source>
+        <translation>время суток</translation>
+    </message>
+    <message>
+        <source>frames in the order they came</source>
+        <translation>кадры в порядке прихода</translation>
+    </message>
+    <message>
+        <source>No whole frame yet</source>
+        <translation>Целых кадров ещё нет</translation>
+    </message>
+</context>
+<context>
     <name>analysis::TriggerBar</name>
     <message>
         <source>Off</source>
@@ -1042,6 +1084,26 @@ Ctrl+Z или меню правой кнопки: «Отменить автон�
     <message>
         <source>Average</source>
         <translation>Усреднение</translation>
+    </message>
+    <message>
+        <source>Trend</source>
+        <translation>Тренд</translation>
+    </message>
+    <message>
+        <source>A measurement over time, under the trace: the line of its values and the band from the least to the greatest, broken where frames were not whole</source>
+        <translation>Измерение во времени, под осциллограммой: линия его значений и полоса от наименьшего до наибольшего, с разрывами там, где кадры были неполными</translation>
+    </message>
+    <message>
+        <source>How far back the trend goes: a shorter span drops what is older at once</source>
+        <translation>Насколько далеко в прошлое идёт тренд: при более коротком интервале старшее отбрасывается сразу</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>всё</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 ч</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QToolTip>
 
 namespace analysis {
 
@@ -42,6 +43,14 @@ void Say(QLabel* label, const QString& line)
 {
     if (label->text() != line)
         label->setText(line);
+}
+
+void TipAtPointer(QWidget* widget, const QPoint& global, const QString& said)
+{
+    if (!said.isEmpty())
+        QToolTip::showText(global, said, widget);
+    else
+        QToolTip::hideText();
 }
 
 } // namespace analysis

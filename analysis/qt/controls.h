@@ -29,6 +29,8 @@ QWidget* Labelled(const QString& label, QWidget* control);
 SteadyLabel* SteadyLine(QLabel*& label, const char* name, int leastWidth = 120);
 // A label repaints only when what it says changes.
 void Say(QLabel* label, const QString& line);
+// What a plot says of the point under the pointer, in a tooltip there; nothing to say: no tooltip.
+void TipAtPointer(QWidget* widget, const QPoint& global, const QString& said);
 
 // A box of choices carries each choice's value beside its text: what it
 // shows and what it says was chosen never depend on the order of its rows.

@@ -6,6 +6,8 @@
 #include "analysis/qt/controls.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -42,13 +44,14 @@ ViewsBar::ViewsBar(Bench& bench, QWidget* parent)
     progress_->setRange(0, 1000);
     progress_->setMaximumWidth(160);
     progress_->hide();
-    // Two rows of their own: in one, the Russian captions made the window
-    // wider than a scope and this window side by side on a laptop's screen.
+    // Rows of their own: in one, the Russian captions made the window wider
+    // than a scope and this window side by side on a laptop's screen.
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     for (const auto& row :
          {std::initializer_list<QWidget*>{Labelled(tr("Average"), average_), persistence_, clear, waterfall_},
-          std::initializer_list<QWidget*>{keep, save, load, open, progress_}}) {
+          std::initializer_list<QWidget*>{keep, save, load, open, progress_},
+          std::initializer_list<QWidget*>{buildTrendControls()}}) {
         auto* line = new QHBoxLayout;
         for (QWidget* w : row)
             line->addWidget(w);
@@ -65,6 +68,36 @@ ViewsBar::ViewsBar(Bench& bench, QWidget* parent)
     connect(open, &QPushButton::clicked, this, &ViewsBar::openRecordingAsked);
 }
 
+// The trend's three controls in one box, so that they wrap together.
+QWidget* ViewsBar::buildTrendControls()
+{
+    trend_ = new QCheckBox(tr("Trend"));
+    trend_->setObjectName(QStringLiteral("TrendShown"));
+    trend_->setToolTip(tr("A measurement over time, under the trace: the line of its values and the band from the "
+                          "least to the greatest, broken where frames were not whole"));
+    trendQuantity_ = new QComboBox;
+    trendQuantity_->setObjectName(QStringLiteral("TrendQuantity"));
+    for (Quantity q : kAllQuantities)
+        AddChoice(trendQuantity_, QCoreApplication::translate("analysis::Readings", NameOf(q)), q);
+    trendSpan_ = new QComboBox;
+    trendSpan_->setObjectName(QStringLiteral("TrendSpan"));
+    trendSpan_->setToolTip(tr("How far back the trend goes: a shorter span drops what is older at once"));
+    for (TrendSpan span : kTrendSpans)
+        AddChoice(trendSpan_, span == TrendSpan::All ? tr("all") : tr("%1 h").arg(HoursOf(span)), span);
+    connect(trend_, &QCheckBox::toggled, this, [this](bool on) { bench_.setTrendShown(on); });
+    connect(trendQuantity_, &QComboBox::currentIndexChanged, this,
+            [this] { bench_.setTrendQuantity(ChoiceOf<Quantity>(trendQuantity_)); });
+    connect(trendSpan_, &QComboBox::currentIndexChanged, this,
+            [this] { bench_.setTrendSpan(ChoiceOf<TrendSpan>(trendSpan_)); });
+    auto* box = new QWidget;
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w :
+         {static_cast<QWidget*>(trend_), static_cast<QWidget*>(trendQuantity_), static_cast<QWidget*>(trendSpan_)})
+        line->addWidget(w);
+    return box;
+}
+
 void ViewsBar::show(Changes c)
 {
     if (c.touch(Changes::kAverage))
@@ -73,6 +106,11 @@ void ViewsBar::show(Changes c)
         ShowChecked(persistence_, bench_.overlays().persistenceOn());
     if (c.touch(Changes::kWaterfallShown))
         ShowChecked(waterfall_, bench_.waterfallShown());
+    if (c.touch(Changes::kTrend)) {
+        ShowChecked(trend_, bench_.trendShown());
+        ShowChoice(trendQuantity_, bench_.trends().quantity());
+        ShowChoice(trendSpan_, bench_.trends().span());
+    }
 }
 
 } // namespace analysis

@@ -8,14 +8,16 @@
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QProgressBar;
 class QSpinBox;
 
 namespace analysis {
 
 // The bench views' controls: the mean of the last frames, the persistence,
-// the waterfall, the reference kept, saved and loaded, and a recording
-// opened (with how far its reading has come). What a view shows is the
+// the waterfall, the reference kept, saved and loaded, a recording opened
+// (with how far its reading has come), and the trend: whether it is shown,
+// of which quantity, over what span. What a view shows is the
 // bench's; the files are the window's, asked for by the signals.
 class ViewsBar : public QWidget {
     Q_OBJECT
@@ -31,10 +33,15 @@ signals:
     void openRecordingAsked();
 
 private:
+    QWidget* buildTrendControls();
+
     Bench& bench_;
     QSpinBox* average_ = nullptr;
     QCheckBox* persistence_ = nullptr;
     QCheckBox* waterfall_ = nullptr;
+    QCheckBox* trend_ = nullptr;
+    QComboBox* trendQuantity_ = nullptr;
+    QComboBox* trendSpan_ = nullptr;
     QProgressBar* progress_ = nullptr;
 };
 

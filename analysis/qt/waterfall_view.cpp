@@ -4,11 +4,11 @@
 #include "analysis/qt/waterfall_view.h"
 
 #include "analysis/overlays.h"
+#include "analysis/qt/controls.h"
 
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cstring>
@@ -262,10 +262,7 @@ QString WaterfallView::textAt(QPoint at) const
 
 void WaterfallView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (const QString said = textAt(event->position().toPoint()); !said.isEmpty())
-        QToolTip::showText(event->globalPosition().toPoint(), said, this);
-    else
-        QToolTip::hideText();
+    TipAtPointer(this, event->globalPosition().toPoint(), textAt(event->position().toPoint()));
     QWidget::mouseMoveEvent(event);
 }
 

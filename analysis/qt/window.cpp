@@ -12,6 +12,7 @@
 #include "analysis/qt/statistics_panel.h"
 #include "analysis/qt/status_row.h"
 #include "analysis/qt/trace_panel.h"
+#include "analysis/qt/trend_view.h"
 #include "analysis/qt/trigger_bar.h"
 #include "analysis/qt/views_bar.h"
 #include "files/settings.h"
@@ -80,6 +81,7 @@ void AnalysisWindow::placePanels()
         root->addWidget(row);
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(tracePanel_);
+    split->addWidget(trendView_ = new TrendView(bench_));
     split->addWidget(spectrumPanel_);
     root->addWidget(split, 1);
     root->addWidget(historyBar_);
@@ -111,6 +113,7 @@ void AnalysisWindow::benchChanged(Changes changes)
     tracePanel_->show(changes);
     spectrumPanel_->show(changes);
     historyBar_->show(changes);
+    trendView_->show(changes);
 }
 
 void AnalysisWindow::setSourceBar(QWidget* bar)

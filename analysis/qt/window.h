@@ -29,6 +29,7 @@ class SpectrumPanel;
 class StatusRow;
 class TracePanel;
 class TraceView;
+class TrendView;
 class TriggerBar;
 class ViewsBar;
 class WaterfallView;
@@ -212,6 +213,7 @@ private:
     SpectrumPanel* spectrumPanel_ = nullptr;
     HistoryBar* historyBar_ = nullptr;
     MeasurementLog* log_ = nullptr;
+    TrendView* trendView_ = nullptr;
 
     std::unique_ptr<RecordingLoader> loader_;
     bool firstRead_ = false;

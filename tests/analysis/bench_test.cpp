@@ -50,6 +50,9 @@ TEST(Bench, EachChangeIsToldOnceWithThePartsItTouched)
     lastRun.history = 250;
     lastRun.persistence = true;
     lastRun.waterfall = true;
+    lastRun.trend = true;
+    lastRun.trendQuantity = Quantity::DutyCycle;
+    lastRun.trendSpan = TrendSpan::FourHours;
     const struct {
         const char* name;
         std::function<void(Bench&)> before;
@@ -96,7 +99,7 @@ TEST(Bench, EachChangeIsToldOnceWithThePartsItTouched)
          [](Bench& b) {
              b.setCalibration({0.02, -2.5, "V"});
          },
-         C::kCalibration | C::kWaterfall | C::kStatistics,
+         C::kCalibration | C::kWaterfall | C::kStatistics | C::kTrend,
          [](const Bench& b) {
              const Reading min = b.viewer().readings().front();
              EXPECT_EQ(min.value, "-1.94") << "28 counts at 0.02 V from -2.5 V";
@@ -105,7 +108,7 @@ TEST(Bench, EachChangeIsToldOnceWithThePartsItTouched)
         {"a rate",
          {},
          [](Bench& b) { b.setRate(48000.55); },
-         C::kRate | C::kStatistics,
+         C::kRate | C::kStatistics | C::kTrend,
          [](const Bench& b) { EXPECT_EQ(b.viewer().sampleRate(), 48000.55) << "as it was given"; }},
         {"fewer frames kept than hold the frame picked: the oldest kept is shown",
          [](Bench& b) {
@@ -159,7 +162,7 @@ TEST(Bench, EachChangeIsToldOnceWithThePartsItTouched)
          },
          [&](Bench& b) { b.applySetup(wholeSetup); },
          C::kTrigger | C::kTriggerState | C::kCalibration | C::kSpectrum | C::kWaterfall | C::kRate | C::kAverage |
-             C::kReference | C::kStatistics,
+             C::kReference | C::kStatistics | C::kTrend,
          [&](const Bench& b) {
              EXPECT_EQ(b.setup(), wholeSetup);
              EXPECT_FALSE(b.overlays().reference().has_value());
@@ -168,19 +171,20 @@ TEST(Bench, EachChangeIsToldOnceWithThePartsItTouched)
          {},
          [&](Bench& b) { b.applySettings(lastRun); },
          C::kTrigger | C::kTriggerState | C::kCalibration | C::kSpectrum | C::kWaterfall | C::kRate | C::kAverage |
-             C::kHistory | C::kPersistence | C::kWaterfallShown | C::kStatistics,
+             C::kHistory | C::kPersistence | C::kWaterfallShown | C::kStatistics | C::kTrend,
          [&](const Bench& b) { EXPECT_EQ(b.settings(), lastRun); }},
         {"a frame shown",
          {},
          [](Bench& b) { b.take(FrameOf({}, 1, kCrossing, 0)); },
-         C::kHistory | C::kTriggerState | C::kWaterfallRow | C::kShown | C::kStatistics,
+         C::kHistory | C::kTriggerState | C::kWaterfallRow | C::kShown | C::kStatistics | C::kTrend,
          [](const Bench& b) { EXPECT_EQ(b.viewer().drawn(), kCrossing); }},
         {"a frame shown, the persistence on", [](Bench& b) { b.setPersistence(true); },
          [](Bench& b) { b.take(FrameOf({}, 1, kCrossing, 0)); },
-         C::kHistory | C::kTriggerState | C::kWaterfallRow | C::kShown | C::kPersistence | C::kStatistics,
+         C::kHistory | C::kTriggerState | C::kWaterfallRow | C::kShown | C::kPersistence | C::kStatistics | C::kTrend,
          [](const Bench& b) { EXPECT_EQ(b.overlays().persistence().frames(), 1); }},
         {"a frame Normal does not let through", [](Bench& b) { b.setTrigger(kNormalAt200); },
-         [](Bench& b) { b.take(FrameOf({}, 1, flat(90), 0)); }, C::kHistory | C::kTriggerState | C::kWaterfallRow,
+         [](Bench& b) { b.take(FrameOf({}, 1, flat(90), 0)); },
+         C::kHistory | C::kTriggerState | C::kWaterfallRow | C::kTrend,
          [](const Bench& b) {
              EXPECT_FALSE(b.viewer().haveFrame());
              EXPECT_EQ(b.viewer().history().size(), 1u);
@@ -195,7 +199,7 @@ TEST(Bench, EachChangeIsToldOnceWithThePartsItTouched)
                  b.keep(FrameOf({}, n, flat(n), 0));
              b.show(0);
          },
-         C::kHistory | C::kShown | C::kStatistics,
+         C::kHistory | C::kShown | C::kStatistics | C::kTrend,
          [](const Bench& b) {
              EXPECT_EQ(b.viewer().history().size(), 3u);
              EXPECT_EQ(b.viewer().drawn(), flat(10));

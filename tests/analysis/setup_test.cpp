@@ -317,7 +317,9 @@ namespace analysis {
 
 void PrintTo(const BenchSettings& s, std::ostream* out)
 {
-    *out << SetupText(s) << "history=" << s.history << " persistence=" << s.persistence << " waterfall=" << s.waterfall;
+    *out << SetupText(s) << "history=" << s.history << " persistence=" << s.persistence << " waterfall=" << s.waterfall
+         << " trend=" << s.trend << " trendQuantity=" << IndexOf(s.trendQuantity)
+         << " trendSpan=" << static_cast<int>(s.trendSpan);
 }
 
 } // namespace analysis
@@ -380,6 +382,9 @@ TEST(BenchSettingsFile, EachValueUnderItsKeyAsTheFileHasAlwaysHeldIt)
     set.history = 250;
     set.persistence = true;
     set.waterfall = true;
+    set.trend = true;
+    set.trendQuantity = Quantity::Frequency;
+    set.trendSpan = TrendSpan::Hour;
     const struct {
         const char* name;
         BenchSettings settings;
@@ -401,7 +406,10 @@ TEST(BenchSettingsFile, EachValueUnderItsKeyAsTheFileHasAlwaysHeldIt)
           {"average", 16},
           {"history", 250},
           {"persistence", true},
-          {"waterfall", true}}},
+          {"waterfall", true},
+          {"trend", true},
+          {"trendQuantity", 7},
+          {"trendSpan", 0}}},
         {"the first values: the mean off as 1",
          BenchSettings{}, // spelled out: GCC 12 at -O3 takes {} here for members left uninitialised
          {{"trigger", 0},
@@ -418,7 +426,10 @@ TEST(BenchSettingsFile, EachValueUnderItsKeyAsTheFileHasAlwaysHeldIt)
           {"average", 1},
           {"history", 1000},
           {"persistence", false},
-          {"waterfall", false}}},
+          {"waterfall", false},
+          {"trend", false},
+          {"trendQuantity", 3},
+          {"trendSpan", 6}}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -466,6 +477,9 @@ TEST(BenchSettingsFile, WhatCannotBeTakenIsTheFirstValue)
          {{"calibration/gain", " 2e-2 "}, {"calibration/offset", "+1"}, {"calibration/unit", "mV"}},
          with([](BenchSettings& s) {
              s.calibration = {0.02, 1, "mV"};
+         })},
+        {"a quantity past the last", {{"trendQuantity", 9}, {"trendSpan", 3}}, with([](BenchSettings& s) {
+             s.trendSpan = TrendSpan::EightHours;
          })},
         {"a calibration without its unit", {{"calibration/gain", "0.02"}, {"calibration/offset", "-2.5"}}, first},
         {"a calibration with a gain of 0",

@@ -97,7 +97,8 @@ void Bench::setCalibration(const Calibration& calibration)
     const bool other = calibration != viewer_.calibration();
     viewer_.setCalibration(calibration);
     refillWaterfall();
-    changed(Changes::kCalibration | Changes::kWaterfall | (other ? restartStatistics() : Changes{}) | trendUnitsChanged());
+    changed(Changes::kCalibration | Changes::kWaterfall | (other ? restartStatistics() : Changes{}) |
+            trendUnitsChanged());
 }
 
 void Bench::setRate(double hz)

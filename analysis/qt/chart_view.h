@@ -66,6 +66,10 @@ private:
     QPointF pressedAt_; // where the right or middle button went down
 };
 
+// A chart's margins narrow, its layout's none: a plot at its least height keeps
+// the room its value axis's title needs along it.
+void LeaveThePlotItsRoom(QChart* chart);
+
 // A chart that repaints its plot area many times a second, made to do it
 // cheaply without looking any different (chart_view.cpp says how).
 void KeepRepaintsCheap(QChartView* view);

@@ -14,14 +14,15 @@
 #include "analysis/unit_texts.h"
 #include "values/record.h"
 
+#include <QBoxLayout>
 #include <QCategoryAxis>
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLocale>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace analysis {
@@ -61,12 +62,12 @@ TracePanel::TracePanel(const Bench& bench, QWidget* parent)
     : QWidget(parent),
       bench_(bench)
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    sides_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    sides_->setContentsMargins(0, 0, 0, 0);
     auto* traceColumn = new QVBoxLayout;
     trace_ = new TraceView;
     trace_->setObjectName(QStringLiteral("Trace"));
-    trace_->setMinimumSize(380, 240);
+    trace_->setMinimumSize(380, kLeastTraceHeight);
     trace_->setFullRange(0, values::kSamples - 1, 0, 255);
     trace_->showAll();
     trace_->setToolTip(tr("Wheel: zoom. Drag: zoom into a rectangle. Right drag: pan. Double-click: all.\n"
@@ -84,10 +85,48 @@ TracePanel::TracePanel(const Bench& bench, QWidget* parent)
     SteadyLabel* cursorLine = SteadyLine(cursorText_, "CursorText");
     cursorLine->wrapLines();
     traceColumn->addWidget(cursorLine);
-    row->addLayout(traceColumn, 1);
-    row->addLayout(buildTable());
+    sides_->addLayout(traceColumn, 1);
+    sides_->addLayout(buildTable());
     buildOverlayItems();
     connect(trace_, &TraceView::cursorsMoved, this, [this] { showCursors(); });
+}
+
+// The trace's column and the table's, as narrow and as low as each can be.
+QSize TracePanel::leastOf(int column) const
+{
+    return sides_->itemAt(column)->minimumSize();
+}
+
+bool TracePanel::besideFits(int width) const
+{
+    return width >= leastOf(0).width() + sides_->spacing() + leastOf(1).width();
+}
+
+int TracePanel::leastHeight(bool beside) const
+{
+    const int trace = leastOf(0).height(), table = leastOf(1).height();
+    return beside ? std::max(trace, table) : trace + sides_->spacing() + table;
+}
+
+int TracePanel::leastHeightAt(int width) const
+{
+    return leastHeight(besideFits(width));
+}
+
+// As narrow as the wider column: the table goes under the trace where the
+// two do not stand side by side.
+QSize TracePanel::minimumSizeHint() const
+{
+    return {std::max(leastOf(0).width(), leastOf(1).width()),
+            leastHeight(sides_->direction() == QBoxLayout::LeftToRight)};
+}
+
+// Beside or under from the width alone, and only when that changes: what a
+// frame says never lays the panel out again.
+void TracePanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    SideBySide(sides_, besideFits(width()));
 }
 
 QLayout* TracePanel::buildTable()

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+class QBoxLayout;
 class QLabel;
 class QLayout;
 class QTableWidget;
@@ -32,12 +33,25 @@ public:
     PolylineItem* referenceLine() const { return referenceLine_; }
     DensityItem* densityItem() const { return density_; }
     QString differenceText() const;
+    // As low as it can be at that width: the table beside the trace where
+    // both fit side by side, else under it.
+    int leastHeightAt(int width) const;
+    QSize minimumSizeHint() const override;
 
 signals:
     // The trigger's level dragged to, in whole counts within the board's.
     void levelDragged(int counts);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Low enough for the window to fit a screen of 540 pixels (1080 at twice the scale).
+    static constexpr int kLeastTraceHeight = 110;
+
+    QSize leastOf(int column) const;
+    bool besideFits(int width) const;
+    int leastHeight(bool beside) const;
     QLayout* buildTable();
     void buildOverlayItems();
     void labelAxes();
@@ -47,6 +61,7 @@ private:
     void drawViews();
 
     const Bench& bench_;
+    QBoxLayout* sides_ = nullptr;
     TraceView* trace_ = nullptr;
     TriggerMarkers* markers_ = nullptr;
     QLabel* cursorText_ = nullptr;

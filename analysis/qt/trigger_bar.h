@@ -18,7 +18,7 @@ namespace analysis {
 class LevelBox;
 
 // The trigger's row: its mode, edge, level (in the calibration's unit) and
-// position, "Arm", and the board's sample rate. It shows what the bench has
+// position, and the board's sample rate. It shows what the bench has
 // and sends each change a person makes to it as the whole trigger.
 class TriggerBar : public QWidget {
     Q_OBJECT
@@ -28,10 +28,6 @@ public:
     void show(Changes changes);
     // One field of the trigger as a person set it, the rest as they are: one change.
     void change(const std::function<void(TriggerSettings&)>& field);
-
-signals:
-    // "Arm" pressed: Single waits for its crossing, and "Auto" should run.
-    void armed();
 
 private:
     void connectControls();

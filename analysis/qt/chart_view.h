@@ -35,6 +35,8 @@ public:
     double cursorY(int i) const { return hy_[static_cast<std::size_t>(i)]; }
     void setCursorX(int i, double x);
     void setCursorY(int i, double y);
+    // Larger than the spectrum under it: the frame is what a person reads first.
+    QSize sizeHint() const override { return {600, 240}; }
 
 signals:
     void cursorsMoved();

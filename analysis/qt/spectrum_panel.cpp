@@ -214,6 +214,7 @@ void SpectrumPanel::drawAxes(int points, double hzPerBin)
         levelAxis_->setRange(low, high);
     TickValues(levelAxis_, TickTarget(area.height(), true));
     Retitle(levelAxis_, decibels ? tr("level (dB)") : AxisTitle(tr("amplitude"), calibration.unit));
+    KeepUprightTitleWhole(spectrumView_, levelAxis_, kLeastSpectrumHeight);
 }
 
 // Shown for the first time, a hidden pane would get what the splitter had

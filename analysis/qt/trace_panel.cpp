@@ -137,6 +137,9 @@ QLayout* TracePanel::buildTable()
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setMinimumWidth(300);
+    // Under the trace, the table takes the room the plots leave it, not the
+    // rows it would like to show: beside it, it is as high as the trace anyway.
+    table_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     // A fixed width for the values: sizing the column to its contents measured
     // every cell again on each frame.
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);

@@ -87,6 +87,9 @@ void AnalysisWindow::placePanels()
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(tracePanel_);
     split->addWidget(spectrumPanel_);
+    // What the window has over their least goes to both alike.
+    for (int panel : {0, 1})
+        split->setStretchFactor(panel, 1);
     root->addWidget(split, 1);
     root->addWidget(historyBar_);
     attachPictureMenus();

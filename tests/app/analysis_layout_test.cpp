@@ -12,18 +12,21 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QChartView>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Beside the scope's window (about 570 px) on a 1366 px screen.
-constexpr int kLeastWidth = 780;
+// Beside the scope's window (696 px) on a 1366 px screen.
+constexpr int kLeastWidth = 660;
 
 // Each language the program speaks; a test that installs one leaves English behind.
 struct Language {
@@ -54,10 +57,51 @@ bool Whole(const QLabel* line)
     return needs.width() <= room.width() && needs.height() <= room.height();
 }
 
+// An axis's title as its chart draws it: the text (cut short, it ends in
+// "...") and where it stands in the window.
+struct DrawnTitle {
+    QString text;
+    QRect place;
+};
+DrawnTitle TitleOf(const QChartView* view, const QAbstractAxis* axis)
+{
+    const QString title = QTextDocumentFragment::fromHtml(axis->titleText()).toPlainText();
+    for (QGraphicsItem* item : view->scene()->items())
+        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+            text && !title.isEmpty() && text->isVisible() && text->toPlainText().startsWith(title.left(3))) {
+            const QRect inView = view->mapFromScene(text->sceneBoundingRect()).boundingRect();
+            return {text->toPlainText(), QRect(view->mapTo(view->window(), inView.topLeft()), inView.size())};
+        }
+    return {};
+}
+
+// The plots' axis titles whole, within their plots, and the time axis's clear
+// of the cursors' line under it (laid over it, where the window was laid out
+// lower than its rows that wrap needed).
+void ExpectTitlesWhole(const analysis::AnalysisWindow& window)
+{
+    const auto* trace = window.traceView();
+    const auto* spectrum = window.findChild<QChartView*>(QStringLiteral("Spectrum"));
+    const auto* cursors = window.findChild<QLabel*>(QStringLiteral("CursorText"));
+    const QRect cursorLine(cursors->mapTo(&window, QPoint()), cursors->size());
+    for (const auto& [view, axis] : {std::pair<const QChartView*, const QAbstractAxis*>{trace, trace->xAxis()},
+                                     {trace, trace->yAxis()},
+                                     {spectrum, spectrum->chart()->axes(Qt::Vertical).front()}}) {
+        const DrawnTitle title = TitleOf(view, axis);
+        const QString whole = QTextDocumentFragment::fromHtml(axis->titleText()).toPlainText();
+        EXPECT_EQ(title.text, whole) << "cut short; the plot " << view->height() << " high, the window "
+                                     << window.width() << "x" << window.height();
+        EXPECT_TRUE(QRect(view->mapTo(&window, QPoint()), view->size()).contains(title.place)) << whole.toStdString();
+        EXPECT_FALSE(title.place.intersects(cursorLine)) << whole.toStdString() << " under the cursors' line";
+    }
+}
+
 // From the window's least width to a wide screen, in each language: nothing
 // lies under anything else, nothing is outside the window or narrower than it
-// asks, every line's text is whole, and the slider is long enough to pick a
-// frame with. The least width lets the window stand beside the scope's.
+// asks, every line's text is whole, the plots' axis titles are whole and clear
+// of the lines (the spectrum's linear one the longest), and the slider is long
+// enough to pick a frame with. The least width lets the window stand beside
+// the scope's.
 TEST(AnalysisLayout, EveryControlFitsAtEveryWidthInEveryLanguage)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
@@ -67,6 +111,7 @@ TEST(AnalysisLayout, EveryControlFitsAtEveryWidthInEveryLanguage)
         app::InstallTranslation(language.locale);
         analysis::AnalysisWindow window;
         window.setTriggerSettings({analysis::TriggerMode::Off});
+        window.setSpectrumSettings({analysis::WindowFunction::Hann, false, true});
         window.findChild<QSpinBox*>(QStringLiteral("HistorySize"))->setValue(100000);
         // The longest the line says: a number of many digits, looking back at a frame out of step.
         for (long n = 1; n <= 3; ++n)
@@ -104,6 +149,7 @@ TEST(AnalysisLayout, EveryControlFitsAtEveryWidthInEveryLanguage)
             }
             EXPECT_GE(window.findChild<QSlider*>(QStringLiteral("HistorySlider"))->width(), window.width() / 3)
                 << "a slider long enough to pick a frame with";
+            ExpectTitlesWhole(window);
         }
         window.close();
     }

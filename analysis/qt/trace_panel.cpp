@@ -14,9 +14,9 @@
 #include "analysis/unit_texts.h"
 #include "values/record.h"
 
-#include <QBoxLayout>
 #include <QCategoryAxis>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLocale>
 #include <QTableWidget>
@@ -62,12 +62,14 @@ TracePanel::TracePanel(const Bench& bench, QWidget* parent)
     : QWidget(parent),
       bench_(bench)
 {
-    sides_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    sides_ = new QHBoxLayout(this);
     sides_->setContentsMargins(0, 0, 0, 0);
-    auto* traceColumn = new QVBoxLayout;
+    sides_->setSpacing(kGap); // the style's own is -1 to ask for: the least heights reckon with this one
+    auto* traceColumn = traceColumn_ = new QVBoxLayout;
+    traceColumn->setSpacing(kGap);
     trace_ = new TraceView;
     trace_->setObjectName(QStringLiteral("Trace"));
-    trace_->setMinimumSize(380, kLeastTraceHeight);
+    trace_->setMinimumSize(kLeastTraceWidth, kLeastTraceHeight);
     trace_->setFullRange(0, values::kSamples - 1, 0, 255);
     trace_->showAll();
     trace_->setToolTip(tr("Wheel: zoom. Drag: zoom into a rectangle. Right drag: pan. Double-click: all.\n"
@@ -86,50 +88,70 @@ TracePanel::TracePanel(const Bench& bench, QWidget* parent)
     cursorLine->wrapLines();
     traceColumn->addWidget(cursorLine);
     sides_->addLayout(traceColumn, 1);
-    sides_->addLayout(buildTable());
+    sides_->addLayout(tableColumn_ = buildTable());
+    for (int i = 0; i < tableColumn_->count(); ++i)
+        tableParts_.push_back(tableColumn_->itemAt(i)->widget());
     buildOverlayItems();
     connect(trace_, &TraceView::cursorsMoved, this, [this] { showCursors(); });
 }
 
-// The trace's column and the table's, as narrow and as low as each can be.
-QSize TracePanel::leastOf(int column) const
+// The table and the line under it, as narrow as they can be (wherever they stand now).
+int TracePanel::tableWidth() const
 {
-    return sides_->itemAt(column)->minimumSize();
+    int width = 0;
+    for (const QWidget* part : tableParts_)
+        width = std::max(width, part->minimumSizeHint().expandedTo(part->minimumSize()).width());
+    return width;
 }
 
 bool TracePanel::besideFits(int width) const
 {
-    return width >= leastOf(0).width() + sides_->spacing() + leastOf(1).width();
+    return width >= kLeastTraceWidth + sides_->spacing() + tableWidth();
 }
 
-int TracePanel::leastHeight(bool beside) const
+// The table and the line under it, as low as they can be one over the other.
+int TracePanel::tableHeight() const
 {
-    const int trace = leastOf(0).height(), table = leastOf(1).height();
-    return beside ? std::max(trace, table) : trace + sides_->spacing() + table;
+    int height = 0;
+    for (const QWidget* part : tableParts_)
+        height += part->minimumSizeHint().expandedTo(part->minimumSize()).height() + traceColumn_->spacing();
+    return height - traceColumn_->spacing();
 }
 
 int TracePanel::leastHeightAt(int width) const
 {
-    return leastHeight(besideFits(width));
+    const int now = QWidget::minimumSizeHint().height();
+    if (besideFits(width) == tableBeside_)
+        return now;
+    const int under = tableHeight() + traceColumn_->spacing();
+    return tableBeside_ ? now + under : std::max(now - under, tableHeight());
 }
 
-// As narrow as the wider column: the table goes under the trace where the
-// two do not stand side by side.
+// As narrow as the trace can be: the table goes under it where the two do not
+// stand side by side.
 QSize TracePanel::minimumSizeHint() const
 {
-    return {std::max(leastOf(0).width(), leastOf(1).width()),
-            leastHeight(sides_->direction() == QBoxLayout::LeftToRight)};
+    return {std::max(kLeastTraceWidth, tableWidth()), QWidget::minimumSizeHint().height()};
 }
 
 // Beside or under from the width alone, and only when that changes: what a
-// frame says never lays the panel out again.
+// frame says never lays the panel out again. Under it, the table is in the
+// trace's own column: a column in a column was as low as it would like to be
+// at the least, and the two were squeezed over each other.
 void TracePanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    SideBySide(sides_, besideFits(width()));
+    if (const bool beside = besideFits(width()); beside != tableBeside_) {
+        tableBeside_ = beside;
+        for (QWidget* part : tableParts_) {
+            (beside ? traceColumn_ : tableColumn_)->removeWidget(part);
+            (beside ? tableColumn_ : traceColumn_)->addWidget(part, part == tableParts_.front() ? 1 : 0);
+        }
+        updateGeometry();
+    }
 }
 
-QLayout* TracePanel::buildTable()
+QVBoxLayout* TracePanel::buildTable()
 {
     table_ = new QTableWidget(10, 2);
     table_->setObjectName(QStringLiteral("Measurements"));
@@ -137,15 +159,16 @@ QLayout* TracePanel::buildTable()
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setMinimumWidth(300);
-    // Under the trace, the table takes the room the plots leave it, not the
-    // rows it would like to show: beside it, it is as high as the trace anyway.
-    table_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    // Two rows of it at the least, under its header.
+    table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
+                             2 * table_->verticalHeader()->defaultSectionSize() + 2 * table_->frameWidth());
     // A fixed width for the values: sizing the column to its contents measured
     // every cell again on each frame.
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     table_->setColumnWidth(0, table_->fontMetrics().horizontalAdvance(QStringLiteral("000000.000")) + 12);
     table_->setToolTip(tr("Ctrl+C copies the measurements: name, value and unit a line"));
     auto* tableColumn = new QVBoxLayout;
+    tableColumn->setSpacing(kGap);
     tableColumn->addWidget(table_, 1);
     // In a unit of many characters the line is longer than the table is wide.
     SteadyLabel* difference = SteadyLine(differenceText_, "ReferenceDifference", 300);

@@ -7,10 +7,13 @@
 
 #include <QWidget>
 
-class QBoxLayout;
+#include <vector>
+
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace analysis {
 
@@ -46,13 +49,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Low enough for the window to fit a screen of 540 pixels (1080 at twice the scale).
-    static constexpr int kLeastTraceHeight = 110;
+    // High enough for "value (counts)" along its value axis, in either
+    // language; low enough for the window to fit a screen of 540 pixels
+    // (1080 at twice the scale) where the table stands beside it.
+    static constexpr int kLeastTraceHeight = 160;
+    static constexpr int kLeastTraceWidth = 380;
+    static constexpr int kGap = 6;
 
-    QSize leastOf(int column) const;
     bool besideFits(int width) const;
-    int leastHeight(bool beside) const;
-    QLayout* buildTable();
+    int tableWidth() const;
+    int tableHeight() const;
+    QVBoxLayout* buildTable();
     void buildOverlayItems();
     void labelAxes();
     void drawTrace();
@@ -61,7 +68,11 @@ private:
     void drawViews();
 
     const Bench& bench_;
-    QBoxLayout* sides_ = nullptr;
+    QHBoxLayout* sides_ = nullptr;
+    QVBoxLayout* traceColumn_ = nullptr;
+    QVBoxLayout* tableColumn_ = nullptr;
+    std::vector<QWidget*> tableParts_; // the table and its line: under the trace, or beside it
+    bool tableBeside_ = true;
     TraceView* trace_ = nullptr;
     TriggerMarkers* markers_ = nullptr;
     QLabel* cursorText_ = nullptr;

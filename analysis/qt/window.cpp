@@ -70,8 +70,9 @@ void AnalysisWindow::placePanels()
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
     // Never narrower: there the rows wrap into so many lines that the plots
-    // lose the height their titles need on a laptop's screen; it still stands
-    // beside the scope's 696 pixels on one of 1366.
+    // lose the height their titles need on a laptop's screen, and the
+    // spectrum's row (which its splitter measures unwrapped) wraps in Russian;
+    // it still stands beside the scope's 696 pixels on one of 1366.
     root->addStrut(kLeastWidth - 12);
     runBar_ = new RunBar(bench_);
     triggerBar_ = new TriggerBar(bench_);

@@ -161,7 +161,7 @@ protected:
 
 private:
     static constexpr int kWidthStep = 8; // the widths tried for a low screen
-    static constexpr int kLeastWidth = 640;
+    static constexpr int kLeastWidth = 660;
 
     void keepRowsWhole();
     Size leastFrame(std::span<const Rect> screens, const Margins& margins) const;

@@ -47,6 +47,8 @@ constexpr const char* kControls[] = {
     "SpectrumScale",  "RemoveDc",      "HistorySlider",    "HistorySize",     "ExportFrame",   "ExportHistory",
 };
 constexpr const char* kLines[] = {"TriggerStatus", "Peaks", "HistoryText", "CursorText"};
+// The plots and the table, each clear of the rest.
+constexpr const char* kPanes[] = {"Trace", "Measurements", "Spectrum"};
 
 // A label's text within its box, wrapped where it wraps.
 bool Whole(const QLabel* line)
@@ -120,9 +122,11 @@ TEST(AnalysisLayout, EveryControlFitsAtEveryWidthInEveryLanguage)
         window.show();
         const int least = window.minimumSizeHint().width();
         EXPECT_LE(least, kLeastWidth);
-        for (const int width : {least, least + 37, 1024, 1280, 1920}) {
-            SCOPED_TRACE(width);
-            window.resize(width, 800);
+        // 800 high, and as low as it goes at that width (1 asks for less than that).
+        for (const auto& [width, height] : std::initializer_list<std::pair<int, int>>{
+                 {least, 800}, {least, 1}, {least + 37, 800}, {1024, 800}, {1024, 1}, {1280, 800}, {1920, 800}}) {
+            SCOPED_TRACE(testing::Message() << width << "x" << height);
+            window.resize(width, height);
             // Rows that wrap ask for their heights in turn: a round of events each.
             for (int round = 0; round < 5; ++round)
                 QApplication::processEvents();
@@ -134,6 +138,12 @@ TEST(AnalysisLayout, EveryControlFitsAtEveryWidthInEveryLanguage)
                 ASSERT_NE(control, nullptr) << name;
                 EXPECT_GE(control->width(), control->sizeHint().width()) << name;
                 all.push_back(control);
+            }
+            for (const char* name : kPanes) {
+                auto* pane = window.findChild<QWidget*>(QLatin1String(name));
+                ASSERT_NE(pane, nullptr) << name;
+                EXPECT_GE(pane->height(), pane->minimumHeight()) << name;
+                all.push_back(pane);
             }
             for (const char* name : kLines) {
                 auto* line = window.findChild<QLabel*>(QLatin1String(name));

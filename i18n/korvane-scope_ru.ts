@@ -600,6 +600,14 @@
         <source>Acquire one frame, as &quot;Start&quot; does (F5)</source>
         <translation>Снять один кадр, как «Start» (F5)</translation>
     </message>
+    <message>
+        <source>Arm</source>
+        <translation>Взвести</translation>
+    </message>
+    <message>
+        <source>Single: wait for the next frame that crosses the level (starts &quot;Auto&quot; if it is not running)</source>
+        <translation>Однократный: ждать следующего кадра, пересекающего уровень (запускает &quot;Auto&quot;, если он не запущен)</translation>
+    </message>
 </context>
 <context>
     <name>analysis::Setup</name>
@@ -928,14 +936,6 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>The board&apos;s sample rate: times and frequencies in seconds and Hz instead of samples</source>
         <translation>Частота дискретизации платы: время и частоты в секундах и герцах вместо отсчётов</translation>
-    </message>
-    <message>
-        <source>Arm</source>
-        <translation>Взвести</translation>
-    </message>
-    <message>
-        <source>Single: wait for the next frame that crosses the level (starts &quot;Auto&quot; if it is not running)</source>
-        <translation>Однократный: ждать следующего кадра, пересекающего уровень (запускает &quot;Auto&quot;, если он не запущен)</translation>
     </message>
     <message>
         <source>Trigger</source>

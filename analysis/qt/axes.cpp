@@ -4,7 +4,10 @@
 #include "analysis/qt/axes.h"
 
 #include <QCategoryAxis>
+#include <QChartView>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QTextDocumentFragment>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -99,6 +102,22 @@ void Retitle(QAbstractAxis* axis, const QString& title)
 {
     if (const QString escaped = title.toHtmlEscaped(); axis->titleText() != escaped)
         axis->setTitleText(escaped);
+}
+
+void KeepUprightTitleWhole(QChartView* view, const QAbstractAxis* upright, int least)
+{
+    // What the chart takes round its plot (the labels and title of the axis
+    // across, the margins), as a constant: measured from the plot laid out,
+    // it moved with the layout, and a frame laid the window out again.
+    const QFontMetrics labels(view->chart()->axes(Qt::Horizontal).value(0, nullptr)
+                                  ? view->chart()->axes(Qt::Horizontal).front()->labelsFont()
+                                  : view->font());
+    const int around = 2 * labels.height() + 2 * QFontMetrics(upright->titleFont()).height() + 8;
+    constexpr int kTitlePadding = 10;
+    const QString title = QTextDocumentFragment::fromHtml(upright->titleText()).toPlainText();
+    const int along = QFontMetrics(upright->titleFont()).horizontalAdvance(title) + kTitlePadding;
+    if (const int height = std::max(least, along + around); height != view->minimumHeight())
+        view->setMinimumHeight(height);
 }
 
 } // namespace analysis

@@ -12,6 +12,7 @@
 
 class QAbstractAxis;
 class QCategoryAxis;
+class QChartView;
 class QValueAxis;
 
 namespace analysis {
@@ -41,5 +42,9 @@ QString AxisTitle(const QString& quantity, std::string_view unit);
 // An axis's title is rich text, and a unit comes from a setup file: it is
 // shown as the characters it is, never as markup (and set only when it changes).
 void Retitle(QAbstractAxis* axis, const QString& title);
+
+// A chart never lower than its upright axis's title needs, nor than `least`:
+// cut short, "amplitude (c…" hid its unit. Only a new title changes it.
+void KeepUprightTitleWhole(QChartView* view, const QAbstractAxis* upright, int least);
 
 } // namespace analysis

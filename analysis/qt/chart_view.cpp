@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCategoryAxis>
+#include <QGraphicsLayout>
 #include <QGraphicsLineItem>
 #include <QGraphicsScene>
 #include <QMouseEvent>
@@ -25,7 +26,7 @@ TraceView::TraceView(QWidget* parent)
 {
     QChart* c = chart();
     c->legend()->hide();
-    c->setMargins(QMargins(4, 4, 4, 4));
+    LeaveThePlotItsRoom(c);
     // Drawn in samples and counts, labelled in what the window says (times once
     // a rate is set, values in the calibration's unit).
     static_cast<QCategoryAxis*>(x_)->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -199,6 +200,12 @@ void TraceView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     showAll();
     event->accept();
+}
+
+void LeaveThePlotItsRoom(QChart* chart)
+{
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
 }
 
 namespace {

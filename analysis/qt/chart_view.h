@@ -40,6 +40,8 @@ public:
     double cursorY(int i) const { return hy_[static_cast<std::size_t>(i)]; }
     void setCursorX(int i, double x);
     void setCursorY(int i, double y);
+    // Larger than the spectrum under it: the frame is what a person reads first.
+    QSize sizeHint() const override { return {600, 240}; }
 
 signals:
     void cursorsMoved();
@@ -71,6 +73,10 @@ private:
     QPointF panFrom_;
     QPointF pressedAt_; // where the right or middle button went down
 };
+
+// A chart's margins narrow, its layout's none: a plot at its least height keeps
+// the room its value axis's title needs along it.
+void LeaveThePlotItsRoom(QChart* chart);
 
 // A chart that repaints its plot area many times a second, made to do it
 // cheaply without looking any different (chart_view.cpp says how).

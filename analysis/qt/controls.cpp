@@ -5,6 +5,7 @@
 
 #include "analysis/qt/steady_label.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QToolTip>
@@ -37,6 +38,16 @@ SteadyLabel* SteadyLine(QLabel*& label, const char* name, int leastWidth)
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
     return box;
+}
+
+void SideBySide(QBoxLayout* parts, bool besideEachOther)
+{
+    const auto direction = besideEachOther ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (parts->direction() == direction)
+        return;
+    parts->setDirection(direction);
+    if (QWidget* panel = parts->parentWidget())
+        panel->updateGeometry();
 }
 
 void Say(QLabel* label, const QString& line)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+class QBoxLayout;
 class QPushButton;
 class QWidget;
 
@@ -27,6 +28,10 @@ QWidget* Labelled(const QString& label, QWidget* control);
 // repaints it without laying the window out again), shown as plain text: its
 // texts name boards and files from elsewhere.
 SteadyLabel* SteadyLine(QLabel*& label, const char* name, int leastWidth = 120);
+// Two parts of a panel side by side, or the second under the first, as the
+// panel's width allows: turned only when that changes (a resize, never a
+// frame), and the panel measured again then, its least height another.
+void SideBySide(QBoxLayout* parts, bool besideEachOther);
 // A label repaints only when what it says changes.
 void Say(QLabel* label, const QString& line);
 // What a plot says of the point under the pointer, in a tooltip there; nothing to say: no tooltip.

@@ -4,10 +4,11 @@
 #include "analysis/qt/history_bar.h"
 
 #include "analysis/qt/controls.h"
+#include "analysis/qt/flow_layout.h"
 #include "analysis/qt/steady_label.h"
 
+#include <QBoxLayout>
 #include <QDateTime>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -32,17 +33,20 @@ HistoryBar::HistoryBar(Bench& bench, QWidget* parent)
     kept_->setSuffix(tr(" frames"));
     auto* exportShown = Button(tr("Export frame\u2026"), "ExportFrame");
     auto* exportAll = Button(tr("Export history\u2026"), "ExportHistory");
-    auto* row = new QHBoxLayout;
-    row->addWidget(slider_, 1);
+    row_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    row_->addWidget(slider_, 1);
+    // Beside the slider while it keeps a third of the row, else under it, wrapping.
+    besideSlider_ = new FlowLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{kept_, exportShown, exportAll})
-        row->addWidget(w);
+        besideSlider_->addWidget(w);
+    row_->addLayout(besideSlider_);
     // The line has a row of its own, as wide as the window: cut short, it
     // would hide whether the frame is whole; beside the slider, at its
     // longest, it left the slider too short to pick a frame with. At its
     // longest (out of step and a mean with samples outside) it wraps.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(row);
+    column->addLayout(row_);
     SteadyLabel* line = SteadyLine(line_, "HistoryText");
     line->wrapLines();
     column->addWidget(line);
@@ -55,6 +59,12 @@ HistoryBar::HistoryBar(Bench& bench, QWidget* parent)
     connect(kept_, &QSpinBox::valueChanged, this, [this](int n) { bench_.setHistorySize(n); });
     connect(exportShown, &QPushButton::clicked, this, [this] { emit exportAsked(false); });
     connect(exportAll, &QPushButton::clicked, this, [this] { emit exportAsked(true); });
+}
+
+void HistoryBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    SideBySide(row_, width() - row_->spacing() - besideSlider_->sizeHint().width() >= width() / 3);
 }
 
 // The slider and the line under it say where in the history the bench is.

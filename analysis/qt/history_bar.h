@@ -7,11 +7,14 @@
 
 #include <QWidget>
 
+class QBoxLayout;
 class QLabel;
 class QSlider;
 class QSpinBox;
 
 namespace analysis {
+
+class FlowLayout;
 
 // Where in the history the bench is: the slider over the frames kept, how
 // many are kept, the exports (the window's, asked for by the signal), and the
@@ -29,10 +32,15 @@ signals:
     // "Export frame…" (false) or "Export history…" (true).
     void exportAsked(bool all);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QString frameLine() const;
 
     Bench& bench_;
+    QBoxLayout* row_ = nullptr;
+    FlowLayout* besideSlider_ = nullptr;
     QSlider* slider_ = nullptr;
     QSpinBox* kept_ = nullptr;
     QLabel* line_ = nullptr;

@@ -18,11 +18,14 @@ RunBar::RunBar(Bench& bench, QWidget* parent)
       stop_(Button(tr("Stop"), "StopAuto", tr("Stop \"Auto\" (Escape)"))),
       single_(Button(tr("Single"), "RunSingle",
                      tr("Keep the next frame that crosses the level, then stop (the trigger on Single, armed)"))),
-      start_(Button(tr("Start"), "RunOnce", tr("Acquire one frame, as \"Start\" does (F5)")))
+      start_(Button(tr("Start"), "RunOnce", tr("Acquire one frame, as \"Start\" does (F5)"))),
+      arm_(Button(tr("Arm"), "ArmSingle",
+                  tr("Single: wait for the next frame that crosses the level (starts \"Auto\" if it is not "
+                     "running)")))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton* button : {run_, stop_, single_, start_})
+    for (QPushButton* button : {run_, stop_, single_, start_, arm_})
         row->addWidget(button);
     row->addStretch();
     run_->setCheckable(true);
@@ -35,7 +38,13 @@ RunBar::RunBar(Bench& bench, QWidget* parent)
         bench_.armSingle();
         emit armed();
     });
-    setVisible(false);
+    connect(arm_, &QPushButton::clicked, this, [this] {
+        bench_.armSingle();
+        emit armed();
+    });
+    // Until it has the scope's actions only "Arm" applies: the frames may come from elsewhere.
+    for (QPushButton* button : {run_, stop_, single_, start_})
+        button->setVisible(false);
 }
 
 void RunBar::setActions(const Actions& actions)
@@ -48,7 +57,7 @@ void RunBar::setActions(const Actions& actions)
                 show(Changes::kTriggerState); // a click toggles the button: back to what is so
             });
     }
-    setVisible(actions.run || actions.stop || actions.start);
+    single_->setVisible(actions.run != nullptr);
     show(Changes::kTriggerState);
 }
 

@@ -12,12 +12,13 @@ class QPushButton;
 
 namespace analysis {
 
-// "Run", "Stop", "Single" and "Start" where the person looks: the scope's own
-// actions ("Auto", its Escape and "Start"), so that they wait as the scope's
-// buttons do while a cycle waits on the board, and "Single" the trigger's, as
-// "Arm" with the trigger on Single. "Run" looks pressed while "Auto" runs,
-// "Single" while it is armed. Hidden until it has actions: where the frames
-// come from a recording or another board, none of them applies.
+// "Run", "Stop", "Single", "Start" and "Arm" where the person looks: the
+// scope's own actions ("Auto", its Escape and "Start"), so that they wait as
+// the scope's buttons do while a cycle waits on the board, and "Single" and
+// "Arm" the trigger's ("Single" is "Arm" with the trigger on Single). "Run"
+// looks pressed while "Auto" runs, "Single" while it is armed. The first four
+// are hidden until it has actions: where the frames come from a recording or
+// another board, none of them applies.
 class RunBar : public QWidget {
     Q_OBJECT
 public:
@@ -33,7 +34,8 @@ public:
     void show(Changes changes);
 
 signals:
-    // Single armed: "Auto" is to start if it does not run.
+    // Single or "Arm" pressed: the trigger waits for its crossing, and "Auto"
+    // is to start if it does not run.
     void armed();
 
 private:
@@ -42,6 +44,7 @@ private:
     QPushButton* stop_;
     QPushButton* single_;
     QPushButton* start_;
+    QPushButton* arm_;
 };
 
 } // namespace analysis

@@ -7,6 +7,7 @@
 #include "analysis/qt/axes.h"
 #include "analysis/qt/chart_view.h"
 #include "analysis/qt/controls.h"
+#include "analysis/qt/flow_layout.h"
 #include "analysis/qt/plot_theme.h"
 #include "analysis/qt/polyline_item.h"
 #include "analysis/qt/steady_label.h"
@@ -19,7 +20,6 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLocale>
 #include <QScatterSeries>
 #include <QSplitter>
@@ -32,6 +32,8 @@ namespace {
 // Under the spectrum: a pixel line a row at the least, so that a click reaches
 // every row, and room for the frequency axis.
 constexpr int kLeastWaterfallHeight = Overlays::kWaterfallRows + 60;
+// Low enough for the window to fit a screen of 540 pixels (1080 at twice the scale).
+constexpr int kLeastSpectrumHeight = 100;
 
 // The levels the waterfall's colours span: the spectrum's own axis, in counts or dB.
 WaterfallRange waterfallRange(bool decibels)
@@ -62,7 +64,8 @@ SpectrumPanel::SpectrumPanel(Bench& bench, QWidget* parent)
 
 QLayout* SpectrumPanel::buildControls()
 {
-    auto* row = new QHBoxLayout;
+    // In rows that wrap: in one, the Russian captions made the window too wide to stand beside the scope.
+    auto* row = new FlowLayout;
     windowFn_ = new QComboBox;
     windowFn_->setObjectName(QStringLiteral("WindowFunction"));
     AddChoice(windowFn_, tr("Rectangular"), WindowFunction::Rectangular);
@@ -75,11 +78,8 @@ QLayout* SpectrumPanel::buildControls()
     AddChoice(scale_, AxisTitle(tr("linear"), Calibration{}.unit), false);
     removeDc_ = new QCheckBox(tr("Remove DC"));
     removeDc_->setObjectName(QStringLiteral("RemoveDc"));
-    row->addWidget(new QLabel(tr("Window")));
-    row->addWidget(windowFn_);
-    row->addWidget(scale_);
-    row->addWidget(removeDc_);
-    row->addStretch();
+    for (QWidget* control : std::initializer_list<QWidget*>{Labelled(tr("Window"), windowFn_), scale_, removeDc_})
+        row->addWidget(control);
     return row;
 }
 
@@ -87,7 +87,7 @@ QChartView* SpectrumPanel::buildChart()
 {
     auto* chart = new QChart;
     chart->legend()->hide();
-    chart->setMargins(QMargins(4, 4, 4, 4));
+    LeaveThePlotItsRoom(chart);
     peakSeries_ = new QScatterSeries;
     peakSeries_->setMarkerSize(8);
     const PlotColours& colours = PlotColoursOn(this);
@@ -105,7 +105,7 @@ QChartView* SpectrumPanel::buildChart()
     spectrumLine_ = new PolylineItem(chart, binAxis_, levelAxis_, QPen(Rgb(colours.spectrum), 1));
     spectrumView_ = new QChartView(chart);
     spectrumView_->setObjectName(QStringLiteral("Spectrum"));
-    spectrumView_->setMinimumHeight(180);
+    spectrumView_->setMinimumHeight(kLeastSpectrumHeight);
     KeepRepaintsCheap(spectrumView_);
     return spectrumView_;
 }
@@ -214,6 +214,7 @@ void SpectrumPanel::drawAxes(int points, double hzPerBin)
         levelAxis_->setRange(low, high);
     TickValues(levelAxis_, TickTarget(area.height(), true));
     Retitle(levelAxis_, decibels ? tr("level (dB)") : AxisTitle(tr("amplitude"), calibration.unit));
+    KeepUprightTitleWhole(spectrumView_, levelAxis_, kLeastSpectrumHeight);
 }
 
 // Shown for the first time, a hidden pane would get what the splitter had

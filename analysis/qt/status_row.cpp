@@ -5,6 +5,7 @@
 
 #include "analysis/qt/axes.h"
 #include "analysis/qt/controls.h"
+#include "analysis/qt/flow_layout.h"
 #include "analysis/qt/steady_label.h"
 
 #include <QHBoxLayout>
@@ -19,6 +20,9 @@ StatusRow::StatusRow(const Bench& bench, QWidget* parent)
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(0, 0, 0, 0);
     row_->addWidget(SteadyLine(status_, "TriggerStatus"), 1);
+    // What the window puts beside the line wraps where the row is narrow.
+    beside_ = new FlowLayout;
+    row_->addLayout(beside_);
     clock_ = new QTimer(this);
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this, [this] { showState(); });
@@ -26,7 +30,7 @@ StatusRow::StatusRow(const Bench& bench, QWidget* parent)
 
 void StatusRow::addBeside(QWidget* widget)
 {
-    row_->addWidget(widget);
+    beside_->addWidget(widget);
 }
 
 void StatusRow::show(Changes c)

@@ -13,6 +13,8 @@ class QTimer;
 
 namespace analysis {
 
+class FlowLayout;
+
 // The line over the trace: what the trigger is doing ("Waiting for trigger
 // (12 s)", counting on while no frame comes), how many frames the mean holds,
 // and while the scope records, "REC 12". What the window says on it (a file
@@ -34,6 +36,7 @@ private:
 
     const Bench& bench_;
     QHBoxLayout* row_ = nullptr;
+    FlowLayout* beside_ = nullptr;
     QLabel* status_ = nullptr;
     QTimer* clock_ = nullptr;
     QString recordingNote_;

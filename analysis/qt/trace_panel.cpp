@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace analysis {
@@ -63,12 +64,14 @@ TracePanel::TracePanel(const Bench& bench, QWidget* parent)
     : QWidget(parent),
       bench_(bench)
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* traceColumn = new QVBoxLayout;
+    sides_ = new QHBoxLayout(this);
+    sides_->setContentsMargins(0, 0, 0, 0);
+    sides_->setSpacing(kGap); // the style's own is -1 to ask for: the least heights reckon with this one
+    auto* traceColumn = traceColumn_ = new QVBoxLayout;
+    traceColumn->setSpacing(kGap);
     trace_ = new TraceView;
     trace_->setObjectName(QStringLiteral("Trace"));
-    trace_->setMinimumSize(380, 240);
+    trace_->setMinimumSize(kLeastTraceWidth, kLeastTraceHeight);
     trace_->setFullRange(0, values::kSamples - 1, 0, 255);
     trace_->showAll();
     trace_->setToolTip(tr("Wheel: zoom. Drag: zoom into a rectangle. Right drag: pan. Double-click: all.\n"
@@ -86,19 +89,80 @@ TracePanel::TracePanel(const Bench& bench, QWidget* parent)
     SteadyLabel* cursorLine = SteadyLine(cursorText_, "CursorText");
     cursorLine->wrapLines();
     traceColumn->addWidget(cursorLine);
-    row->addLayout(traceColumn, 1);
-    row->addLayout(buildTable());
+    sides_->addLayout(traceColumn, 1);
+    sides_->addLayout(tableColumn_ = buildTable());
+    for (int i = 0; i < tableColumn_->count(); ++i)
+        tableParts_.push_back(tableColumn_->itemAt(i)->widget());
     buildOverlayItems();
     connect(trace_, &TraceView::cursorsMoved, this, [this] { showCursors(); });
 }
 
-QLayout* TracePanel::buildTable()
+// The table and the line under it, as narrow as they can be (wherever they stand now).
+int TracePanel::tableWidth() const
+{
+    int width = 0;
+    for (const QWidget* part : tableParts_)
+        width = std::max(width, part->minimumSizeHint().expandedTo(part->minimumSize()).width());
+    return width;
+}
+
+bool TracePanel::besideFits(int width) const
+{
+    return width >= kLeastTraceWidth + sides_->spacing() + tableWidth();
+}
+
+// The table and the line under it, as low as they can be one over the other.
+int TracePanel::tableHeight() const
+{
+    int height = 0;
+    for (const QWidget* part : tableParts_)
+        height += part->minimumSizeHint().expandedTo(part->minimumSize()).height() + traceColumn_->spacing();
+    return height - traceColumn_->spacing();
+}
+
+int TracePanel::leastHeightAt(int width) const
+{
+    const int now = QWidget::minimumSizeHint().height();
+    if (besideFits(width) == tableBeside_)
+        return now;
+    const int under = tableHeight() + traceColumn_->spacing();
+    return tableBeside_ ? now + under : std::max(now - under, tableHeight());
+}
+
+// As narrow as the trace can be: the table goes under it where the two do not
+// stand side by side.
+QSize TracePanel::minimumSizeHint() const
+{
+    return {std::max(kLeastTraceWidth, tableWidth()), QWidget::minimumSizeHint().height()};
+}
+
+// Beside or under from the width alone, and only when that changes: what a
+// frame says never lays the panel out again. Under it, the table is in the
+// trace's own column: a column in a column was as low as it would like to be
+// at the least, and the two were squeezed over each other.
+void TracePanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (const bool beside = besideFits(width()); beside != tableBeside_) {
+        tableBeside_ = beside;
+        for (QWidget* part : tableParts_) {
+            (beside ? traceColumn_ : tableColumn_)->removeWidget(part);
+            (beside ? tableColumn_ : traceColumn_)->addWidget(part, part == tableParts_.front() ? 1 : 0);
+        }
+        updateGeometry();
+    }
+}
+
+QVBoxLayout* TracePanel::buildTable()
 {
     table_ = new QTableWidget(10, 2);
     table_->setObjectName(QStringLiteral("Measurements"));
     table_->setHorizontalHeaderLabels({tr("value"), tr("unit")});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setStretchLastSection(true);
+    // Two rows of it at the least, under its header.
+    table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
+                             2 * table_->verticalHeader()->defaultSectionSize() + 2 * table_->frameWidth());
     // A fixed width for the values: sizing the column to its contents measured
     // every cell again on each frame.
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
@@ -114,6 +178,7 @@ QLayout* TracePanel::buildTable()
     statistics_ = new StatisticsPanel(bench_);
     tabs->addTab(statistics_, tr("Statistics"));
     auto* tableColumn = new QVBoxLayout;
+    tableColumn->setSpacing(kGap);
     tableColumn->addWidget(tabs, 1);
     // In a unit of many characters the line is longer than the table is wide.
     SteadyLabel* difference = SteadyLine(differenceText_, "ReferenceDifference", 300);

@@ -7,9 +7,13 @@
 
 #include <QWidget>
 
+#include <vector>
+
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace analysis {
 
@@ -34,13 +38,30 @@ public:
     DensityItem* densityItem() const { return density_; }
     StatisticsPanel* statisticsPanel() const { return statistics_; }
     QString differenceText() const;
+    // As low as it can be at that width: the table beside the trace where
+    // both fit side by side, else under it.
+    int leastHeightAt(int width) const;
+    QSize minimumSizeHint() const override;
 
 signals:
     // The trigger's level dragged to, in whole counts within the board's.
     void levelDragged(int counts);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    QLayout* buildTable();
+    // High enough for "value (counts)" along its value axis, in either
+    // language; low enough for the window to fit a screen of 540 pixels
+    // (1080 at twice the scale) where the table stands beside it.
+    static constexpr int kLeastTraceHeight = 160;
+    static constexpr int kLeastTraceWidth = 380;
+    static constexpr int kGap = 6;
+
+    bool besideFits(int width) const;
+    int tableWidth() const;
+    int tableHeight() const;
+    QVBoxLayout* buildTable();
     void buildOverlayItems();
     void labelAxes();
     void drawTrace();
@@ -49,6 +70,11 @@ private:
     void drawViews();
 
     const Bench& bench_;
+    QHBoxLayout* sides_ = nullptr;
+    QVBoxLayout* traceColumn_ = nullptr;
+    QVBoxLayout* tableColumn_ = nullptr;
+    std::vector<QWidget*> tableParts_; // the table and its line: under the trace, or beside it
+    bool tableBeside_ = true;
     TraceView* trace_ = nullptr;
     TriggerMarkers* markers_ = nullptr;
     QLabel* cursorText_ = nullptr;

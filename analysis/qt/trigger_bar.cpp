@@ -50,22 +50,14 @@ TriggerBar::TriggerBar(Bench& bench, QWidget* parent)
     rate_->setToolTip(tr("The board's sample rate: times and frequencies in seconds and Hz instead of samples"));
     auto* row = new FlowLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* arm = Button(tr("Arm"), "ArmSingle",
-                       tr("Single: wait for the next frame that crosses the level (starts \"Auto\" if it is not "
-                          "running)"));
     for (auto [label, widget] : {std::pair<QString, QWidget*>{tr("Trigger"), mode_},
                                  {tr("Edge"), edge_},
                                  {tr("Level"), level_},
                                  {tr("Position"), position_},
-                                 {QString(), arm},
                                  {tr("Sample rate"), rate_}})
-        row->addWidget(label.isEmpty() ? widget : Labelled(label, widget));
+        row->addWidget(Labelled(label, widget));
     for (QWidget* button : buildAutosetButtons())
         row->addWidget(button);
-    connect(arm, &QPushButton::clicked, this, [this] {
-        bench_.armSingle();
-        emit armed();
-    });
     connectControls();
 }
 

@@ -20,8 +20,8 @@ namespace analysis {
 class LevelBox;
 
 // The trigger's row: its mode, edge, level (in the calibration's unit) and
-// position, "Arm", the board's sample rate, "Level to 50 %" and "Autoset"
-// (F9; "Undo autoset", Ctrl+Z, in its menu). It shows what the bench has and
+// position, the board's sample rate, "Level to 50 %" and "Autoset" (F9;
+// "Undo autoset", Ctrl+Z, in its menu). It shows what the bench has and
 // sends each change a person makes to it as the whole trigger.
 class TriggerBar : public QWidget {
     Q_OBJECT
@@ -33,8 +33,6 @@ public:
     void change(const std::function<void(TriggerSettings&)>& field);
 
 signals:
-    // "Arm" pressed: Single waits for its crossing, and "Auto" should run.
-    void armed();
     // An autoset (however asked for) zoomed to samples [from, to]; its undo
     // put back the zoom before it.
     void autosetZoomed(double from, double to);

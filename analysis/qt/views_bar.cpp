@@ -4,6 +4,7 @@
 #include "analysis/qt/views_bar.h"
 
 #include "analysis/qt/controls.h"
+#include "analysis/qt/flow_layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,10 +53,9 @@ ViewsBar::ViewsBar(Bench& bench, QWidget* parent)
          {std::initializer_list<QWidget*>{Labelled(tr("Average"), average_), persistence_, clear, waterfall_},
           std::initializer_list<QWidget*>{keep, save, load, open, progress_},
           std::initializer_list<QWidget*>{buildTrendControls()}}) {
-        auto* line = new QHBoxLayout;
+        auto* line = new FlowLayout;
         for (QWidget* w : row)
             line->addWidget(w);
-        line->addStretch();
         rows->addLayout(line);
     }
     connect(average_, &QSpinBox::valueChanged, this, [this](int n) { bench_.setAverage(n); });

@@ -26,8 +26,11 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace analysis {
 
@@ -67,6 +70,14 @@ AnalysisWindow::~AnalysisWindow()
 void AnalysisWindow::placePanels()
 {
     auto* root = new QVBoxLayout(this);
+    // Narrow margins and gaps: on a low screen every row counts.
+    root->setContentsMargins(6, 6, 6, 6);
+    root->setSpacing(4);
+    // Never narrower: there the rows wrap into so many lines that the plots
+    // lose the height their titles need on a laptop's screen, and the
+    // spectrum's row (which its splitter measures unwrapped) wraps in Russian;
+    // it still stands beside the scope's 696 pixels on one of 1366.
+    root->addStrut(kLeastWidth - 12);
     runBar_ = new RunBar(bench_);
     triggerBar_ = new TriggerBar(bench_);
     viewsBar_ = new ViewsBar(bench_);
@@ -83,6 +94,9 @@ void AnalysisWindow::placePanels()
     split->addWidget(tracePanel_);
     split->addWidget(trendView_ = new TrendView(bench_));
     split->addWidget(spectrumPanel_);
+    // What the window has over their least goes to both alike.
+    for (int panel : {0, 1})
+        split->setStretchFactor(panel, 1);
     root->addWidget(split, 1);
     root->addWidget(historyBar_);
     attachPictureMenus();
@@ -90,7 +104,6 @@ void AnalysisWindow::placePanels()
 
 void AnalysisWindow::wirePanels()
 {
-    connect(triggerBar_, &TriggerBar::armed, this, &AnalysisWindow::startAutoRequested);
     connect(runBar_, &RunBar::armed, this, &AnalysisWindow::startAutoRequested);
     connect(tracePanel_, &TracePanel::levelDragged, triggerBar_,
             [this](int counts) { triggerBar_->change([counts](TriggerSettings& t) { t.level = counts; }); });
@@ -147,6 +160,65 @@ void AnalysisWindow::saveSettings() const
     WriteBenchSettings(bench_.settings(), file);
 }
 
+int AnalysisWindow::leastHeightAt(int width) const
+{
+    // The splitter is as low as its panels together: the trace's at this width
+    // in place of the one it has at the window's own.
+    const QMargins m = layout()->contentsMargins();
+    return layout()->totalMinimumHeightForWidth(width) - tracePanel_->minimumSizeHint().height() +
+        tracePanel_->leastHeightAt(width - m.left() - m.right());
+}
+
+QSize AnalysisWindow::leastSize() const
+{
+    const int width = minimumSizeHint().width();
+    return {width, leastHeightAt(width)};
+}
+
+// The rows that wrap are higher the narrower the window is: its least height
+// is theirs at the width it has, so that none is laid over another.
+void AnalysisWindow::keepRowsWhole()
+{
+    if (const int least = layout()->totalMinimumHeightForWidth(width()); least != minimumHeight())
+        setMinimumHeight(least);
+}
+
+bool AnalysisWindow::event(QEvent* event)
+{
+    const bool taken = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        keepRowsWhole(); // laid out again: a row may have another height
+    return taken;
+}
+
+void AnalysisWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    keepRowsWhole();
+}
+
+// As narrow as it goes, unless it is then too high for the lowest screen:
+// then as narrow as it can be and still fit that one, or as low as it gets.
+Size AnalysisWindow::leastFrame(std::span<const Rect> screens, const Margins& margins) const
+{
+    const auto lowest = std::min_element(screens.begin(), screens.end(),
+                                         [](const Rect& a, const Rect& b) { return a.height < b.height; });
+    const auto widest = std::max_element(screens.begin(), screens.end(),
+                                         [](const Rect& a, const Rect& b) { return a.width < b.width; });
+    const int room = lowest->height - margins.top - margins.bottom;
+    Size best{};
+    for (int width = minimumSizeHint().width();
+         width <= std::max(widest->width - margins.left - margins.right, minimumSizeHint().width());
+         width += kWidthStep) {
+        const Size least{width, leastHeightAt(width)};
+        if (best.width == 0 || least.height < best.height)
+            best = least;
+        if (least.height <= room)
+            break;
+    }
+    return Framed(best, margins);
+}
+
 void AnalysisWindow::placeBeside(const ScopeLayout& scope, std::span<const Rect> screens, const Margins& unframed)
 {
     if (screens.empty())
@@ -156,10 +228,9 @@ void AnalysisWindow::placeBeside(const ScopeLayout& scope, std::span<const Rect>
     const auto rect = [](const QRect& r) { return Rect{r.x(), r.y(), r.width(), r.height()}; };
     const Margins margins =
         frameGeometry() == geometry() ? unframed : MarginsBetween(rect(frameGeometry()), rect(geometry()));
-    const QSize least = minimumSizeHint().expandedTo(minimumSize());
-    const Size leastFrame = Framed(Size{least.width(), least.height()}, margins);
-    const Rect place = remembered_ ? KeptPlace(*remembered_, scope, leastFrame, screens)
-                                   : FirstPlace(scope, Framed(Size{width(), height()}, margins), leastFrame, screens);
+    const Size least = leastFrame(screens, margins);
+    const Rect place = remembered_ ? KeptPlace(*remembered_, scope, least, screens)
+                                   : FirstPlace(scope, Framed(Size{width(), height()}, margins), least, screens);
     // Its own area inside that frame: moved by the frame's corner before the
     // window manager had framed it, its own area went there, and its title
     // bar off the top of the screen.

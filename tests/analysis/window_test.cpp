@@ -946,7 +946,7 @@ TEST(AnalysisPlacement, BesideTheScopeFirstThenWhereItWasLeft)
     QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
     const std::vector<Rect> screens = {{0, 0, 1920, 1080}};
     const Rect scope{100, 100, 700, 500};
-    const QSize least = AnalysisWindow().minimumSizeHint(), wanted = QSize(900, 640).expandedTo(least);
+    const QSize least = AnalysisWindow().leastSize(), wanted = QSize(900, 640).expandedTo(least);
     const Margins none, titled{1, 20, 1, 5};
     const QSize titles(2, 25);
     const struct {

@@ -12,18 +12,21 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QChartView>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Beside the scope's window (about 570 px) on a 1366 px screen.
-constexpr int kLeastWidth = 780;
+// Beside the scope's window (696 px) on a 1366 px screen.
+constexpr int kLeastWidth = 660;
 
 // Each language the program speaks; a test that installs one leaves English behind.
 struct Language {
@@ -45,6 +48,8 @@ constexpr const char* kControls[] = {
     "HistorySlider", "HistorySize",   "ExportFrame",    "ExportHistory",    "OnFailure",
 };
 constexpr const char* kLines[] = {"TriggerStatus", "Peaks", "HistoryText", "CursorText"};
+// The plots and the table, each clear of the rest.
+constexpr const char* kPanes[] = {"Trace", "Measurements", "Spectrum"};
 
 // A label's text within its box, wrapped where it wraps.
 bool Whole(const QLabel* line)
@@ -55,10 +60,51 @@ bool Whole(const QLabel* line)
     return needs.width() <= room.width() && needs.height() <= room.height();
 }
 
+// An axis's title as its chart draws it: the text (cut short, it ends in
+// "...") and where it stands in the window.
+struct DrawnTitle {
+    QString text;
+    QRect place;
+};
+DrawnTitle TitleOf(const QChartView* view, const QAbstractAxis* axis)
+{
+    const QString title = QTextDocumentFragment::fromHtml(axis->titleText()).toPlainText();
+    for (QGraphicsItem* item : view->scene()->items())
+        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+            text && !title.isEmpty() && text->isVisible() && text->toPlainText().startsWith(title.left(3))) {
+            const QRect inView = view->mapFromScene(text->sceneBoundingRect()).boundingRect();
+            return {text->toPlainText(), QRect(view->mapTo(view->window(), inView.topLeft()), inView.size())};
+        }
+    return {};
+}
+
+// The plots' axis titles whole, within their plots, and the time axis's clear
+// of the cursors' line under it (laid over it, where the window was laid out
+// lower than its rows that wrap needed).
+void ExpectTitlesWhole(const analysis::AnalysisWindow& window)
+{
+    const auto* trace = window.traceView();
+    const auto* spectrum = window.findChild<QChartView*>(QStringLiteral("Spectrum"));
+    const auto* cursors = window.findChild<QLabel*>(QStringLiteral("CursorText"));
+    const QRect cursorLine(cursors->mapTo(&window, QPoint()), cursors->size());
+    for (const auto& [view, axis] : {std::pair<const QChartView*, const QAbstractAxis*>{trace, trace->xAxis()},
+                                     {trace, trace->yAxis()},
+                                     {spectrum, spectrum->chart()->axes(Qt::Vertical).front()}}) {
+        const DrawnTitle title = TitleOf(view, axis);
+        const QString whole = QTextDocumentFragment::fromHtml(axis->titleText()).toPlainText();
+        EXPECT_EQ(title.text, whole) << "cut short; the plot " << view->height() << " high, the window "
+                                     << window.width() << "x" << window.height();
+        EXPECT_TRUE(QRect(view->mapTo(&window, QPoint()), view->size()).contains(title.place)) << whole.toStdString();
+        EXPECT_FALSE(title.place.intersects(cursorLine)) << whole.toStdString() << " under the cursors' line";
+    }
+}
+
 // From the window's least width to a wide screen, in each language: nothing
 // lies under anything else, nothing is outside the window or narrower than it
-// asks, every line's text is whole, and the slider is long enough to pick a
-// frame with. The least width lets the window stand beside the scope's.
+// asks, every line's text is whole, the plots' axis titles are whole and clear
+// of the lines (the spectrum's linear one the longest), and the slider is long
+// enough to pick a frame with. The least width lets the window stand beside
+// the scope's.
 TEST(AnalysisLayout, EveryControlFitsAtEveryWidthInEveryLanguage)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
@@ -68,6 +114,7 @@ TEST(AnalysisLayout, EveryControlFitsAtEveryWidthInEveryLanguage)
         app::InstallTranslation(language.locale);
         analysis::AnalysisWindow window;
         window.setTriggerSettings({analysis::TriggerMode::Off});
+        window.setSpectrumSettings({analysis::WindowFunction::Hann, false, true});
         window.findChild<QSpinBox*>(QStringLiteral("HistorySize"))->setValue(100000);
         // The longest the line says: a number of many digits, looking back at a frame out of step.
         for (long n = 1; n <= 3; ++n)
@@ -76,9 +123,11 @@ TEST(AnalysisLayout, EveryControlFitsAtEveryWidthInEveryLanguage)
         window.show();
         const int least = window.minimumSizeHint().width();
         EXPECT_LE(least, kLeastWidth);
-        for (const int width : {least, least + 37, 1024, 1280, 1920}) {
-            SCOPED_TRACE(width);
-            window.resize(width, 800);
+        // 800 high, and as low as it goes at that width (1 asks for less than that).
+        for (const auto& [width, height] : std::initializer_list<std::pair<int, int>>{
+                 {least, 800}, {least, 1}, {least + 37, 800}, {1024, 800}, {1024, 1}, {1280, 800}, {1920, 800}}) {
+            SCOPED_TRACE(testing::Message() << width << "x" << height);
+            window.resize(width, height);
             // Rows that wrap ask for their heights in turn: a round of events each.
             for (int round = 0; round < 5; ++round)
                 QApplication::processEvents();
@@ -90,6 +139,12 @@ TEST(AnalysisLayout, EveryControlFitsAtEveryWidthInEveryLanguage)
                 ASSERT_NE(control, nullptr) << name;
                 EXPECT_GE(control->width(), control->sizeHint().width()) << name;
                 all.push_back(control);
+            }
+            for (const char* name : kPanes) {
+                auto* pane = window.findChild<QWidget*>(QLatin1String(name));
+                ASSERT_NE(pane, nullptr) << name;
+                EXPECT_GE(pane->height(), pane->minimumHeight()) << name;
+                all.push_back(pane);
             }
             for (const char* name : kLines) {
                 auto* line = window.findChild<QLabel*>(QLatin1String(name));
@@ -105,6 +160,7 @@ TEST(AnalysisLayout, EveryControlFitsAtEveryWidthInEveryLanguage)
             }
             EXPECT_GE(window.findChild<QSlider*>(QStringLiteral("HistorySlider"))->width(), window.width() / 3)
                 << "a slider long enough to pick a frame with";
+            ExpectTitlesWhole(window);
         }
         window.close();
     }

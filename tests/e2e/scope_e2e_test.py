@@ -367,8 +367,9 @@ class ScopeEndToEnd(unittest.TestCase):
         self.assertTrue(sd.wait_for(lambda: len(self.received()) >= 2 + 1024, 5))
         time.sleep(0.5)
         analysis = self.display.windows("Korvane Scope \u2013 Analysis")[0]
-        # A click into it gives it the keyboard (no window manager to do that), then Ctrl+C as typed.
-        self.display.run("xdotool", "mousemove", "--window", analysis, "400", "150", "click", "1")
+        # A click into its trace (under the rows of controls) gives it the keyboard (no window manager to do
+        # that), then Ctrl+C as typed.
+        self.display.run("xdotool", "mousemove", "--window", analysis, "400", "280", "click", "1")
         time.sleep(0.3)
         self.display.run("xdotool", "key", "ctrl+c")
         time.sleep(0.3)

@@ -38,7 +38,12 @@ Bench::Batch::~Batch()
 void Bench::changed(Changes changes)
 {
     pending_ |= changes;
-    if (held_ > 0 || pending_.none())
+    if (held_ > 0)
+        return;
+    // Once a change, however many of the check's terms it set.
+    if (std::exchange(recheck_, false))
+        pending_ |= followCheck();
+    if (pending_.none())
         return;
     const Changes told = std::exchange(pending_, {});
     // A listener may stop listening when told: the others are told all the same.
@@ -64,12 +69,14 @@ BenchSettings Bench::settings() const
 void Bench::setTrigger(const TriggerSettings& trigger)
 {
     viewer_.setTriggerSettings(trigger);
+    recheck_ = true;
     changed(Changes::kTrigger | Changes::kTriggerState);
 }
 
 void Bench::armSingle()
 {
     viewer_.armSingle();
+    recheck_ = true;
     changed(Changes::kTrigger | Changes::kTriggerState);
 }
 
@@ -87,6 +94,7 @@ void Bench::setSpectrum(const SpectrumSettings& spectrum)
 void Bench::setCalibration(const Calibration& calibration)
 {
     viewer_.setCalibration(calibration);
+    recheck_ = true;
     refillWaterfall();
     changed(Changes::kCalibration | Changes::kWaterfall);
 }
@@ -94,12 +102,14 @@ void Bench::setCalibration(const Calibration& calibration)
 void Bench::setRate(double hz)
 {
     viewer_.setSampleRate(hz);
+    recheck_ = true;
     changed(Changes::kRate);
 }
 
 void Bench::setHistorySize(int frames)
 {
     const bool moved = viewer_.setCapacity(static_cast<std::size_t>(std::max(frames, kFewestHistory)));
+    verdicts_.fit(viewer_.history().size());
     changed(Changes::kHistory | (moved ? shownChanged() : Changes{}));
 }
 
@@ -149,6 +159,7 @@ void Bench::setReference(std::optional<Reference> reference)
         overlays_.keepReference(std::move(*reference));
     else
         overlays_.dropReference();
+    recheck_ = true;
     changed(Changes::kReference);
 }
 
@@ -163,8 +174,12 @@ void Bench::applySetup(const Setup& setup, std::optional<Reference> named)
     const Batch whole(*this);
     applyAllButTheReference(setup);
     // Kept as the setup gave them, so that saving it again loses none of it.
-    limits_ = setup.limits;
-    mask_ = setup.mask;
+    if (setup.limits != limits_ || setup.mask != mask_) {
+        limits_ = setup.limits;
+        mask_ = setup.mask;
+        recheck_ = true;
+        changed(Changes::kVerdict);
+    }
     if (setup.reference.empty())
         setReference(std::nullopt);
     else if (named)
@@ -211,6 +226,8 @@ Viewer::Taken Bench::take(const values::Frame& frame)
     const bool sameSpectrum = taken.shown && !viewer_.averaged();
     overlays_.taken(frame.samples, sameSpectrum ? &viewer_.spectrum() : nullptr, viewer_.spectrumSettings());
     Changes changes = Changes::kHistory | Changes::kTriggerState | Changes::kWaterfallRow;
+    if (verdicts_.taken(frame, viewer_, taken.shown && !viewer_.averaged()))
+        changes |= Changes::kVerdict;
     if (taken.shown) {
         overlays_.shown(viewer_.drawn());
         changes |= Changes::kShown | (overlays_.persistenceOn() ? Changes::kPersistence : Changes{});
@@ -253,6 +270,7 @@ bool Bench::stepped(bool taken)
 void Bench::clearHistory()
 {
     viewer_.clearHistory();
+    verdicts_.clear();
     overlays_.clearWaterfall();
     changed(Changes::kHistory);
 }
@@ -260,6 +278,7 @@ void Bench::clearHistory()
 void Bench::keep(const values::Frame& frame)
 {
     viewer_.keep(frame);
+    verdicts_.keptUnjudged(viewer_.history().size());
     changed(Changes::kHistory);
 }
 
@@ -267,12 +286,13 @@ void Bench::historyRead()
 {
     refillWaterfall();
     refillPersistence();
-    changed(Changes::kWaterfall | Changes::kPersistence | Changes::kHistory);
+    changed(Changes::kWaterfall | Changes::kPersistence | Changes::kHistory | judgedWhole());
 }
 
 void Bench::restart()
 {
     viewer_.restart();
+    verdicts_.clear();
     overlays_.clearPersistence();
     changed(Changes::kHistory | Changes::kTriggerState | Changes::kPersistence | shownChanged());
 }
@@ -280,7 +300,9 @@ void Bench::restart()
 void Bench::retake(const values::Frame& frame)
 {
     Changes changes = Changes::kHistory | Changes::kTriggerState;
-    if (viewer_.take(frame).shown) {
+    const bool shown = viewer_.take(frame).shown;
+    verdicts_.keptUnjudged(viewer_.history().size());
+    if (shown) {
         overlays_.shown(viewer_.drawn());
         changes |= Changes::kShown | Changes::kPersistence;
     }
@@ -290,7 +312,7 @@ void Bench::retake(const values::Frame& frame)
 void Bench::retaken()
 {
     refillWaterfall();
-    changed(Changes::kWaterfall);
+    changed(Changes::kWaterfall | judgedWhole());
 }
 
 // Whatever frame is shown now, against the reference.

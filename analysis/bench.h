@@ -5,6 +5,7 @@
 
 #include "analysis/overlays.h"
 #include "analysis/setup.h"
+#include "analysis/verdicts.h"
 #include "analysis/viewer.h"
 
 #include <cstdint>
@@ -32,6 +33,10 @@ public:
     static const Changes kWaterfall; // the waterfall made again, or its colours' scale
     static const Changes kWaterfallShown;
     static const Changes kSource;
+    // A frame taken judged (lastVerdict() its verdict); or the limits, the
+    // mask, their counts or the frames' marks otherwise changed (lastVerdict()
+    // then none until the next frame taken).
+    static const Changes kVerdict;
     static const Changes kEverything;
 
     constexpr Changes() = default;
@@ -68,7 +73,8 @@ inline constexpr Changes Changes::kWaterfallRow{1u << 10};
 inline constexpr Changes Changes::kWaterfall{1u << 11};
 inline constexpr Changes Changes::kWaterfallShown{1u << 12};
 inline constexpr Changes Changes::kSource{1u << 13};
-inline constexpr Changes Changes::kEverything{(1u << 14) - 1};
+inline constexpr Changes Changes::kVerdict{1u << 15};
+inline constexpr Changes Changes::kEverything{(1u << 17) - 1};
 
 // Whoever shows a bench, or acts on what it does: told once a change, after it.
 class BenchListener {
@@ -104,6 +110,24 @@ public:
     const Viewer& viewer() const { return viewer_; }
     const Overlays& overlays() const { return overlays_; }
     bool waterfallShown() const { return waterfallShown_; }
+    // The limits and the mask in force, with the rate, calibration and
+    // reference they read in; its counts are of the frames judged since
+    // they were reset or the check changed (the frames kept then judged
+    // again). Nothing is judged while no limit is set and the mask holds
+    // frames to no reference.
+    const LimitCheck& limitCheck() const { return verdicts_.check(); }
+    // The newest frame taken's verdict, judged as it came (a frame of the
+    // mean's, not the mean); none before one, while nothing is judged, and
+    // after the check changed or its counts were reset, until the next frame.
+    const std::optional<Verdict>& lastVerdict() const { return verdicts_.last(); }
+    // The frame shown's verdict by the check in force (the newest frame's
+    // while a mean is shown); none without a frame or while nothing is judged.
+    std::optional<Verdict> shownVerdict() const;
+    // The history's failing frames (0 the oldest), and the nearest failing
+    // one before and after the frame shown (where the history is at).
+    std::vector<std::size_t> failingFrames() const { return verdicts_.failing(); }
+    std::optional<std::size_t> previousFailure() const;
+    std::optional<std::size_t> nextFailure() const;
     // The trigger, calibration, spectrum, rate, mean and reference in force, as a setup file holds them.
     Setup setup() const;
     // The same with what the settings file keeps beside it.
@@ -124,8 +148,16 @@ public:
     void setPersistence(bool on);
     void clearPersistence();
     void setWaterfallShown(bool on);
+    // What frames are judged by, each change judging the frames kept again.
+    void setLimits(const Limits& limits);
+    void setMask(const MaskSettings& mask);
+    void resetLimitCounts();
     // The frame shown, as it is drawn, becomes the reference; nothing without a frame.
     void keepReference();
+    // The mean shown, as it is drawn, becomes the reference the mask holds
+    // frames to; nothing while no mean is shown (averaging off, or a frame
+    // picked from the history).
+    bool maskFromMean();
     // A reference read from a file or handed over whole; none: no reference.
     void setReference(std::optional<Reference> reference);
     // The reference was saved to `path`: the file a setup names.
@@ -146,6 +178,9 @@ public:
     bool showNewest();
     bool showOlder();
     bool showNewer();
+    // The previousFailure() or nextFailure() shown; false when there is none.
+    bool showPreviousFailure();
+    bool showNextFailure();
 
     // A recording opened: the history emptied, its frames kept as they are
     // read (nothing shown until show()), and once all are in the views made
@@ -167,13 +202,18 @@ private:
     bool stepped(bool taken);
     void refillWaterfall();
     void refillPersistence();
+    Changes followCheck();
+    Changes judgedWhole();
 
     Viewer viewer_;
     Overlays overlays_;
     bool waterfallShown_ = false;
-    // A setup's limits and mask, as it gave them: the bench checks no frame against them yet.
+    // A setup's limits and mask, as it gave them; the check reads them with
+    // the rate, calibration and reference in force once the change is told.
     Limits limits_{};
     MaskSettings mask_{};
+    Verdicts verdicts_;
+    bool recheck_ = false; // the limits, mask, rate, calibration, reference or trigger set since the check was made
     std::vector<BenchListener*> listeners_;
     int held_ = 0; // batches
     Changes pending_;

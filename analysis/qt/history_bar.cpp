@@ -8,20 +8,74 @@
 
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace analysis {
 
+MarkedSlider::MarkedSlider()
+    : QSlider(Qt::Horizontal)
+{
+}
+
+void MarkedSlider::setMarks(std::vector<std::size_t> marks)
+{
+    marks_ = std::move(marks);
+    place();
+}
+
+void MarkedSlider::resizeEvent(QResizeEvent* event)
+{
+    QSlider::resizeEvent(event);
+    place();
+}
+
+void MarkedSlider::paintEvent(QPaintEvent* event)
+{
+    QSlider::paintEvent(event);
+    if (ticks_.empty())
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(0xd0, 0x20, 0x20), 2));
+    const int bottom = height() - 1, top = height() - std::max(4, height() / 3);
+    for (int x : ticks_)
+        painter.drawLine(x, top, x, bottom);
+}
+
+// Where the handle's middle is at each frame marked, a tick a pixel column;
+// painted again only when a tick moves.
+void MarkedSlider::place()
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const int span = std::max(0, groove.width() - handle.width());
+    std::vector<int> ticks;
+    for (std::size_t frame : marks_) {
+        const int value = static_cast<int>(std::min<std::size_t>(frame, static_cast<std::size_t>(maximum())));
+        const int x = groove.x() + handle.width() / 2 +
+            QStyle::sliderPositionFromValue(minimum(), maximum(), value, span, option.upsideDown);
+        if (ticks.empty() || ticks.back() != x)
+            ticks.push_back(x);
+    }
+    if (ticks != ticks_) {
+        ticks_ = std::move(ticks);
+        update();
+    }
+}
+
 HistoryBar::HistoryBar(Bench& bench, QWidget* parent)
     : QWidget(parent),
       bench_(bench)
 {
-    slider_ = new QSlider(Qt::Horizontal);
+    slider_ = new MarkedSlider;
     slider_->setObjectName(QStringLiteral("HistorySlider"));
     slider_->setRange(0, 0);
     slider_->setToolTip(tr("The last frames: Left and Right (or Page Up and Page Down) step, End follows the newest"));
@@ -32,9 +86,13 @@ HistoryBar::HistoryBar(Bench& bench, QWidget* parent)
     kept_->setSuffix(tr(" frames"));
     auto* exportShown = Button(tr("Export frame\u2026"), "ExportFrame");
     auto* exportAll = Button(tr("Export history\u2026"), "ExportHistory");
+    previousFailure_ = Button(tr("Previous failure"), "PreviousFailure", tr("The last failing frame before this one"));
+    nextFailure_ = Button(tr("Next failure"), "NextFailure", tr("The first failing frame after this one"));
+    for (QPushButton* b : {previousFailure_, nextFailure_})
+        b->setVisible(false);
     auto* row = new QHBoxLayout;
     row->addWidget(slider_, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{kept_, exportShown, exportAll})
+    for (QWidget* w : std::initializer_list<QWidget*>{previousFailure_, nextFailure_, kept_, exportShown, exportAll})
         row->addWidget(w);
     // The line has a row of its own, as wide as the window: cut short, it
     // would hide whether the frame is whole; beside the slider, at its
@@ -52,6 +110,8 @@ HistoryBar::HistoryBar(Bench& bench, QWidget* parent)
         else
             bench_.show(static_cast<std::size_t>(v));
     });
+    connect(previousFailure_, &QPushButton::clicked, this, [this] { bench_.showPreviousFailure(); });
+    connect(nextFailure_, &QPushButton::clicked, this, [this] { bench_.showNextFailure(); });
     connect(kept_, &QSpinBox::valueChanged, this, [this](int n) { bench_.setHistorySize(n); });
     connect(exportShown, &QPushButton::clicked, this, [this] { emit exportAsked(false); });
     connect(exportAll, &QPushButton::clicked, this, [this] { emit exportAsked(true); });
@@ -60,8 +120,15 @@ HistoryBar::HistoryBar(Bench& bench, QWidget* parent)
 // The slider and the line under it say where in the history the bench is.
 void HistoryBar::show(Changes c)
 {
-    if (!c.touch(Changes::kHistory | Changes::kShown | Changes::kSource))
-        return;
+    // The marks go with the frames: after the slider's range.
+    if (c.touch(Changes::kHistory | Changes::kShown | Changes::kSource))
+        showPlace();
+    if (c.touch(Changes::kHistory | Changes::kShown | Changes::kVerdict))
+        showFailures();
+}
+
+void HistoryBar::showPlace()
+{
     const Viewer& viewer = bench_.viewer();
     {
         const QSignalBlocker quiet(slider_);
@@ -72,6 +139,18 @@ void HistoryBar::show(Changes c)
     ShowValue(kept_, static_cast<int>(viewer.history().capacity()));
     const QString source = QString::fromStdString(viewer.source());
     Say(line_, source.isEmpty() ? frameLine() : tr("%1: %2").arg(source, frameLine()));
+}
+
+// Shown or hidden only when what frames are judged by changes, never with a frame.
+void HistoryBar::showFailures()
+{
+    const bool judging = bench_.limitCheck().judging();
+    if (previousFailure_->isHidden() == judging)
+        for (QPushButton* b : {previousFailure_, nextFailure_})
+            b->setVisible(judging);
+    slider_->setMarks(judging ? bench_.failingFrames() : std::vector<std::size_t>{});
+    previousFailure_->setEnabled(bench_.previousFailure().has_value());
+    nextFailure_->setEnabled(bench_.nextFailure().has_value());
 }
 
 QString HistoryBar::lineText() const

@@ -8,17 +8,34 @@
 #include "analysis/qt/steady_label.h"
 
 #include <QHBoxLayout>
+#include <QLocale>
+#include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace analysis {
 
-StatusRow::StatusRow(const Bench& bench, QWidget* parent)
+StatusRow::StatusRow(Bench& bench, QWidget* parent)
     : QWidget(parent),
       bench_(bench)
 {
-    row_ = new QHBoxLayout(this);
-    row_->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    row_ = new QHBoxLayout;
     row_->addWidget(SteadyLine(status_, "TriggerStatus"), 1);
+    column->addLayout(row_);
+    // A line of its own: beside the status line and the setup's buttons, the
+    // counts would make the window wider than it can be.
+    countsRow_ = new QWidget;
+    auto* counts = new QHBoxLayout(countsRow_);
+    counts->setContentsMargins(0, 0, 0, 0);
+    counts->addWidget(SteadyLine(counts_, "LimitCounts", 150), 1);
+    auto* reset = Button(tr("Reset counts"), "ResetLimitCounts",
+                         tr("Counts the frames judged by the limits and the mask from now on"));
+    counts->addWidget(reset);
+    countsRow_->setVisible(false);
+    column->addWidget(countsRow_);
+    connect(reset, &QPushButton::clicked, this, [this] { bench_.resetLimitCounts(); });
     clock_ = new QTimer(this);
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this, [this] { showState(); });
@@ -31,8 +48,10 @@ void StatusRow::addBeside(QWidget* widget)
 
 void StatusRow::show(Changes c)
 {
-    if (c.touch(Changes::kTrigger | Changes::kTriggerState))
+    if (c.touch(Changes::kTrigger | Changes::kTriggerState | Changes::kShown | Changes::kVerdict))
         showState();
+    if (c.touch(Changes::kVerdict))
+        showCounts();
 }
 
 void StatusRow::setRecordingNote(const QString& note)
@@ -51,16 +70,52 @@ QString StatusRow::text() const
     return status_->text();
 }
 
+QString StatusRow::countsText() const
+{
+    return countsRow_->isHidden() ? QString() : counts_->text();
+}
+
+// Shown or hidden only when what frames are judged by changes, never with a frame.
+void StatusRow::showCounts()
+{
+    const LimitCheck& check = bench_.limitCheck();
+    if (countsRow_->isHidden() == check.judging())
+        countsRow_->setVisible(check.judging());
+    QString line = tr("Limits: %1 tested, %2 failed").arg(check.tested()).arg(check.failed());
+    if (check.untested() > 0)
+        line += tr(", %1 not whole").arg(check.untested());
+    Say(counts_, line);
+}
+
+// Whether the frame shown passed, or the first limit it failed and how many more.
+QString StatusRow::verdictText() const
+{
+    const std::optional<Verdict> verdict = bench_.shownVerdict();
+    if (!verdict || !verdict->tested)
+        return {};
+    if (!verdict->failed())
+        return tr("limits passed");
+    const LimitCheck& check = bench_.limitCheck();
+    const QString first = QString::fromStdString(
+        FailureText(verdict->failures.front(), check.mask(), check.sampleRate(), check.calibration(),
+                    QLocale().decimalPoint().toStdString(), WindowTranslator()));
+    const int more = static_cast<int>(verdict->failures.size()) - 1;
+    return more > 0 ? tr("failed: %1 (and %n more)", nullptr, more).arg(first) : tr("failed: %1").arg(first);
+}
+
 void StatusRow::showState()
 {
     const Viewer& viewer = bench_.viewer();
     const TriggerStatus& status = viewer.triggerStatus();
     const QString state = QString::fromStdString(status.text(std::chrono::system_clock::now(), WindowTranslator()));
     QString line = recordingNote_.isEmpty() ? state : tr("%1   %2").arg(state, recordingNote_);
-    if (viewer.averaged()) {
-        const QString mean = tr("average of %1").arg(viewer.averager().held());
-        line = line.isEmpty() ? mean : line + QStringLiteral("; ") + mean;
-    }
+    const auto append = [&line](const QString& part) {
+        if (!part.isEmpty())
+            line = line.isEmpty() ? part : line + QStringLiteral("; ") + part;
+    };
+    if (viewer.averaged())
+        append(tr("average of %1").arg(viewer.averager().held()));
+    append(verdictText());
     Say(status_, line);
     const bool waiting = status.state() == TriggerState::Waiting;
     if (waiting != clock_->isActive())

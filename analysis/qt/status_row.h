@@ -15,26 +15,34 @@ namespace analysis {
 
 // The line over the trace: what the trigger is doing ("Waiting for trigger
 // (12 s)", counting on while no frame comes), how many frames the mean holds,
-// and while the scope records, "REC 12". What the window says on it (a file
+// whether the frame shown passed its limits (or which one it failed), and
+// while the scope records, "REC 12". What the window says on it (a file
 // being opened) stays until the trigger's state changes. The window puts its
-// setup's buttons beside it.
+// setup's buttons beside it. While frames are judged, a line under it counts
+// them, with a reset.
 class StatusRow : public QWidget {
     Q_OBJECT
 public:
-    explicit StatusRow(const Bench& bench, QWidget* parent = nullptr);
+    explicit StatusRow(Bench& bench, QWidget* parent = nullptr);
 
     void show(Changes changes);
     void setRecordingNote(const QString& note);
     void say(const QString& line);
     QString text() const;
+    // "Limits: 1234 tested, 3 failed"; empty while nothing is judged.
+    QString countsText() const;
     void addBeside(QWidget* widget);
 
 private:
     void showState();
+    void showCounts();
+    QString verdictText() const;
 
-    const Bench& bench_;
+    Bench& bench_;
     QHBoxLayout* row_ = nullptr;
     QLabel* status_ = nullptr;
+    QWidget* countsRow_ = nullptr;
+    QLabel* counts_ = nullptr;
     QTimer* clock_ = nullptr;
     QString recordingNote_;
 };

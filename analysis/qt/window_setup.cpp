@@ -3,11 +3,12 @@
 
 // The analysis window's setup: what is in force as a setup file holds it, the
 // files "Save setup…" and "Load setup…" write and read, and the calibration
-// its dialog sets.
+// its dialog sets, and the limits and mask theirs.
 
 #include "analysis/qt/axes.h"
 #include "analysis/qt/calibration_dialog.h"
 #include "analysis/qt/controls.h"
+#include "analysis/qt/limits_dialog.h"
 #include "analysis/qt/window.h"
 #include "files/export.h"
 
@@ -27,7 +28,11 @@ std::vector<QWidget*> AnalysisWindow::buildSetupButtons()
     auto* loadSetup = Button(tr("Load setup\u2026"), "LoadSetup",
                              tr("Sets the trigger, calibration, spectrum and sample rate from an INI file, whole or "
                                 "not at all"));
+    auto* limits = Button(tr("Limits\u2026"), "Limits",
+                          tr("A range for any measurement and a mask around the reference: each whole frame passes "
+                             "or fails, and the failing ones are marked in the history; a setup keeps them"));
     connect(calibration, &QPushButton::clicked, this, [this] { chooseCalibration(); });
+    connect(limits, &QPushButton::clicked, this, [this] { chooseLimits(); });
     connect(saveSetup, &QPushButton::clicked, this, [this] { saveSetupFile(); });
     connect(loadSetup, &QPushButton::clicked, this, [this] { loadSetupFile(); });
     askCalibration_ = [this](const Calibration& current) -> std::optional<Calibration> {
@@ -36,7 +41,13 @@ std::vector<QWidget*> AnalysisWindow::buildSetupButtons()
             return std::nullopt;
         return dialog.calibration();
     };
-    return {calibration, saveSetup, loadSetup};
+    askLimits_ = [this](const Bench& bench) -> std::optional<LimitsChoice> {
+        LimitsDialog dialog(bench, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.choice();
+    };
+    return {calibration, limits, saveSetup, loadSetup};
 }
 
 Setup AnalysisWindow::setup() const
@@ -69,6 +80,19 @@ void AnalysisWindow::chooseCalibration()
 {
     if (const std::optional<Calibration> chosen = askCalibration_(viewer().calibration()))
         setCalibration(*chosen);
+}
+
+// One change: the frames kept are judged once, by all of it.
+void AnalysisWindow::chooseLimits()
+{
+    const std::optional<LimitsChoice> chosen = askLimits_(bench_);
+    if (!chosen)
+        return;
+    const Bench::Batch whole(bench_);
+    if (chosen->fromMean)
+        bench_.maskFromMean();
+    bench_.setLimits(chosen->limits);
+    bench_.setMask(chosen->mask);
 }
 
 void AnalysisWindow::saveSetupFile()

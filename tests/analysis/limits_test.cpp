@@ -5,6 +5,7 @@
 // knows from their making, glitches in known frames, what a failure says, and
 // the [limits] and [mask] sections of a setup file.
 
+#include "analysis/limit_entries.h"
 #include "analysis/limit_sections.h"
 #include "analysis/limits.h"
 #include "analysis/measure.h"
@@ -216,6 +217,72 @@ TEST(LimitCheck, AFailureInWords)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(FailureText(row.failure, row.mask, 48000, volts, row.point), row.says);
+    }
+}
+
+// The dialog's entries as typed, taken as a setup file takes its lines: the
+// decimal mark given or ".", either end open, and what is wrong named on its entry.
+TEST(LimitEntries, TakenAsASetupTakesThem)
+{
+    const std::size_t frequency = IndexOf(Quantity::Frequency), duty = IndexOf(Quantity::DutyCycle);
+    const auto typed = [](std::initializer_list<std::pair<std::size_t, std::array<std::string, 2>>> ranges,
+                          std::string tolerance = "", bool inUnit = false) {
+        LimitEntries e;
+        for (const auto& [q, range] : ranges)
+            e.ranges[q] = range;
+        e.tolerance = std::move(tolerance);
+        e.inUnit = inUnit;
+        return e;
+    };
+    const struct {
+        const char* name;
+        LimitEntries entries;
+        Limits limits;
+        MaskSettings mask;
+        std::optional<std::size_t> wrong; // the entry refused
+        const char* says;
+    } rows[] = {
+        {"nothing typed", {}, {}, {}, {}, ""},
+        {"a decimal comma, spaces round it, an open end",
+         typed({{frequency, {" 995,5 ", ""}}}, "0,25", true),
+         limitsOf({{Quantity::Frequency, {995.5, std::nullopt}}}),
+         {0.25, true},
+         {},
+         ""},
+        {"a low end in words",
+         typed({{duty, {"half", "60"}}}),
+         {},
+         {},
+         2 * duty,
+         "duty cycle takes a number, not 'half'"},
+        {"a high end in words",
+         typed({{duty, {"40", "most"}}}),
+         {},
+         {},
+         2 * duty + 1,
+         "duty cycle takes a number, not 'most'"},
+        {"the ends turned round",
+         typed({{frequency, {"1005", "995"}}}),
+         {},
+         {},
+         2 * frequency + 1,
+         "frequency must have its low end at or below its high end, not '1005..995'"},
+        {"a tolerance below 0", typed({}, "-1"), {}, {}, kToleranceEntry, "tolerance must be from 0 to 1e+15, not -1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto read = ReadLimitEntries(row.entries, ",");
+        if (row.wrong) {
+            ASSERT_TRUE(std::holds_alternative<LimitEntryProblem>(read));
+            EXPECT_EQ(std::get<LimitEntryProblem>(read).entry, *row.wrong);
+            EXPECT_EQ(std::get<LimitEntryProblem>(read).text, row.says);
+            continue;
+        }
+        ASSERT_TRUE((std::holds_alternative<std::pair<Limits, MaskSettings>>(read)));
+        const auto& [limits, mask] = std::get<std::pair<Limits, MaskSettings>>(read);
+        EXPECT_EQ(limits, row.limits);
+        EXPECT_EQ(mask, row.mask);
+        EXPECT_EQ(ReadLimitEntries(LimitEntriesOf(limits, mask, ","), ","), read) << "shown and taken again";
     }
 }
 

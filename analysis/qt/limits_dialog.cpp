@@ -91,7 +91,7 @@ QWidget* LimitsDialog::buildMask(const Bench& bench, const LimitEntries& shown)
     tolerance_ = entry(shown.tolerance, QStringLiteral("MaskTolerance"), tr("Empty: no mask"));
     toleranceIn_ = new QComboBox;
     toleranceIn_->setObjectName(QStringLiteral("MaskIn"));
-    AddChoice(toleranceIn_, tr("counts"), 0);
+    AddChoice(toleranceIn_, QString::fromStdString(UnitText("counts", WindowTranslator())), 0);
     const Calibration& calibration = bench.viewer().calibration();
     if (calibration != Calibration{})
         AddChoice(toleranceIn_, QString::fromStdString(UnitText(calibration.unit, WindowTranslator())), 1);

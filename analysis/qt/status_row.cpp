@@ -25,7 +25,8 @@ StatusRow::StatusRow(Bench& bench, QWidget* parent)
     row_->addWidget(SteadyLine(status_, "TriggerStatus"), 1);
     column->addLayout(row_);
     // A line of its own: beside the status line and the setup's buttons, the
-    // counts would make the window wider than it can be.
+    // counts and what the frame shown failed would make the window wider than
+    // it can be, or be cut short.
     countsRow_ = new QWidget;
     auto* counts = new QHBoxLayout(countsRow_);
     counts->setContentsMargins(0, 0, 0, 0);
@@ -48,9 +49,9 @@ void StatusRow::addBeside(QWidget* widget)
 
 void StatusRow::show(Changes c)
 {
-    if (c.touch(Changes::kTrigger | Changes::kTriggerState | Changes::kShown | Changes::kVerdict))
+    if (c.touch(Changes::kTrigger | Changes::kTriggerState))
         showState();
-    if (c.touch(Changes::kVerdict))
+    if (c.touch(Changes::kShown | Changes::kVerdict))
         showCounts();
 }
 
@@ -84,6 +85,8 @@ void StatusRow::showCounts()
     QString line = tr("Limits: %1 tested, %2 failed").arg(check.tested()).arg(check.failed());
     if (check.untested() > 0)
         line += tr(", %1 not whole").arg(check.untested());
+    if (const QString verdict = verdictText(); !verdict.isEmpty())
+        line += QStringLiteral("; ") + verdict;
     Say(counts_, line);
 }
 
@@ -109,13 +112,10 @@ void StatusRow::showState()
     const TriggerStatus& status = viewer.triggerStatus();
     const QString state = QString::fromStdString(status.text(std::chrono::system_clock::now(), WindowTranslator()));
     QString line = recordingNote_.isEmpty() ? state : tr("%1   %2").arg(state, recordingNote_);
-    const auto append = [&line](const QString& part) {
-        if (!part.isEmpty())
-            line = line.isEmpty() ? part : line + QStringLiteral("; ") + part;
-    };
-    if (viewer.averaged())
-        append(tr("average of %1").arg(viewer.averager().held()));
-    append(verdictText());
+    if (viewer.averaged()) {
+        const QString mean = tr("average of %1").arg(viewer.averager().held());
+        line = line.isEmpty() ? mean : line + QStringLiteral("; ") + mean;
+    }
     Say(status_, line);
     const bool waiting = status.state() == TriggerState::Waiting;
     if (waiting != clock_->isActive())

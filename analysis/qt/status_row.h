@@ -15,11 +15,11 @@ namespace analysis {
 
 // The line over the trace: what the trigger is doing ("Waiting for trigger
 // (12 s)", counting on while no frame comes), how many frames the mean holds,
-// whether the frame shown passed its limits (or which one it failed), and
-// while the scope records, "REC 12". What the window says on it (a file
+// and while the scope records, "REC 12". What the window says on it (a file
 // being opened) stays until the trigger's state changes. The window puts its
 // setup's buttons beside it. While frames are judged, a line under it counts
-// them, with a reset.
+// them, with a reset, and says whether the frame shown passed its limits or
+// which one it failed.
 class StatusRow : public QWidget {
     Q_OBJECT
 public:
@@ -29,7 +29,7 @@ public:
     void setRecordingNote(const QString& note);
     void say(const QString& line);
     QString text() const;
-    // "Limits: 1234 tested, 3 failed"; empty while nothing is judged.
+    // "Limits: 1234 tested, 3 failed; limits passed"; empty while nothing is judged.
     QString countsText() const;
     void addBeside(QWidget* widget);
 

@@ -10,6 +10,7 @@
 #include "analysis/bench.h"
 #include "tests/analysis/frames.h"
 #include "tests/analysis/heard.h"
+#include "tests/analysis/limit_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -24,23 +25,6 @@ namespace {
 using namespace analysis;
 using Clock = std::chrono::system_clock;
 using C = Changes;
-
-Limits limitsOf(std::initializer_list<std::pair<Quantity, Bounds>> given)
-{
-    Limits limits{};
-    for (const auto& [q, bounds] : given)
-        limits[IndexOf(q)] = bounds;
-    return limits;
-}
-
-std::set<Quantity> failedQuantities(const Verdict& v)
-{
-    std::set<Quantity> failed;
-    for (const Failure& f : v.failures)
-        if (f.quantity)
-            failed.insert(*f.quantity);
-    return failed;
-}
 
 Reference referenceOf(const std::vector<std::int16_t>& samples)
 {
@@ -67,18 +51,18 @@ TEST(BenchLimits, HiddenWavesPassOrFailTheLimitsTheirMakingSays)
         Limits limits;
         std::set<Quantity> fails;
     } rows[] = {
-        {"1000 Hz within 995..1005 Hz", sine1k, limitsOf({{Q::Frequency, {995, 1005}}}), {}},
-        {"1200 Hz above 1005 Hz", sine1k2, limitsOf({{Q::Frequency, {995, 1005}}}), {Q::Frequency}},
-        {"1000 Hz below an open-ended 1100 Hz..", sine1k, limitsOf({{Q::Frequency, {1100, open}}}), {Q::Frequency}},
-        {"a period of 1 ms within ..1.01 ms", sine1k, limitsOf({{Q::Period, {open, 0.00101}}}), {}},
-        {"2.4 V from peak to peak, at least 2 V", sine1k, limitsOf({{Q::PeakToPeak, {2, open}}}), {}},
-        {"1.6 V from peak to peak, below 2 V", small, limitsOf({{Q::PeakToPeak, {2, open}}}), {Q::PeakToPeak}},
-        {"a mean of 0.06 V, above ..0 V", sine1k, limitsOf({{Q::Mean, {open, 0}}}), {Q::Mean}},
-        {"25 % duty cycle within 20..30 %", square, limitsOf({{Q::DutyCycle, {20, 30}}}), {}},
-        {"25 % duty cycle below 45..55 %", square, limitsOf({{Q::DutyCycle, {45, 55}}}), {Q::DutyCycle}},
+        {"1000 Hz within 995..1005 Hz", sine1k, LimitsOf({{Q::Frequency, {995, 1005}}}), {}},
+        {"1200 Hz above 1005 Hz", sine1k2, LimitsOf({{Q::Frequency, {995, 1005}}}), {Q::Frequency}},
+        {"1000 Hz below an open-ended 1100 Hz..", sine1k, LimitsOf({{Q::Frequency, {1100, open}}}), {Q::Frequency}},
+        {"a period of 1 ms within ..1.01 ms", sine1k, LimitsOf({{Q::Period, {open, 0.00101}}}), {}},
+        {"2.4 V from peak to peak, at least 2 V", sine1k, LimitsOf({{Q::PeakToPeak, {2, open}}}), {}},
+        {"1.6 V from peak to peak, below 2 V", small, LimitsOf({{Q::PeakToPeak, {2, open}}}), {Q::PeakToPeak}},
+        {"a mean of 0.06 V, above ..0 V", sine1k, LimitsOf({{Q::Mean, {open, 0}}}), {Q::Mean}},
+        {"25 % duty cycle within 20..30 %", square, LimitsOf({{Q::DutyCycle, {20, 30}}}), {}},
+        {"25 % duty cycle below 45..55 %", square, LimitsOf({{Q::DutyCycle, {45, 55}}}), {Q::DutyCycle}},
         {"two limits failed at once, one kept",
          small,
-         limitsOf({{Q::PeakToPeak, {2, open}}, {Q::Frequency, {995, 1005}}, {Q::Max, {open, 0}}}),
+         LimitsOf({{Q::PeakToPeak, {2, open}}, {Q::Frequency, {995, 1005}}, {Q::Max, {open, 0}}}),
          {Q::PeakToPeak, Q::Max}},
     };
     for (const auto& row : rows) {
@@ -93,7 +77,7 @@ TEST(BenchLimits, HiddenWavesPassOrFailTheLimitsTheirMakingSays)
         EXPECT_TRUE(heard.told[0].touch(C::kVerdict)) << "told with the frame judged";
         ASSERT_TRUE(bench.lastVerdict().has_value());
         EXPECT_TRUE(bench.lastVerdict()->tested);
-        EXPECT_EQ(failedQuantities(*bench.lastVerdict()), row.fails);
+        EXPECT_EQ(FailedQuantities(*bench.lastVerdict()), row.fails);
         EXPECT_EQ(bench.limitCheck().tested(), 1);
         EXPECT_EQ(bench.limitCheck().failed(), row.fails.empty() ? 0 : 1);
         EXPECT_EQ(bench.shownVerdict()->failures, bench.lastVerdict()->failures) << "the frame shown is that frame";
@@ -130,8 +114,8 @@ TEST(BenchLimits, ExactlyTheGlitchedFramesOfALongRunFail)
         MaskSettings mask;
     } rows[] = {
         {"the mask", {}, {5, false}},
-        {"a peak-to-peak limit", limitsOf({{Quantity::PeakToPeak, {std::nullopt, 170}}}), {}},
-        {"both", limitsOf({{Quantity::PeakToPeak, {std::nullopt, 170}}}), {5, false}},
+        {"a peak-to-peak limit", LimitsOf({{Quantity::PeakToPeak, {std::nullopt, 170}}}), {}},
+        {"both", LimitsOf({{Quantity::PeakToPeak, {std::nullopt, 170}}}), {5, false}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -197,7 +181,7 @@ TEST(BenchLimits, ExactlyTheGlitchedFramesOfALongRunFail)
 TEST(BenchLimits, FramesNotWholeAreUntestedAndTheCountsReset)
 {
     Bench bench;
-    bench.setLimits(limitsOf({{Quantity::Max, {std::nullopt, 100}}}));
+    bench.setLimits(LimitsOf({{Quantity::Max, {std::nullopt, 100}}}));
     std::vector<std::int16_t> missing = sineFrame(128, 60, 64);
     missing[10] = kMissingSample;
     take(bench, 1, sineFrame(128, 60, 64));

@@ -11,6 +11,7 @@
 #include "analysis/measure.h"
 #include "analysis/setup.h"
 #include "tests/analysis/frames.h"
+#include "tests/analysis/limit_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -25,23 +26,6 @@ namespace {
 
 using namespace analysis;
 
-Limits limitsOf(std::initializer_list<std::pair<Quantity, Bounds>> given)
-{
-    Limits limits{};
-    for (const auto& [q, bounds] : given)
-        limits[IndexOf(q)] = bounds;
-    return limits;
-}
-
-std::set<Quantity> failedQuantities(const Verdict& v)
-{
-    std::set<Quantity> failed;
-    for (const Failure& f : v.failures)
-        if (f.quantity)
-            failed.insert(*f.quantity);
-    return failed;
-}
-
 // Sines whose frequency and size are drawn from a seed, each inside or outside
 // its limit by the draw: at 64,000 samples a second a period of 64 samples is
 // 1000 Hz, and at 0.02 V a count an amplitude of A counts is 0.04 A V from
@@ -54,7 +38,7 @@ TEST(LimitCheck, HiddenWavesPassOrFailAsTheirMakingSays)
     std::uniform_real_distribution<double> near(-2, 2), far(20, 60), mean(100, 150), phase(0, 6.28);
     std::bernoulli_distribution coin(0.5);
     const Calibration volts{0.02, -2.5, "V"};
-    LimitCheck check(limitsOf({{Quantity::Frequency, {995, 1005}}, {Quantity::PeakToPeak, {2, std::nullopt}}}), {},
+    LimitCheck check(LimitsOf({{Quantity::Frequency, {995, 1005}}, {Quantity::PeakToPeak, {2, std::nullopt}}}), {},
                      64000, volts);
     for (int f = 0; f < 200; ++f) {
         const bool frequencyOff = coin(random), tooSmall = coin(random);
@@ -70,7 +54,7 @@ TEST(LimitCheck, HiddenWavesPassOrFailAsTheirMakingSays)
             expected.insert(Quantity::Frequency);
         if (tooSmall)
             expected.insert(Quantity::PeakToPeak);
-        EXPECT_EQ(failedQuantities(v), expected);
+        EXPECT_EQ(FailedQuantities(v), expected);
         EXPECT_EQ(v.failed(), !expected.empty());
         for (const Failure& failure : v.failures) {
             ASSERT_TRUE(failure.value.has_value());
@@ -170,7 +154,7 @@ TEST(LimitCheck, AToleranceHoldsToItsLastCount)
 
 TEST(LimitCheck, AFrameWithoutTheQuantityFailsItsLimit)
 {
-    LimitCheck check(limitsOf({{Quantity::Frequency, {995, 1005}}, {Quantity::Mean, {std::nullopt, 200}}}), {}, 64000,
+    LimitCheck check(LimitsOf({{Quantity::Frequency, {995, 1005}}, {Quantity::Mean, {std::nullopt, 200}}}), {}, 64000,
                      {});
     const std::vector<std::int16_t> flat(513, 90);
     const Verdict v = check.judge(Measure(flat), flat);
@@ -245,7 +229,7 @@ TEST(LimitEntries, TakenAsASetupTakesThem)
         {"nothing typed", {}, {}, {}, {}, ""},
         {"a decimal comma, spaces round it, an open end",
          typed({{frequency, {" 995,5 ", ""}}}, "0,25", true),
-         limitsOf({{Quantity::Frequency, {995.5, std::nullopt}}}),
+         LimitsOf({{Quantity::Frequency, {995.5, std::nullopt}}}),
          {0.25, true},
          {},
          ""},
@@ -305,7 +289,7 @@ TEST(SetupLimits, ReadWrittenAndReadBackTheSame)
                                                       "tolerance=0.1\n"
                                                       "tolerance-in=unit\n");
     analysis::Setup expected;
-    expected.limits = limitsOf({{Quantity::Frequency, {995, 1005}},
+    expected.limits = LimitsOf({{Quantity::Frequency, {995, 1005}},
                                 {Quantity::PeakToPeak, {2, std::nullopt}},
                                 {Quantity::DutyCycle, {std::nullopt, 60}},
                                 {Quantity::AcRms, {-1e-3, 0.5}}});

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Korvane Scope developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The limits in the analysis window: the counts under the status line, what
-// the frame shown failed on it, the failing frames marked along the history's
+// The limits in the analysis window: the counts under the status line and
+// what the frame shown failed, the failing frames marked along the history's
 // slider and stepped to, the "Limits…" dialog, and none of it laying the
 // window out again with each frame.
 
@@ -10,6 +10,7 @@
 #include "analysis/qt/limits_dialog.h"
 #include "analysis/qt/window.h"
 #include "tests/analysis/frames.h"
+#include "tests/analysis/layout_requests.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,18 +61,18 @@ TEST_F(LimitsWindowTest, CountsAndTheFailedLimitAreSaidAndTheFailuresSteppedTo)
     EXPECT_EQ(counts(), QString()) << "nothing judged: no counts";
     EXPECT_FALSE(child<QPushButton>("NextFailure")->isVisibleTo(&window));
     window.applySetup(watched);
-    EXPECT_EQ(counts(), QLatin1String("Limits: 1 tested, 0 failed")) << "the frames kept judged";
+    EXPECT_EQ(counts(), QLatin1String("Limits: 1 tested, 0 failed; limits passed")) << "the frames kept judged";
     for (const auto* frame : {&kAbove, &kWithin, &kWithin, &kAbove, &kWithin})
         feed(*frame);
     feed(kWithin, 3); // out of step: not whole
-    EXPECT_EQ(counts(), QLatin1String("Limits: 6 tested, 2 failed, 1 not whole"));
-    EXPECT_FALSE(window.statusText().contains(QLatin1String("failed"))) << window.statusText().toStdString();
+    EXPECT_EQ(counts(), QLatin1String("Limits: 6 tested, 2 failed, 1 not whole")) << "the newest is not whole";
 
     ASSERT_TRUE(child<QPushButton>("PreviousFailure")->isEnabled());
     child<QPushButton>("PreviousFailure")->click();
     EXPECT_EQ(window.viewer().shownNumber(), 5);
-    EXPECT_TRUE(window.statusText().endsWith(QLatin1String("failed: frequency 1200.00 Hz is above 1005 Hz")))
-        << window.statusText().toStdString();
+    EXPECT_EQ(counts(),
+              QLatin1String("Limits: 6 tested, 2 failed, 1 not whole; failed: frequency 1200.00 Hz is above "
+                            "1005 Hz"));
     EXPECT_FALSE(child<QPushButton>("NextFailure")->isEnabled()) << "none after the last";
     child<QPushButton>("PreviousFailure")->click();
     EXPECT_EQ(window.viewer().shownNumber(), 2);
@@ -79,7 +80,7 @@ TEST_F(LimitsWindowTest, CountsAndTheFailedLimitAreSaidAndTheFailuresSteppedTo)
     child<QPushButton>("NextFailure")->click();
     EXPECT_EQ(window.viewer().shownNumber(), 5);
     QTest::keyClick(&window, Qt::Key_Right);
-    EXPECT_TRUE(window.statusText().endsWith(QLatin1String("limits passed"))) << window.statusText().toStdString();
+    EXPECT_TRUE(counts().endsWith(QLatin1String("; limits passed"))) << counts().toStdString();
 
     // Two ticks, in the order of their frames, under the slider's groove.
     const auto* slider = child<MarkedSlider>("HistorySlider");
@@ -89,7 +90,7 @@ TEST_F(LimitsWindowTest, CountsAndTheFailedLimitAreSaidAndTheFailuresSteppedTo)
     EXPECT_LT(slider->ticks()[1], slider->width());
 
     child<QPushButton>("ResetLimitCounts")->click();
-    EXPECT_EQ(counts(), QLatin1String("Limits: 0 tested, 0 failed"));
+    EXPECT_EQ(counts(), QLatin1String("Limits: 0 tested, 0 failed; limits passed"));
     EXPECT_EQ(slider->ticks().size(), 2u) << "the frames kept stay marked";
     window.applySetup(analysis::Setup{});
     EXPECT_EQ(counts(), QString());
@@ -104,31 +105,17 @@ TEST_F(LimitsWindowTest, FramesJudgedDoNotLayTheWindowOut)
     window.applySetup(watched);
     window.show();
     feed(kWithin);
-    struct LayoutRequests : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::LayoutRequest;
-            return false;
-        }
-    } requests;
-    const auto settle = [&requests] {
-        for (int pass = 0, quiet = 0; pass < 10 && quiet < 2; ++pass) {
-            const int asked = requests.count;
-            QApplication::processEvents();
-            quiet = requests.count == asked ? quiet + 1 : 0;
-        }
-    };
-    window.installEventFilter(&requests);
-    settle();
-    requests.count = 0;
-    for (const auto* frame : {&kAbove, &kWithin, &kAbove})
-        feed(*frame);
-    settle();
-    window.removeEventFilter(&requests);
-    EXPECT_EQ(requests.count, 0);
-    EXPECT_EQ(counts(), QLatin1String("Limits: 4 tested, 2 failed"));
-    EXPECT_TRUE(window.statusText().contains(QLatin1String("failed: frequency"))) << "the newest shown failed";
+    {
+        LayoutRequests requests(window);
+        requests.settle();
+        requests.count = 0;
+        for (const auto* frame : {&kAbove, &kWithin, &kAbove})
+            feed(*frame);
+        requests.settle();
+        EXPECT_EQ(requests.count, 0);
+    }
+    EXPECT_TRUE(counts().startsWith(QLatin1String("Limits: 4 tested, 2 failed; failed: frequency")))
+        << "the newest shown failed: " << counts().toStdString();
     EXPECT_EQ(window.minimumSizeHint().width(), leastBefore);
 }
 

@@ -9,6 +9,7 @@
 #include "files/settings.h"
 #include "tests/analysis/frames.h"
 #include "tests/analysis/heard.h"
+#include "tests/analysis/layout_requests.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
@@ -101,34 +102,18 @@ TEST_F(AnalysisWindowTest, NormalKeepsTheLastTriggeredFrameAndHistoryStepsBack)
 // new text repaints its label alone.
 TEST_F(AnalysisWindowTest, NewFramesChangeTheTextsWithoutLayingTheWindowOut)
 {
-    struct LayoutRequests : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::LayoutRequest;
-            return false;
-        }
-    } requests;
     window.resize(900, 640);
     window.show();
     feed(sineFrame(128, 60, 64));
-    // A request to lay out a panel reaches the window a pass of events later:
-    // as many passes as it takes, until two in a row ask nothing more of it.
-    const auto settle = [&requests] {
-        for (int pass = 0, quiet = 0; pass < 10 && quiet < 2; ++pass) {
-            const int asked = requests.count;
-            QApplication::processEvents();
-            quiet = requests.count == asked ? quiet + 1 : 0;
-        }
-    };
-    window.installEventFilter(&requests);
-    settle(); // shown: laid out panel by panel, then whole
-    requests.count = 0;
-    feed(sineFrame(128, 40, 32));
-    feed(sineFrame(100, 20, 16));
-    settle();
-    window.removeEventFilter(&requests);
-    EXPECT_EQ(requests.count, 0);
+    {
+        LayoutRequests requests(window);
+        requests.settle(); // shown: laid out panel by panel, then whole
+        requests.count = 0;
+        feed(sineFrame(128, 40, 32));
+        feed(sineFrame(100, 20, 16));
+        requests.settle();
+        EXPECT_EQ(requests.count, 0);
+    }
     const QString history = window.findChild<QLabel*>(QStringLiteral("HistoryText"))->text();
     EXPECT_TRUE(history.startsWith(QLatin1String("frame 3 (3 of 3), "))) << history.toStdString();
     const QString peaks = window.findChild<QLabel*>(QStringLiteral("Peaks"))->text();

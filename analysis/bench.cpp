@@ -68,16 +68,19 @@ BenchSettings Bench::settings() const
 
 void Bench::setTrigger(const TriggerSettings& trigger)
 {
+    const bool other = trigger != viewer_.triggerSettings();
     viewer_.setTriggerSettings(trigger);
     recheck_ = true;
-    changed(Changes::kTrigger | Changes::kTriggerState);
+    changed(Changes::kTrigger | Changes::kTriggerState | (other ? restartStatistics() : Changes{}));
 }
 
+// Armed again on Single, the statistics go on over the shots.
 void Bench::armSingle()
 {
+    const bool other = viewer_.triggerSettings().mode != TriggerMode::Single;
     viewer_.armSingle();
     recheck_ = true;
-    changed(Changes::kTrigger | Changes::kTriggerState);
+    changed(Changes::kTrigger | Changes::kTriggerState | (other ? restartStatistics() : Changes{}));
 }
 
 // The waterfall's rows are the spectra by these settings: made again when they are others.
@@ -87,23 +90,25 @@ void Bench::setSpectrum(const SpectrumSettings& spectrum)
     viewer_.setSpectrumSettings(spectrum);
     if (other)
         refillWaterfall();
-    changed(Changes::kSpectrum | (other ? Changes::kWaterfall : Changes{}));
+    changed(Changes::kSpectrum | (other ? Changes::kWaterfall | restartStatistics() : Changes{}));
 }
 
 // The waterfall's legend reads in the unit: it is made again with it.
 void Bench::setCalibration(const Calibration& calibration)
 {
+    const bool other = calibration != viewer_.calibration();
     viewer_.setCalibration(calibration);
     recheck_ = true;
     refillWaterfall();
-    changed(Changes::kCalibration | Changes::kWaterfall);
+    changed(Changes::kCalibration | Changes::kWaterfall | (other ? restartStatistics() : Changes{}));
 }
 
 void Bench::setRate(double hz)
 {
+    const bool other = hz != viewer_.sampleRate();
     viewer_.setSampleRate(hz);
     recheck_ = true;
-    changed(Changes::kRate);
+    changed(Changes::kRate | (other ? restartStatistics() : Changes{}));
 }
 
 void Bench::setHistorySize(int frames)
@@ -115,8 +120,9 @@ void Bench::setHistorySize(int frames)
 
 void Bench::setAverage(int frames)
 {
+    const bool other = frames != viewer_.averager().frames();
     viewer_.setAverage(frames);
-    changed(Changes::kAverage);
+    changed(Changes::kAverage | (other ? restartStatistics() : Changes{}));
 }
 
 void Bench::setPersistence(bool on)
@@ -198,12 +204,14 @@ void Bench::applySettings(const BenchSettings& settings)
 void Bench::applyAllButTheReference(const Setup& setup)
 {
     setTrigger(setup.trigger);
+    const bool other = setup.calibration != viewer_.calibration() || setup.spectrum != viewer_.spectrumSettings();
     viewer_.setCalibration(setup.calibration);
     viewer_.setSpectrumSettings(setup.spectrum);
     refillWaterfall(); // once, for the calibration and the spectrum both
     setRate(setup.rateHz);
     setAverage(setup.average);
-    changed(Changes::kCalibration | Changes::kSpectrum | Changes::kWaterfall);
+    changed(Changes::kCalibration | Changes::kSpectrum | Changes::kWaterfall |
+            (other ? restartStatistics() : Changes{}));
 }
 
 void Bench::setAutoRunning(bool runs)
@@ -230,7 +238,11 @@ Viewer::Taken Bench::take(const values::Frame& frame)
         changes |= Changes::kVerdict;
     if (taken.shown) {
         overlays_.shown(viewer_.drawn());
-        changes |= Changes::kShown | (overlays_.persistenceOn() ? Changes::kPersistence : Changes{});
+        // Live frames after a recording's: the statistics are the live ones' from now on.
+        statisticsOfHistory_ = false;
+        statistics_.take(viewer_.measurements());
+        changes |=
+            Changes::kShown | Changes::kStatistics | (overlays_.persistenceOn() ? Changes::kPersistence : Changes{});
     } else if (taken.changed) {
         changes |= shownChanged();
     }
@@ -272,7 +284,8 @@ void Bench::clearHistory()
     viewer_.clearHistory();
     verdicts_.clear();
     overlays_.clearWaterfall();
-    changed(Changes::kHistory);
+    statisticsOfHistory_ = true;
+    changed(Changes::kHistory | restartStatistics());
 }
 
 void Bench::keep(const values::Frame& frame)
@@ -286,7 +299,8 @@ void Bench::historyRead()
 {
     refillWaterfall();
     refillPersistence();
-    changed(Changes::kWaterfall | Changes::kPersistence | Changes::kHistory | judgedWhole());
+    changed(Changes::kWaterfall | Changes::kPersistence | Changes::kHistory |
+            (statisticsOfHistory_ ? restartStatistics() : Changes{}) | judgedWhole());
 }
 
 void Bench::restart()
@@ -294,7 +308,8 @@ void Bench::restart()
     viewer_.restart();
     verdicts_.clear();
     overlays_.clearPersistence();
-    changed(Changes::kHistory | Changes::kTriggerState | Changes::kPersistence | shownChanged());
+    statisticsOfHistory_ = false;
+    changed(Changes::kHistory | Changes::kTriggerState | Changes::kPersistence | shownChanged() | restartStatistics());
 }
 
 void Bench::retake(const values::Frame& frame)
@@ -304,7 +319,8 @@ void Bench::retake(const values::Frame& frame)
     verdicts_.keptUnjudged(viewer_.history().size());
     if (shown) {
         overlays_.shown(viewer_.drawn());
-        changes |= Changes::kShown | Changes::kPersistence;
+        statistics_.take(viewer_.measurements());
+        changes |= Changes::kShown | Changes::kPersistence | Changes::kStatistics;
     }
     changed(changes);
 }
@@ -313,6 +329,23 @@ void Bench::retaken()
 {
     refillWaterfall();
     changed(Changes::kWaterfall | judgedWhole());
+}
+
+void Bench::resetStatistics()
+{
+    statisticsOfHistory_ = false;
+    changed(restartStatistics());
+}
+
+// In the rate and calibration in force; a recording's frames measured as a
+// frame picked from the history is, as they came.
+Changes Bench::restartStatistics()
+{
+    statistics_.reset(viewer_.sampleRate(), viewer_.calibration());
+    const History& history = viewer_.history();
+    for (std::size_t i = 0; statisticsOfHistory_ && i < history.size(); ++i)
+        statistics_.take(MeasureFrame(history.samples(i), history.suspect(i)));
+    return Changes::kStatistics;
 }
 
 // Whatever frame is shown now, against the reference.

@@ -3,8 +3,10 @@
 
 #pragma once
 
+#include "analysis/autoset.h"
 #include "analysis/overlays.h"
 #include "analysis/setup.h"
+#include "analysis/statistics.h"
 #include "analysis/verdicts.h"
 #include "analysis/viewer.h"
 
@@ -12,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace analysis {
@@ -37,6 +40,7 @@ public:
     // mask, their counts or the frames' marks otherwise changed (lastVerdict()
     // then none until the next frame taken).
     static const Changes kVerdict;
+    static const Changes kStatistics; // a frame in the measurements' statistics, or the statistics begun again
     static const Changes kEverything;
 
     constexpr Changes() = default;
@@ -73,6 +77,7 @@ inline constexpr Changes Changes::kWaterfallRow{1u << 10};
 inline constexpr Changes Changes::kWaterfall{1u << 11};
 inline constexpr Changes Changes::kWaterfallShown{1u << 12};
 inline constexpr Changes Changes::kSource{1u << 13};
+inline constexpr Changes Changes::kStatistics{1u << 14};
 inline constexpr Changes Changes::kVerdict{1u << 15};
 inline constexpr Changes Changes::kEverything{(1u << 17) - 1};
 
@@ -81,6 +86,15 @@ class BenchListener {
 public:
     virtual ~BenchListener() = default;
     virtual void benchChanged(Changes changes) = 0;
+};
+
+// What the last autoset, "Level to 50 %" or undo of one did, for the window
+// to show: told as a change of the trigger.
+struct AutosetNote {
+    unsigned serial = 0; // one more each time: the window zooms once for each
+    std::string said;
+    std::optional<SampleSpan> zoom; // the trace zoomed to it
+    bool zoomBack = false; // an undo: the trace's zoom before the autoset undone put back
 };
 
 // The analysis window's bench, whatever shows it or drives it: the frames and
@@ -128,6 +142,15 @@ public:
     std::vector<std::size_t> failingFrames() const { return verdicts_.failing(); }
     std::optional<std::size_t> previousFailure() const;
     std::optional<std::size_t> nextFailure() const;
+    // The statistics of the measurements of each frame shown as it comes (as
+    // the window measures it: the mean, when there is one), or of a recording
+    // opened, its frames as they are kept. They begin again, in the rate and
+    // calibration then in force, when the trigger, the calibration, the mean,
+    // the spectrum's settings or the rate become others, and when another
+    // source is followed or a recording opened.
+    const MeasurementStatistics& statistics() const { return statistics_; }
+    // Nothing in them, until the next frame shown.
+    void resetStatistics();
     // The trigger, calibration, spectrum, rate, mean and reference in force, as a setup file holds them.
     Setup setup() const;
     // The same with what the settings file keeps beside it.
@@ -171,6 +194,22 @@ public:
     void setAutoRunning(bool runs);
     void setSource(const std::string& source);
 
+    // The frames autoset and "Level to 50 %" look at, the newest kept: a few,
+    // so that one odd frame does not decide the period.
+    static constexpr std::size_t kAutosetFrames = 4;
+    // Autoset, or "Level to 50 %", from the newest frames kept, in one change:
+    // the setup before kept for one undo, what it did in the note. No sample
+    // among them: nothing changes, and the note says so.
+    void autoset(std::string_view point = ".", const Translator& translator = {});
+    void levelToMiddle(std::string_view point = ".", const Translator& translator = {});
+    // The setup before the last of them back whole, its reference too; with
+    // nothing to undo nothing changes, and the note says so.
+    void undoAutoset(const Translator& translator = {});
+    bool canUndoAutoset() const { return undo_.has_value(); }
+    const AutosetNote& autosetNote() const { return note_; }
+    // What the note says while the trigger and spectrum it left are in force; else nothing.
+    std::string autosetSaid() const;
+
     // A frame acquired: into the history, the trigger, the mean, the views.
     Viewer::Taken take(const values::Frame& frame);
     // Frame i of the history (0 the oldest) shown, kept shown while new frames come.
@@ -204,6 +243,10 @@ private:
     void refillPersistence();
     Changes followCheck();
     Changes judgedWhole();
+    Changes restartStatistics();
+    std::vector<std::vector<std::int16_t>> newestFrames() const;
+    void putInForce(const Autoset& autoset);
+    void note(std::string said, std::optional<SampleSpan> zoom = std::nullopt, bool zoomBack = false);
 
     Viewer viewer_;
     Overlays overlays_;
@@ -214,6 +257,19 @@ private:
     MaskSettings mask_{};
     Verdicts verdicts_;
     bool recheck_ = false; // the limits, mask, rate, calibration, reference or trigger set since the check was made
+    MeasurementStatistics statistics_;
+    // They are of a recording's frames as kept: begun again from them, not from none.
+    bool statisticsOfHistory_ = false;
+    // What an undo of the last autoset puts back; none: nothing to undo.
+    struct BeforeAutoset {
+        Setup setup;
+        std::optional<Reference> reference;
+        bool zoomed = false;
+    };
+    std::optional<BeforeAutoset> undo_;
+    AutosetNote note_;
+    TriggerSettings notedTrigger_; // in force when the note was made
+    SpectrumSettings notedSpectrum_;
     std::vector<BenchListener*> listeners_;
     int held_ = 0; // batches
     Changes pending_;

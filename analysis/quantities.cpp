@@ -18,6 +18,43 @@ std::optional<Quantity> QuantityNamed(std::string_view name)
     return kAllQuantities[static_cast<std::size_t>(at - kQuantityNames.begin())];
 }
 
+std::optional<Quantity> QuantityShortNamed(std::string_view name)
+{
+    const auto at = std::find(kQuantityShortNames.begin(), kQuantityShortNames.end(), name);
+    if (at == kQuantityShortNames.end())
+        return std::nullopt;
+    return kAllQuantities[static_cast<std::size_t>(at - kQuantityShortNames.begin())];
+}
+
+QuantityList ReadQuantityList(std::string_view text)
+{
+    QuantityList list;
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        const std::string_view item = text.substr(from, comma - from);
+        from = comma + 1;
+        const std::optional<Quantity> q = QuantityShortNamed(item);
+        if (!q) {
+            list.unknown = std::string(item);
+            return list;
+        }
+        if (std::find(list.quantities.begin(), list.quantities.end(), *q) != list.quantities.end()) {
+            list.twice = std::string(item);
+            return list;
+        }
+        list.quantities.push_back(*q);
+    }
+    return list;
+}
+
+std::string ShortNamesText()
+{
+    std::string text;
+    for (const char* name : kQuantityShortNames)
+        text += (text.empty() ? "" : ", ") + std::string(name);
+    return text;
+}
+
 QuantityValues ValuesOf(const Measurements& m, double rate, const Calibration& cal)
 {
     QuantityValues v;

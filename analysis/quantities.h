@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace analysis {
 
@@ -25,6 +26,11 @@ inline constexpr std::array<Quantity, kQuantities> kAllQuantities = {
 inline constexpr std::array<const char*, kQuantities> kQuantityNames = {
     "min", "max", "mean", "peak-to-peak", "RMS", "AC RMS", "period", "frequency", "duty cycle"};
 
+// Their short names, one word each, for a command line (--measure freq,vpp,duty)
+// and the heads of a measurement table's columns.
+inline constexpr std::array<const char*, kQuantities> kQuantityShortNames = {"min",   "max",    "mean", "vpp", "rms",
+                                                                             "acrms", "period", "freq", "duty"};
+
 inline std::size_t IndexOf(Quantity q)
 {
     return static_cast<std::size_t>(q);
@@ -33,8 +39,25 @@ inline const char* NameOf(Quantity q)
 {
     return kQuantityNames[IndexOf(q)];
 }
+inline const char* ShortNameOf(Quantity q)
+{
+    return kQuantityShortNames[IndexOf(q)];
+}
 // The quantity of that name; none for any other.
 std::optional<Quantity> QuantityNamed(std::string_view name);
+// The quantity of that short name; none for any other.
+std::optional<Quantity> QuantityShortNamed(std::string_view name);
+
+// A list of short names, comma-separated ("freq,vpp,duty"), in the order
+// given; or the first item that is none of them, or is given twice (an
+// empty item is none).
+struct QuantityList {
+    std::vector<Quantity> quantities;
+    std::optional<std::string> unknown, twice;
+};
+QuantityList ReadQuantityList(std::string_view text);
+// The short names, as a list to choose from: "min, max, mean, ...".
+std::string ShortNamesText();
 
 // A frame's measurements in the units a person reads them in: the levels in
 // the calibration's unit (RMS of the values in it: their mean and AC RMS

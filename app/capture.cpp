@@ -91,47 +91,52 @@ bool said(const panel::Outcome& outcome)
     return outcome.ok();
 }
 
-// Where the frames go: a file of the format asked for, or standard output.
-// Once a frame could not be written it writes no more, and failed() says so.
+// Where the frames go: a file of the format asked for, standard output, or
+// with --measure a measurement table there instead. Once a row could not be
+// written it writes no more, and failed() says so.
 class Rows : public values::FrameSink {
 public:
+    explicit Rows(const CaptureRequest& request)
+        : verdicts_(request.measure)
+    {
+        if (request.measure.table())
+            table_.emplace(request.measure);
+    }
     // The file opened (with its header when new), or the header on standard
     // output; false, with the reason said, when that failed.
     bool open(const CaptureRequest& request)
     {
+        if (table_)
+            return table_->open(request.output);
         writer_ = request.format->writer();
         return said(writer_->open(request.output, {request.session, files::Existing::AddTo}));
     }
     void takeFrame(const values::Frame& f) override
     {
-        if (!failed_)
+        if (table_)
+            table_->takeFrame(f);
+        else if (!failed_)
             failed_ = !said(writer_->append(f));
+        if (!table_ && verdicts_.judges())
+            verdicts_.takeFrame(f);
     }
-    bool failed() const { return failed_; }
+    bool failed() const { return table_ ? table_->failed() : failed_; }
     // A format written at the end (a session) is written here, when the frames are all in.
-    bool close() { return said(writer_->close()); }
+    bool close() { return table_ || said(writer_->close()); }
+    const analysis::LimitCheck& check() const { return table_ ? table_->check() : verdicts_.check(); }
 
 private:
+    std::optional<TableRows> table_;
     std::unique_ptr<files::FrameWriter> writer_;
+    FrameVerdicts verdicts_;
     bool failed_ = false;
-};
-
-// What a capture's frames were: how many, how many missed samples, and how
-// many came whole but held an answer out of step.
-struct FrameTally : values::FrameSink {
-    void takeFrame(const values::Frame& f) override
-    {
-        ++taken;
-        missed += f.missing > 0;
-        outOfStep += f.suspect > 0 && f.missing == 0;
-    }
-    long taken = 0, missed = 0, outOfStep = 0;
 };
 
 // Where a capture's frames go, in this order: the broker (it only queues),
 // the rows, the tally.
 struct CaptureSinks {
-    explicit CaptureSinks(mqtt::Publisher* publisher)
+    CaptureSinks(mqtt::Publisher* publisher, const CaptureRequest& request)
+        : rows(request)
     {
         if (publisher)
             feed.add(*publisher);
@@ -159,22 +164,20 @@ void captureFrom(boardlink::SerialBoard& board, CaptureSinks& sinks, const Captu
 }
 
 // What a capture says at its end, and its exit status.
-int endOfCapture(const FrameTally& tally, long count, bool failed, long notPublished = 0)
+int endOfCapture(const CaptureSinks& sinks, long count, bool failed, long notPublished = 0)
 {
-    if (tally.taken < count && !failed)
+    if (sinks.tally.taken < count && !failed)
         Say(QCoreApplication::translate("app", "stopped after %1 of %2 frames")
-                .arg(QString::number(tally.taken), QString::number(count)));
-    if (tally.missed > 0)
-        Say(QCoreApplication::translate("app", "%1 of %2 frames missed samples")
-                .arg(QString::number(tally.missed), QString::number(tally.taken)));
-    if (tally.outOfStep > 0)
-        Say(QCoreApplication::translate("app", "%1 of %2 frames held an answer out of step")
-                .arg(QString::number(tally.outOfStep), QString::number(tally.taken)));
+                .arg(QString::number(sinks.tally.taken), QString::number(count)));
+    const bool notWhole = SaidTally(sinks.tally);
+    const bool failedLimits = SaidFailures(sinks.rows.check());
     if (failed)
         return kCaptureWritingFailed;
     if (notPublished > 0)
         return kCaptureNotPublished;
-    return tally.missed + tally.outOfStep > 0 ? kCaptureMissedSamples : 0;
+    if (failedLimits)
+        return kCaptureFailedLimits;
+    return notWhole ? kCaptureMissedSamples : 0;
 }
 
 int capture(const CaptureRequest& request, const boardlink::CaptureStop& stop)
@@ -198,7 +201,7 @@ int capture(const CaptureRequest& request, const boardlink::CaptureStop& stop)
                 .arg(QString::fromStdString(boxes.message)));
         return kCaptureNoPort;
     }
-    CaptureSinks sinks(publisher.get());
+    CaptureSinks sinks(publisher.get(), request);
     if (!sinks.rows.open(request)) {
         board.CLOSECOM();
         return kCaptureWritingFailed;
@@ -208,10 +211,21 @@ int capture(const CaptureRequest& request, const boardlink::CaptureStop& stop)
     const bool failed = !sinks.rows.close() || sinks.rows.failed();
     // The broker's share of the run is known once its frames are sent (or a signal ends the wait).
     const long notPublished = publisher ? ClosePublisher(*publisher, stopped) : 0;
-    return endOfCapture(sinks.tally, request.count, failed, notPublished);
+    return endOfCapture(sinks, request.count, failed, notPublished);
 }
 
 } // namespace
+
+bool SaidTally(const FrameTally& tally)
+{
+    if (tally.missed > 0)
+        Say(QCoreApplication::translate("app", "%1 of %2 frames missed samples")
+                .arg(QString::number(tally.missed), QString::number(tally.taken)));
+    if (tally.outOfStep > 0)
+        Say(QCoreApplication::translate("app", "%1 of %2 frames held an answer out of step")
+                .arg(QString::number(tally.outOfStep), QString::number(tally.taken)));
+    return tally.missed + tally.outOfStep > 0;
+}
 
 QString SkippedPayloadsText(long skipped, const QStringList& firstReasons)
 {
@@ -247,7 +261,7 @@ int captureSubscribed(const CaptureRequest& request, const boardlink::CaptureSto
     mqtt::Subscriber subscriber(*request.subscribe, events);
     if (!SubscriberConnected(subscriber, *request.subscribe, [&stop] { return stop.requested(); }))
         return kCaptureNoPort;
-    CaptureSinks sinks(nullptr);
+    CaptureSinks sinks(nullptr, request);
     if (!sinks.rows.open(request))
         return kCaptureWritingFailed;
     while (sinks.tally.taken < request.count && !sinks.rows.failed() && !stop.requested()) {
@@ -266,7 +280,7 @@ int captureSubscribed(const CaptureRequest& request, const boardlink::CaptureSto
     if (const long skipped = subscriber.skipped(); skipped > 0)
         Say(SkippedPayloadsText(skipped, subscriber.firstSkips()));
     const bool failed = !sinks.rows.close() || sinks.rows.failed();
-    return endOfCapture(sinks.tally, request.count, failed);
+    return endOfCapture(sinks, request.count, failed);
 }
 
 CaptureEnd RunCapture(const CaptureRequest& request)

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "app/measuring.h"
 #include "files/formats.h"
 #include "link/devices.h"
 #include "mqtt/url.h"
@@ -20,6 +21,10 @@ namespace app {
 inline constexpr int kCaptureWritingFailed = 1; // the file or standard output could not be written
 inline constexpr int kCaptureNoPort = 3; // no port opened (or the demo's simulator did not start), no broker
 inline constexpr int kCaptureNotPublished = 5; // every frame written, and some never reached the broker
+// every frame written, and some whole one failed a setup's [limits] or [mask]
+// (--capture, and --measure with --view): what the run was left to watch for
+// comes before the frames that could not be judged.
+inline constexpr int kCaptureFailedLimits = 6;
 inline constexpr int kCaptureMissedSamples = 4; // every frame written, and some not whole (missed samples, out of step)
 
 // What --capture is asked to do.
@@ -35,7 +40,22 @@ struct CaptureRequest {
     std::optional<mqtt::BrokerUrl> subscribe; // the frames of a board published there, instead of a port
     files::FrameFormat format = files::FrameFormat::Csv; // a session needs a file
     files::SessionOptions session; // a session's rate and calibration (a --setup's)
+    MeasureRequest measure; // --measure: a measurement table instead of the frames; the limits judged
 };
+
+// What a run's frames were: how many, how many missed samples, and how many
+// came whole but held an answer out of step.
+struct FrameTally : values::FrameSink {
+    void takeFrame(const values::Frame& f) override
+    {
+        ++taken;
+        missed += f.missing > 0;
+        outOfStep += f.suspect > 0 && f.missing == 0;
+    }
+    long taken = 0, missed = 0, outOfStep = 0;
+};
+// What a run says of its frames that were not whole; whether any was not.
+bool SaidTally(const FrameTally& tally);
 
 // How a capture ended: its exit status, and the signal that stopped it (0: none).
 struct CaptureEnd {

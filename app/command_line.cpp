@@ -32,10 +32,11 @@ constexpr OptionModes kOptionModes[] = {
     {"data-dir", true, true, true, true, true},      {"port", true, true, true, false, false},
     {"device-root", true, true, true, false, false}, {"reopen", true, true, false, false, false},
     {"record", true, false, false, false, false},    {"interval", false, true, false, false, false},
-    {"output", false, true, false, false, false},    {"demo", true, true, false, false, false},
+    {"output", false, true, false, true, false},     {"demo", true, true, false, false, false},
     {"analysis", true, false, false, false, false},  {"format", false, true, false, false, false},
     {"setup", true, true, false, true, false},       {"publish", true, true, false, false, false},
     {"subscribe", true, true, false, false, false},  {"remote", true, false, false, true, false},
+    {"measure", false, true, false, true, false},
 };
 // What a watcher of a remote board has no use for: it opens no port.
 constexpr const char* kNotWithSubscribe[] = {"port", "reopen", "demo", "interval", "record", "publish", "analysis"};
@@ -96,13 +97,16 @@ QList<QCommandLineOption> windowOptions()
                                      "from FILE, an INI file with the sections [trigger], [calibration], "
                                      "[spectrum] and [display] (the README lists their keys). An unknown key or "
                                      "a wrong value is refused with its line. With --capture to a sigrok "
-                                     "session: its rate and calibration."),
+                                     "session: its rate and calibration. With --capture, or --measure and "
+                                     "--view: its [limits] and [mask] judge every whole frame (exit status "
+                                     "below)."),
          QStringLiteral("FILE")},
     };
 }
 
 QList<QCommandLineOption> captureOptions()
 {
+    const QString measurements = QString::fromStdString(analysis::ShortNamesText());
     return {
         {QStringLiteral("capture"),
          QCoreApplication::translate(
@@ -121,6 +125,17 @@ QList<QCommandLineOption> captureOptions()
                                      "standard output), or with a name ending in .sr a sigrok session to "
                                      "write (replaced, written whole when the capture ends)."),
          QStringLiteral("FILE")},
+        {QStringLiteral("measure"),
+         QCoreApplication::translate(
+             "app",
+             "With --capture or --view (then no window): instead of the frames, write a CSV table of their "
+             "measurements, a row a frame as it comes (time, frame, whole, then each of LIST, e.g. freq,vpp,duty, "
+             "in the unit of --setup's calibration, s and Hz with its rate; a cell is empty where a frame has none), "
+             "to --output FILE (added to when it holds the same table) or standard output. With a setup's "
+             "[limits] or [mask], a column pass: 1, 0, or empty for a frame not whole. LIST is taken "
+             "from: %1.")
+             .arg(measurements),
+         QStringLiteral("LIST")},
         {QStringLiteral("format"),
          QCoreApplication::translate("app", "With --capture: %1; default: by --output's name.")
              .arg(files::FormatChoices()),
@@ -181,12 +196,15 @@ QString exitStatusText()
                                     "     missing, or an answer out of step)\n"
                                     "  %5  --capture --publish: every frame written, and some of them never\n"
                                     "     reached the broker (dropped while it was away, or still unsent at the end)\n"
+                                    "  %6  --capture, or --measure with --view: every frame written, and some\n"
+                                    "     whole frame failed the --setup's [limits] or [mask]\n"
+                                    "Of several that apply, the first of %1, %3, %5, %6, %4 is given.\n"
                                     "SIGINT or SIGTERM ends --capture after the cycle under way (at once between\n"
                                     "cycles), the file whole, and then the program by that signal (a shell shows\n"
                                     "130 or 143).\n");
     return text.arg(QString::number(kCaptureWritingFailed), QString::number(kUsageError),
                     QString::number(kCaptureNoPort), QString::number(kCaptureMissedSamples),
-                    QString::number(kCaptureNotPublished));
+                    QString::number(kCaptureNotPublished), QString::number(kCaptureFailedLimits));
 }
 
 } // namespace
@@ -228,6 +246,8 @@ std::optional<Answer> refuseUnused(const QCommandLineParser& parser, Mode mode)
                                                 : row.dumpControls;
         if (works || !parser.isSet(QLatin1String(row.name)))
             continue;
+        if (mode == Mode::Window && std::string(row.name) == "measure")
+            return refuse(QCoreApplication::translate("app", "--measure goes with --capture or --view"));
         if (mode == Mode::Window)
             return refuse(QCoreApplication::translate("app", "%1 goes with --capture").arg(dashed(row.name)));
         if (mode == Mode::Capture && std::string(row.name) == "record")
@@ -281,19 +301,12 @@ std::optional<Answer> readBrokers(const QCommandLineParser& parser, CommandLine&
     return std::nullopt;
 }
 
-// The Qt-free parts' texts in the language the program speaks.
-analysis::Translator textsTranslator()
-{
-    return analysis::Translator(
-        [](const char* context, const char* text) { return QCoreApplication::translate(context, text).toStdString(); });
-}
-
 // --setup FILE, taken whole or refused with the line that is wrong.
 std::optional<Answer> readSetup(const QCommandLineParser& parser, CommandLine& line)
 {
     if (!parser.isSet(QStringLiteral("setup")))
         return std::nullopt;
-    const analysis::Translator translator = textsTranslator();
+    const analysis::Translator translator = TextsTranslator();
     const auto read =
         analysis::ReadSetupFile(QFile::encodeName(parser.value(QStringLiteral("setup"))).toStdString(), translator);
     if (const auto* wrong = std::get_if<analysis::SetupError>(&read))
@@ -307,7 +320,7 @@ std::optional<Answer> readRemote(const QCommandLineParser& parser, CommandLine& 
 {
     if (!parser.isSet(QStringLiteral("remote")))
         return std::nullopt;
-    const analysis::Translator translator = textsTranslator();
+    const analysis::Translator translator = TextsTranslator();
     const auto address = remote::ParseAddress(parser.value(QStringLiteral("remote")).toStdString(), translator);
     if (const auto* wrong = std::get_if<std::string>(&address))
         return refuse(dashed("remote") + QLatin1String(": ") + QString::fromStdString(*wrong));
@@ -343,6 +356,32 @@ std::optional<Answer> readCapture(const QCommandLineParser& parser, CommandLine&
     return std::nullopt;
 }
 
+// --measure LIST: the measurements of a table, each named once; what goes
+// with the table and what does not.
+std::optional<Answer> readMeasure(const QCommandLineParser& parser, CommandLine& line)
+{
+    if (!parser.isSet(QStringLiteral("measure"))) {
+        if (line.mode == Mode::View && parser.isSet(QStringLiteral("output")))
+            return refuse(QCoreApplication::translate("app", "--output goes with --view only with --measure"));
+        return std::nullopt;
+    }
+    const analysis::QuantityList list =
+        analysis::ReadQuantityList(parser.value(QStringLiteral("measure")).toStdString());
+    if (list.unknown)
+        return refuse(
+            QCoreApplication::translate("app", "--measure: '%1' is no measurement; they are %2")
+                .arg(QString::fromStdString(*list.unknown), QString::fromStdString(analysis::ShortNamesText())));
+    if (list.twice)
+        return refuse(
+            QCoreApplication::translate("app", "--measure names '%1' twice").arg(QString::fromStdString(*list.twice)));
+    for (const char* name : {"format", "remote"})
+        if (parser.isSet(QLatin1String(name)))
+            return refuse(
+                QCoreApplication::translate("app", "%1 does nothing with %2").arg(dashed(name), dashed("measure")));
+    line.measure = list.quantities;
+    return std::nullopt;
+}
+
 // The options of a parsed command line, checked.
 std::variant<CommandLine, Answer> checked(const QCommandLineParser& parser)
 {
@@ -369,9 +408,13 @@ std::variant<CommandLine, Answer> checked(const QCommandLineParser& parser)
         return *wrong;
     if (std::optional<Answer> wrong = readRemote(parser, line))
         return *wrong;
+    if (std::optional<Answer> wrong = readMeasure(parser, line))
+        return *wrong;
     if (line.mode == Mode::Capture)
         if (std::optional<Answer> wrong = readCapture(parser, line))
             return *wrong;
+    if (line.mode == Mode::View)
+        line.output = parser.value(QStringLiteral("output"));
     if (line.mode == Mode::View) {
         // Said before any window opens: a name typed wrong is a wrong command line.
         line.view = parser.value(QStringLiteral("view"));
@@ -383,6 +426,12 @@ std::variant<CommandLine, Answer> checked(const QCommandLineParser& parser)
 }
 
 } // namespace
+
+analysis::Translator TextsTranslator()
+{
+    return analysis::Translator(
+        [](const char* context, const char* text) { return QCoreApplication::translate(context, text).toStdString(); });
+}
 
 std::variant<CommandLine, Answer> ReadCommandLine(const QStringList& arguments)
 {

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "analysis/quantities.h"
 #include "analysis/setup.h"
 #include "files/formats.h"
 #include "mqtt/url.h"
@@ -46,6 +47,7 @@ struct CommandLine {
     std::optional<mqtt::BrokerUrl> subscribe; // --subscribe: frames from this broker instead of a port
     files::FrameFormat format = files::FrameFormat::Csv; // --format, else by --output's name
     QString view; // --view FILE
+    std::vector<analysis::Quantity> measure; // --measure LIST: a measurement table of them, in that order
     std::optional<remote::Address> remote; // --remote [ADDRESS:]PORT: SCPI over TCP there
 };
 
@@ -56,6 +58,9 @@ struct Answer {
     int status = 0;
     QString text;
 };
+
+// The Qt-free parts' texts in the language the program speaks.
+analysis::Translator TextsTranslator();
 
 // `arguments` as main() has them, the program's name first.
 std::variant<CommandLine, Answer> ReadCommandLine(const QStringList& arguments);

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/controls.h"
 #include "app/demo.h"
+#include "app/measuring.h"
 #include "app/picture_menu.h"
 #include "app/ports.h"
 #include "app/remote_control.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -50,6 +52,21 @@ int listPorts(const app::CommandLine& line)
     return 0;
 }
 
+// What a run without a window measures and judges by; false, said, when the
+// reference of the setup's mask cannot be read.
+bool measureRequest(const app::CommandLine& line, const analysis::Setup& setup, app::MeasureRequest& request)
+{
+    request.quantities = line.measure;
+    request.setup = setup;
+    const auto reference = app::MaskReference(setup);
+    if (const QString* wrong = std::get_if<QString>(&reference)) {
+        app::Say(QStringLiteral("--setup: ") + *wrong);
+        return false;
+    }
+    request.reference = std::get<std::vector<std::int16_t>>(reference);
+    return true;
+}
+
 int capture(const app::CommandLine& line)
 {
     app::CaptureRequest request{portMap(line),
@@ -62,10 +79,34 @@ int capture(const app::CommandLine& line)
                                 line.publish,
                                 line.subscribe,
                                 line.format,
+                                {},
                                 {}};
     if (line.setup)
         request.session = analysis::SessionOptionsFor(line.setup->calibration, line.setup->rateHz);
+    if (!measureRequest(line, line.setup.value_or(analysis::Setup{}), request.measure))
+        return app::kUsageError;
     return app::ExitAfterCapture(app::RunCapture(request));
+}
+
+// --measure --view FILE: the recording into a table, no window. The setup is
+// --setup's, else the one beside the recording (FILE.setup.ini), as the
+// window would put it in force.
+int measureRecording(const app::CommandLine& line)
+{
+    analysis::Setup setup = line.setup.value_or(analysis::Setup{});
+    if (const QString beside = line.view + QStringLiteral(".setup.ini"); !line.setup && QFileInfo(beside).isFile()) {
+        const auto read = analysis::ReadSetupFile(QFile::encodeName(beside).toStdString(), app::TextsTranslator());
+        if (const auto* wrong = std::get_if<analysis::SetupError>(&read)) {
+            app::Say(QString::fromStdString(wrong->text));
+            return app::kUsageError;
+        }
+        setup = std::get<analysis::Setup>(read);
+        app::Say(QCoreApplication::translate("app", "the setup beside the recording is in force: %1").arg(beside));
+    }
+    app::MeasureRequest request;
+    if (!measureRequest(line, setup, request))
+        return app::kUsageError;
+    return app::MeasureRecording(line.view, request, line.output);
 }
 
 // The data directory of this run. The built-in default in the user's home
@@ -206,8 +247,11 @@ int main(int argc, char* argv[])
     case app::Mode::DumpControls: std::fputs(app::ControlsJson().constData(), stdout); return 0;
     case app::Mode::ListPorts: return listPorts(line);
     case app::Mode::Capture: return capture(line);
-    case app::Mode::Window:
-    case app::Mode::View: break;
+    case app::Mode::View:
+        if (!line.measure.empty())
+            return measureRecording(line);
+        break;
+    case app::Mode::Window: break;
     }
     // Without a display Qt would abort; say what is wrong instead.
     if (!haveDisplay()) {

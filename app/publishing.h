@@ -55,6 +55,12 @@ public:
 
     const mqtt::BrokerUrl& url() const { return url_; }
     void takeFrame(const values::Frame& frame) override { publisher_->takeFrame(frame); }
+    // A failing frame's alarm (mqtt/alarm_json.h) to BASE/alarm, ahead of the frames queued.
+    void publishAlarm(const QByteArray& json)
+    {
+        if (publisher_)
+            publisher_->publishAlarm(json);
+    }
     // "offline" said and the connection ended (the destructor does it too),
     // without waiting on the broker: the frames it does not have yet are
     // dropped, and said so.

@@ -162,9 +162,20 @@ std::optional<analysis::FrameSpectrum> BenchInstrument::spectrum() const
     return viewer().haveFrame() ? std::optional(viewer().spectrum()) : std::nullopt;
 }
 
-std::optional<remote::Statistics> BenchInstrument::statistics(std::string_view) const
+// The bench's, in the units ValuesOf gives: those the readings are copied in.
+std::optional<remote::Statistics> BenchInstrument::statistics(std::string_view reading) const
 {
-    return std::nullopt; // the window keeps none yet
+    const std::optional<analysis::Quantity> q = analysis::QuantityNamed(reading);
+    if (!q)
+        return std::nullopt;
+    const analysis::MeasurementStatistics& all = bench_.statistics();
+    const analysis::QuantityStatistics s = all.of(*q);
+    return remote::Statistics{s.mean, s.min, s.max, s.deviation, s.kept, all.frames()};
+}
+
+void BenchInstrument::resetStatistics()
+{
+    bench_.resetStatistics();
 }
 
 analysis::Setup BenchInstrument::setup() const

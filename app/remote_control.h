@@ -69,6 +69,7 @@ public:
     std::optional<analysis::Measurements> measurements() const override;
     std::optional<analysis::FrameSpectrum> spectrum() const override;
     std::optional<remote::Statistics> statistics(std::string_view reading) const override;
+    void resetStatistics() override;
     analysis::Setup setup() const override;
     void applySetup(const analysis::Setup& setup) override;
     std::optional<std::string> startRecording(const std::string& file) override;

@@ -9,6 +9,7 @@
 #include "app/check_box.h"
 #include "app/command_button.h"
 #include "app/controls.h"
+#include "app/failure_actions.h"
 #include "app/held_input.h"
 #include "app/panel_controls.h"
 #include "app/picture_menu.h"
@@ -79,6 +80,7 @@ ScopeWindow::ScopeWindow(boardlink::Board& board, boardlink::PortStatus& status,
     makeParts(ticker ? std::move(ticker) : std::make_unique<TimerTicker>());
     addButtonActions();
     addKeyActions();
+    wireFailureActions();
 }
 
 ScopeWindow::~ScopeWindow()
@@ -414,6 +416,8 @@ void ScopeWindow::connectAnalysis()
     connect(analysis_.get(), &analysis::AnalysisWindow::startAutoRequested, this, [this] { startAutoUnlessRunning(); });
     connect(analysis_.get(), &analysis::AnalysisWindow::stopAutoRequested, this,
             [this] { actions_->run(Actions::Held, [this] { cycle_->stopAuto(); }); });
+    connect(analysis_.get(), &analysis::AnalysisWindow::failureActionsAsked, this,
+            [this] { failureActions_->choose(analysis_.get()); });
 }
 
 // "Auto" started, held as its button is, unless it runs already.

@@ -40,6 +40,7 @@ class AnalysisWindow;
 
 namespace app {
 
+class FailureActions;
 class FramePublishing;
 class PanelControls;
 class RemoteControl;
@@ -114,6 +115,10 @@ public:
     // A setup for the analysis window (--setup FILE): put in force over its
     // stored settings when it is made, or at once when it is already there.
     void setAnalysisSetup(const analysis::Setup& setup);
+    // What a frame that fails the analysis window's limits or mask sets off
+    // (beep, "Auto" stopped with the frame shown, saved, a command, an alarm),
+    // chosen in its "On failure…".
+    FailureActions& failureActions() { return *failureActions_; }
 
 signals:
     // A cycle has drawn its samples, sent the board its bytes and given the
@@ -135,6 +140,7 @@ private:
     void addButton(const char* name, Actions::Flags flags, std::function<void()> handler);
     void addKeyActions();
     void connectAnalysis();
+    void wireFailureActions(); // scope_window_failure.cpp
     void placeAnalysis();
     void raiseAnalysis();
     void showRecording();
@@ -178,6 +184,7 @@ private:
     std::unique_ptr<FramePublishing> publishing_; // made only when asked for: no connection otherwise
     std::map<std::string_view, QAction*> buttonActions_; // each button's action, by its name
     std::unique_ptr<RemoteControl> remote_; // made only when asked for: no port listened on otherwise
+    std::unique_ptr<FailureActions> failureActions_;
 };
 
 } // namespace app

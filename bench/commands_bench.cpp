@@ -6,6 +6,7 @@
 // click to the repainted window, and the memory the long list takes.
 
 #include "app/scope_window.h"
+#include "bench/own_settings.h"
 #include "bench/timing.h"
 #include "link/board.h"
 #include "link/port_status.h"
@@ -53,6 +54,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    const bench::OwnSettings settings;
     bench::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     QTemporaryDir dir;

@@ -8,6 +8,7 @@
 #include "analysis/qt/window.h"
 #include "app/remote_control.h"
 #include "app/scope_window.h"
+#include "bench/own_settings.h"
 #include "bench/paced_scope.h"
 #include "bench/timing.h"
 #include "link/serial_board.h"
@@ -149,6 +150,7 @@ std::unique_ptr<QProcess> StartRemoteScript(ScopeWindow& window)
 
 int main(int argc, char** argv)
 {
+    const bench::OwnSettings settings;
     bench::useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     bench::PacedScope scope;

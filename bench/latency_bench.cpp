@@ -7,6 +7,7 @@
 // Also the "Auto" period and the cycle wall time over the same run.
 
 #include "app/scope_window.h"
+#include "bench/own_settings.h"
 #include "bench/paced_scope.h"
 #include "bench/timing.h"
 #include "link/serial_board.h"
@@ -91,6 +92,7 @@ void Report(const PaintWatch& watch, const bench::TimedBoard& board, const std::
 
 int main(int argc, char** argv)
 {
+    const bench::OwnSettings settings;
     bench::useOffscreenPlatformUnlessSet();
     QApplication application(argc, argv);
     bench::PacedScope scope;

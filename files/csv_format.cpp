@@ -6,11 +6,10 @@
 #include "files/export.h"
 #include "files/formats.h"
 #include "files/recording_reader.h"
+#include "files/writing.h"
 
 #include <QCoreApplication>
 #include <QFile>
-
-#include <cstdio>
 
 #include <unistd.h>
 
@@ -27,7 +26,7 @@ public:
         path_ = path;
         adding_ = options.existing == Existing::AddTo;
         if (path.isEmpty())
-            return toStdout(RecordingHeader());
+            return WriteToStandardOutput(RecordingHeader());
         if (adding_)
             return recording_.open(path);
         export_ = RecordingHeader();
@@ -37,7 +36,7 @@ public:
     {
         const QByteArray row = RecordingRow(f);
         if (path_.isEmpty())
-            return toStdout(row);
+            return WriteToStandardOutput(row);
         if (adding_)
             return recording_.append(row);
         export_ += row;
@@ -55,14 +54,6 @@ public:
     }
 
 private:
-    static panel::Outcome toStdout(const QByteArray& bytes)
-    {
-        const auto size = static_cast<std::size_t>(bytes.size());
-        if (std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0)
-            return panel::Outcome::Done();
-        return panel::Outcome::Failed(QCoreApplication::translate("files", "standard output could not be written"));
-    }
-
     QString path_;
     bool adding_ = false;
     Recording recording_;

@@ -36,10 +36,11 @@ panel::Outcome Recording::stop(const QString& reason, bool rowsKept)
     return panel::Outcome::Failed(WritingStoppedText(path_, reason, rows_, rowsKept));
 }
 
-panel::Outcome Recording::open(const QString& path)
+panel::Outcome Recording::open(const QString& path, const QByteArray& header)
 {
     close();
     path_ = path;
+    header_ = header;
     folder_ = QFileInfo(path).absolutePath();
     rows_ = 0;
     // Not waiting at a named pipe: it is opened without blocking, seen, refused.
@@ -67,7 +68,6 @@ panel::Outcome Recording::open(const QString& path)
         return refuse(WriteErrorWords(errno));
     if (st.st_size > 0)
         return continueRecording(st.st_size);
-    const QByteArray header = RecordingHeader();
     if (const int error = WriteAll(fd_, header.constData(), header.size()); error != 0) {
         if (!stream_) // no part of a header, which would refuse the next recording
             static_cast<void>(::ftruncate(fd_, 0) == 0);
@@ -89,16 +89,21 @@ panel::Outcome Recording::lock()
 // one, so that the first new row starts a line of its own.
 panel::Outcome Recording::continueRecording(qint64 size)
 {
-    const QByteArray header = RecordingHeader();
+    const QByteArray& header = header_;
     QByteArray first(header.size(), '\0');
     const ssize_t n = ::pread(fd_, first.data(), static_cast<std::size_t>(first.size()), 0);
     if (n < 0)
         return refuse(WriteErrorWords(errno));
     first.truncate(n);
     if (first != header && !(size == header.size() - 1 && first == header.chopped(1)))
-        return refuse(QCoreApplication::translate("files",
-                                                  "its first line is not the header row of a recording, so no rows "
-                                                  "are added to it"));
+        return refuse(header == RecordingHeader()
+                          ? QCoreApplication::translate("files",
+                                                        "its first line is not the header row of a recording, so no "
+                                                        "rows are added to it")
+                          : QCoreApplication::translate("files",
+                                                        "its first line is not the header row %1, so no rows are "
+                                                        "added to it")
+                                .arg(QString::fromUtf8(header.trimmed())));
     char last = '\n';
     if (::pread(fd_, &last, 1, size - 1) != 1)
         return refuse(WriteErrorWords(errno));

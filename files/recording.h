@@ -53,7 +53,10 @@ public:
     // given a line end first if its last line lacks one. Anything else there
     // is refused and left as it is. A character device (a terminal) is
     // written to as a stream: the header, then the rows, nothing checked.
-    panel::Outcome open(const QString& path);
+    panel::Outcome open(const QString& path) { return open(path, RecordingHeader()); }
+    // The same for a table of other rows under a header row of its own (a
+    // measurement log): made with that header, added to when it is the file's first line.
+    panel::Outcome open(const QString& path, const QByteArray& header);
     panel::Outcome append(const QByteArray& row);
     void close();
     bool isOpen() const { return fd_ >= 0; }
@@ -76,6 +79,7 @@ private:
     bool stream_ = false;
     std::uint64_t device_ = 0, inode_ = 0;
     QString path_, folder_;
+    QByteArray header_;
     long rows_ = 0;
 };
 

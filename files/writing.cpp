@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -25,6 +26,14 @@ QString WriteErrorWords(int error)
                                            "of the file system)");
     default: return QString::fromLocal8Bit(std::strerror(error));
     }
+}
+
+panel::Outcome WriteToStandardOutput(const QByteArray& bytes)
+{
+    const auto size = static_cast<std::size_t>(bytes.size());
+    if (std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0)
+        return panel::Outcome::Done();
+    return panel::Outcome::Failed(QCoreApplication::translate("files", "standard output could not be written"));
 }
 
 int WriteAll(int fd, const char* data, qsizetype size)

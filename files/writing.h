@@ -5,6 +5,7 @@
 
 #include "panel/outcome.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace files {
@@ -19,6 +20,10 @@ QString WriteErrorWords(int error);
 // Writes all of `data`, however many calls it takes; 0, or the errno of the
 // write that failed (after any part that went).
 int WriteAll(int fd, const char* data, qsizetype size);
+
+// Writes `bytes` to standard output and flushes it there, so that a reader
+// at the other end has each row as it comes.
+panel::Outcome WriteToStandardOutput(const QByteArray& bytes);
 
 // Locks the open file `fd` (of `path`) against every other writer: flock, and
 // a POSIX record lock that tells another program who holds it. Failed, saying

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -67,6 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(line.mode != app::Mode::Capture || line.count >= 1, "a capture asks for a frame at least");
     Require(line.intervalMs >= 0, "an interval is no time or some");
     Require(line.mode != app::Mode::View || !line.view.isEmpty(), "--view names a file");
+    Require(line.measure.empty() || line.mode == app::Mode::Capture || line.mode == app::Mode::View,
+            "a table of measurements is of a capture or a recording");
+    Require(std::set<analysis::Quantity>(line.measure.begin(), line.measure.end()).size() == line.measure.size(),
+            "each measurement is named once");
     for (const auto& [port, device] : line.ports)
         Require((port == 3 || port == 4) && !device.empty(), "ports are COM3 and COM4, each at a device");
     return 0;

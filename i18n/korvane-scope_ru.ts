@@ -104,12 +104,12 @@
         <translation>Изображение PNG (*.png);;Рисунок SVG (*.svg)</translation>
     </message>
     <message>
-        <source>Limits…</source>
-        <translation>Пределы…</translation>
+        <source>On failure…</source>
+        <translation>При сбое…</translation>
     </message>
     <message>
-        <source>A range for any measurement and a mask around the reference: each whole frame passes or fails, and the failing ones are marked in the history; a setup keeps them</source>
-        <translation>Диапазон для любого измерения и маска вокруг опорного кадра: каждый полный кадр проходит или не проходит проверку, непрошедшие отмечаются в истории; настройка их сохраняет</translation>
+        <source>What a frame that fails a limit or the mask sets off: a beep, &quot;Auto&quot; stopped, the frame saved, a command run, an alarm published</source>
+        <translation>Что делает кадр, не прошедший предел или маску: звуковой сигнал, остановка &quot;Auto&quot;, сохранение кадра, запуск команды, публикация тревоги</translation>
     </message>
 </context>
 <context>
@@ -137,6 +137,14 @@
     <message>
         <source>Trigger level at 50 %: %1</source>
         <translation>Уровень запуска на 50 %: %1</translation>
+    </message>
+    <message>
+        <source>Autoset: nothing to undo</source>
+        <translation>Автонастройка: нечего отменять</translation>
+    </message>
+    <message>
+        <source>Autoset undone: the setup before it is back</source>
+        <translation>Автонастройка отменена: настройки, что были до неё, восстановлены</translation>
     </message>
 </context>
 <context>
@@ -206,6 +214,112 @@
     </message>
 </context>
 <context>
+    <name>analysis::FailureChoices</name>
+    <message>
+        <source>a backslash at the end of the command</source>
+        <translation>обратная косая черта в конце команды</translation>
+    </message>
+    <message>
+        <source>a single quote not closed</source>
+        <translation>не закрыта одинарная кавычка</translation>
+    </message>
+    <message>
+        <source>a double quote not closed</source>
+        <translation>не закрыта двойная кавычка</translation>
+    </message>
+    <message>
+        <source>no program named</source>
+        <translation>не указана программа</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::FailureDialog</name>
+    <message>
+        <source>On failure</source>
+        <translation>При сбое</translation>
+    </message>
+    <message>
+        <source>Beep</source>
+        <translation>Звуковой сигнал</translation>
+    </message>
+    <message>
+        <source>Stop &quot;Auto&quot; and show the failing frame</source>
+        <translation>Остановить &quot;Auto&quot; и показать сбойный кадр</translation>
+    </message>
+    <message>
+        <source>Publish an alarm to BASE/alarm while publishing to MQTT</source>
+        <translation>Публиковать тревогу в BASE/alarm, пока идёт публикация в MQTT</translation>
+    </message>
+    <message>
+        <source>JSON: the frame&apos;s time and number, the limit it failed, its value there, and the failure in words</source>
+        <translation>JSON: время и номер кадра, нарушенный предел, значение кадра по нему и сбой словами</translation>
+    </message>
+    <message>
+        <source>What the failures set off is said here.</source>
+        <translation>Здесь сообщается, что сделали сбои.</translation>
+    </message>
+    <message>
+        <source>When a frame fails a limit or the mask:</source>
+        <translation>Когда кадр не проходит предел или маску:</translation>
+    </message>
+    <message>
+        <source>The last failures:</source>
+        <translation>Последние сбои:</translation>
+    </message>
+    <message>
+        <source>Save the failing frame as</source>
+        <translation>Сохранить сбойный кадр как</translation>
+    </message>
+    <message>
+        <source>Named by the frame&apos;s time and number (fail-20270104-031502-frame-1234.csv), never over another file</source>
+        <translation>Имя — по времени и номеру кадра (fail-20270104-031502-frame-1234.csv), никогда поверх другого файла</translation>
+    </message>
+    <message>
+        <source>Where the frames are saved; empty: the data folder</source>
+        <translation>Куда сохраняются кадры; пусто — каталог данных</translation>
+    </message>
+    <message>
+        <source>Folder…</source>
+        <translation>Каталог…</translation>
+    </message>
+    <message>
+        <source>into</source>
+        <translation>в</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Запустить</translation>
+    </message>
+    <message>
+        <source>The frame&apos;s file in KORVANE_FRAME_FILE, its number in KORVANE_FRAME, the failures in KORVANE_FAILED, the first limit failed in KORVANE_LIMIT</source>
+        <translation>Файл кадра в KORVANE_FRAME_FILE, его номер в KORVANE_FRAME, сбои в KORVANE_FAILED, первый нарушенный предел в KORVANE_LIMIT</translation>
+    </message>
+    <message>
+        <source>A program and its arguments, split as a shell splits words (&apos;…&apos;, &quot;…&quot; and \ quote), but never run through one: nothing else a shell does applies</source>
+        <translation>Программа и её аргументы, разделённые на слова, как их делит оболочка (&apos;…&apos;, &quot;…&quot; и \ экранируют), но запущенные без неё: больше ничего из того, что делает оболочка, не действует</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> с</translation>
+    </message>
+    <message>
+        <source>Then it is ended, with everything it started</source>
+        <translation>Затем она завершается вместе со всем, что запустила</translation>
+    </message>
+    <message>
+        <source>for at most</source>
+        <translation>не дольше</translation>
+    </message>
+    <message>
+        <source>Save failing frames in</source>
+        <translation>Сохранять сбойные кадры в</translation>
+    </message>
+    <message>
+        <source>The command: %1</source>
+        <translation>Команда: %1</translation>
+    </message>
+</context>
+<context>
     <name>analysis::HistoryBar</name>
     <message>
         <source>The last frames: Left and Right (or Page Up and Page Down) step, End follows the newest</source>
@@ -266,22 +380,6 @@
     <message>
         <source>frame %1 (%2 of %3), %4%5</source>
         <translation>кадр %1 (%2 из %3), %4%5</translation>
-    </message>
-    <message>
-        <source>Previous failure</source>
-        <translation>Предыдущий сбой</translation>
-    </message>
-    <message>
-        <source>The last failing frame before this one</source>
-        <translation>Последний непрошедший кадр перед этим</translation>
-    </message>
-    <message>
-        <source>Next failure</source>
-        <translation>Следующий сбой</translation>
-    </message>
-    <message>
-        <source>The first failing frame after this one</source>
-        <translation>Первый непрошедший кадр после этого</translation>
     </message>
 </context>
 <context>
@@ -356,6 +454,29 @@
     <message>
         <source>The averaged trace as it is drawn now; with averaging on and the newest frames followed</source>
         <translation>Усреднённая кривая, как она нарисована сейчас; при включённом усреднении и слежении за новыми кадрами</translation>
+    </message>
+</context>
+<context>
+    <name>analysis::MeasurementLog</name>
+    <message>
+        <source>Log measurements</source>
+        <translation>Запись измерений</translation>
+    </message>
+    <message>
+        <source>Log measurements…</source>
+        <translation>Записывать измерения…</translation>
+    </message>
+    <message>
+        <source>From now on, a CSV row of the chosen measurements for every frame that comes, until you click again; a file with the same columns is added to</source>
+        <translation>С этого момента — строка CSV с выбранными измерениями на каждый пришедший кадр, пока не нажмёте снова; в файл с теми же столбцами строки дописываются</translation>
+    </message>
+    <message>
+        <source>CSV table (*.csv)</source>
+        <translation>Таблица CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Stop logging</source>
+        <translation>Остановить запись</translation>
     </message>
 </context>
 <context>
@@ -709,6 +830,21 @@
     </message>
 </context>
 <context>
+    <name>analysis::StatisticsPanel</name>
+    <message>
+        <source>Over the frames shown since the last reset; n: the whole frames measured of all (a frame with samples missing or out of step is counted and left out)</source>
+        <translation>По кадрам, показанным после последнего сброса; n: целые измеренные кадры из всех (кадр с пропущенными или сбившимися отсчётами учитывается, но в расчёт не входит)</translation>
+    </message>
+    <message>
+        <source>Reset statistics</source>
+        <translation>Сбросить статистику</translation>
+    </message>
+    <message>
+        <source>Begins the statistics again from the next frame</source>
+        <translation>Начинает статистику заново со следующего кадра</translation>
+    </message>
+</context>
+<context>
     <name>analysis::StatusRow</name>
     <message>
         <source>%1   %2</source>
@@ -750,6 +886,22 @@
         <source>failed: %1</source>
         <translation>не прошёл: %1</translation>
     </message>
+    <message>
+        <source>Previous failure</source>
+        <translation>Предыдущий сбой</translation>
+    </message>
+    <message>
+        <source>The last failing frame before this one</source>
+        <translation>Последний непрошедший кадр перед этим</translation>
+    </message>
+    <message>
+        <source>Next failure</source>
+        <translation>Следующий сбой</translation>
+    </message>
+    <message>
+        <source>The first failing frame after this one</source>
+        <translation>Первый непрошедший кадр после этого</translation>
+    </message>
 </context>
 <context>
     <name>analysis::TracePanel</name>
@@ -786,6 +938,14 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>The answer of this frame was out of step, so it may hold part of another: its measurements are not valid</source>
         <translation>Ответ этого кадра рассинхронизирован, в нём может быть часть другого ответа: его измерения недействительны</translation>
+    </message>
+    <message>
+        <source>Measurements</source>
+        <translation>Измерения</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>Статистика</translation>
     </message>
 </context>
 <context>
@@ -857,6 +1017,28 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>Sample rate</source>
         <translation>Частота дискретизации</translation>
+    </message>
+    <message>
+        <source>Level to 50 %</source>
+        <translation>Уровень на 50 %</translation>
+    </message>
+    <message>
+        <source>The trigger&apos;s level at the middle of the newest frames&apos; lowest and highest sample</source>
+        <translation>Уровень запуска посередине между самым низким и самым высоким отсчётом последних кадров</translation>
+    </message>
+    <message>
+        <source>Autoset</source>
+        <translation>Автонастройка</translation>
+    </message>
+    <message>
+        <source>Autoset (F9): from the newest frames, the trigger on Auto, rising, at the middle of their lowest and highest sample and 10 % in, about three periods across, the spectrum&apos;s Hann window.
+Ctrl+Z or the right-click menu: &quot;Undo autoset&quot;</source>
+        <translation>Автонастройка (F9): по последним кадрам запуск «Авто», по нарастающему фронту, посередине между их самым низким и самым высоким отсчётом и на 10 % от начала кадра, по ширине около трёх периодов, окно Ханна для спектра.
+Ctrl+Z или меню правой кнопки: «Отменить автонастройку»</translation>
+    </message>
+    <message>
+        <source>Undo autoset</source>
+        <translation>Отменить автонастройку</translation>
     </message>
 </context>
 <context>
@@ -963,6 +1145,14 @@ Drag a cursor to move it; Ctrl+click and Shift+click bring one here.</source>
     <message>
         <source>Average</source>
         <translation>Усреднение</translation>
+    </message>
+    <message>
+        <source>Limits…</source>
+        <translation>Пределы…</translation>
+    </message>
+    <message>
+        <source>A range for any measurement and a mask around the reference: each whole frame passes or fails, and the failing ones are marked in the history; a setup keeps them</source>
+        <translation>Диапазон для любого измерения и маска вокруг опорного кадра: каждый полный кадр проходит или не проходит проверку, непрошедшие отмечаются в истории; настройка их сохраняет</translation>
     </message>
 </context>
 <context>
@@ -1262,48 +1452,12 @@ Right-click to choose the device.</source>
         <translation>С --capture: файл CSV, в который дописываются кадры (по умолчанию стандартный вывод), или, если имя оканчивается на .sr, сеанс sigrok (заменяется и записывается целиком по окончании записи).</translation>
     </message>
     <message>
-        <source>The analysis window&apos;s trigger, calibration, spectrum and sample rate from FILE, an INI file with the sections [trigger], [calibration], [spectrum] and [display] (the README lists their keys). An unknown key or a wrong value is refused with its line. With --capture to a sigrok session: its rate and calibration.</source>
-        <translation>Запуск, калибровка, спектр и частота дискретизации окна анализа из FILE, файла INI с разделами [trigger], [calibration], [spectrum] и [display] (их ключи перечислены в README). Неизвестный ключ или неверное значение отвергается с номером строки. С --capture в сеанс sigrok: его частота и калибровка.</translation>
-    </message>
-    <message>
         <source>Show the frames of a recording (CSV) or a sigrok session (.sr) in the analysis window alone: no port is opened and the scope&apos;s window is not shown.</source>
         <translation>Показать кадры записи (CSV) или сеанса sigrok (.sr) только в окне анализа: порт не открывается, окно осциллографа не показывается.</translation>
     </message>
     <message>
         <source>--view: cannot read &apos;%1&apos;</source>
         <translation>--view: не удаётся прочитать «%1»</translation>
-    </message>
-    <message>
-        <source>Exit status:
-  0  done (--capture: every frame asked for, none of them missing samples)
-  %1  --capture: the file or standard output could not be written (the rows
-     before stay); the window: no display, or --demo&apos;s simulator did not start
-  %2  the command line is wrong (--view: the file cannot be read)
-  %3  --capture: no port opened (or --demo&apos;s simulator did not start), or
-     the MQTT broker refused the connection or could not be reached
-  %4  --capture: every frame written, and some of them not whole (samples
-     missing, or an answer out of step)
-  %5  --capture --publish: every frame written, and some of them never
-     reached the broker (dropped while it was away, or still unsent at the end)
-SIGINT or SIGTERM ends --capture after the cycle under way (at once between
-cycles), the file whole, and then the program by that signal (a shell shows
-130 or 143).
-</source>
-        <translation>Коды выхода:
-  0  готово (--capture: все запрошенные кадры, ни в одном не пропущены отсчёты)
-  %1  --capture: не удалось записать файл или стандартный вывод (строки до
-     этого остаются); окно: нет дисплея, или не запустился имитатор --demo
-  %2  ошибка в командной строке (--view: файл не удаётся прочитать)
-  %3  --capture: ни один порт не открылся (или не запустился имитатор --demo),
-     или брокер MQTT отказал в соединении или недоступен
-  %4  --capture: все кадры записаны, но некоторые неполные (не хватает
-     отсчётов или ответ рассинхронизирован)
-  %5  --capture --publish: все кадры записаны, но некоторые не дошли до
-     брокера (отброшены, пока его не было, или не отправлены к концу)
-SIGINT или SIGTERM завершает --capture после текущего цикла (между циклами —
-сразу), файл остаётся целым, а затем и программу этим сигналом (оболочка
-покажет 130 или 143).
-</translation>
     </message>
     <message>
         <source>publishing to %1 stopped: %2 frames the broker had not acknowledged dropped</source>
@@ -1345,6 +1499,100 @@ SIGINT или SIGTERM завершает --capture после текущего �
         <source>Let scripts drive the scope by SCPI over TCP at [ADDRESS:]PORT (a port alone: 127.0.0.1, this machine&apos;s programs only; 5025 is the usual port), with the window, --subscribe or --view; the manual page lists the commands. SCPI has no password: anyone who reaches an address other than loopback drives the scope.</source>
         <translation>Дать сценариям управлять осциллографом по SCPI через TCP на [АДРЕС:]ПОРТ (один порт: 127.0.0.1, только программы этой машины; обычный порт 5025), с окном, --subscribe или --view; команды перечислены на странице руководства. У SCPI нет пароля: любой, кто достигнет адреса, отличного от loopback, управляет осциллографом.</translation>
     </message>
+    <message>
+        <source>The analysis window&apos;s trigger, calibration, spectrum and sample rate from FILE, an INI file with the sections [trigger], [calibration], [spectrum] and [display] (the README lists their keys). An unknown key or a wrong value is refused with its line. With --capture to a sigrok session: its rate and calibration. With --capture, or --measure and --view: its [limits] and [mask] judge every whole frame (exit status below).</source>
+        <translation>Запуск, калибровка, спектр и частота дискретизации окна анализа из FILE, файла INI с разделами [trigger], [calibration], [spectrum] и [display] (их ключи перечислены в README). Неизвестный ключ или неверное значение отвергается с номером строки. С --capture в сеанс sigrok: его частота и калибровка. С --capture или с --measure и --view: его [limits] и [mask] проверяют каждый целый кадр (коды выхода ниже).</translation>
+    </message>
+    <message>
+        <source>With --capture or --view (then no window): instead of the frames, write a CSV table of their measurements, a row a frame as it comes (time, frame, whole, then each of LIST, e.g. freq,vpp,duty, in the unit of --setup&apos;s calibration, s and Hz with its rate; a cell is empty where a frame has none), to --output FILE (added to when it holds the same table) or standard output. With a setup&apos;s [limits] or [mask], a column pass: 1, 0, or empty for a frame not whole. LIST is taken from: %1.</source>
+        <translation>С --capture или --view (тогда без окна): вместо кадров писать таблицу CSV их измерений, по строке на кадр по мере прихода (time, frame, whole, затем каждое из LIST, например freq,vpp,duty, в единице калибровки из --setup, в с и Гц при его частоте; ячейка пуста, где у кадра такого нет), в --output FILE (дописывается, если там та же таблица) или в стандартный вывод. С [limits] или [mask] в настройке — столбец pass: 1, 0 или пусто для неполного кадра. LIST составляется из: %1.</translation>
+    </message>
+    <message>
+        <source>Exit status:
+  0  done (--capture: every frame asked for, none of them missing samples)
+  %1  --capture: the file or standard output could not be written (the rows
+     before stay); the window: no display, or --demo&apos;s simulator did not start
+  %2  the command line is wrong (--view: the file cannot be read)
+  %3  --capture: no port opened (or --demo&apos;s simulator did not start), or
+     the MQTT broker refused the connection or could not be reached
+  %4  --capture: every frame written, and some of them not whole (samples
+     missing, or an answer out of step)
+  %5  --capture --publish: every frame written, and some of them never
+     reached the broker (dropped while it was away, or still unsent at the end)
+  %6  --capture, or --measure with --view: every frame written, and some
+     whole frame failed the --setup&apos;s [limits] or [mask]
+Of several that apply, the first of %1, %3, %5, %6, %4 is given.
+SIGINT or SIGTERM ends --capture after the cycle under way (at once between
+cycles), the file whole, and then the program by that signal (a shell shows
+130 or 143).
+</source>
+        <translation>Коды выхода:
+  0  готово (--capture: все запрошенные кадры, ни в одном не пропущены отсчёты)
+  %1  --capture: не удалось записать файл или стандартный вывод (строки до
+     этого остаются); окно: нет дисплея, или не запустился имитатор --demo
+  %2  ошибка в командной строке (--view: файл не удаётся прочитать)
+  %3  --capture: ни один порт не открылся (или не запустился имитатор --demo),
+     или брокер MQTT отказал в соединении или недоступен
+  %4  --capture: все кадры записаны, но некоторые неполные (не хватает
+     отсчётов или ответ рассинхронизирован)
+  %5  --capture --publish: все кадры записаны, но некоторые не дошли до
+     брокера (отброшены, пока его не было, или не отправлены к концу)
+  %6  --capture или --measure с --view: все кадры записаны, но какой-то
+     целый кадр не прошёл [limits] или [mask] из --setup
+Из нескольких подходящих выдаётся первый из %1, %3, %5, %6, %4.
+SIGINT или SIGTERM завершает --capture после текущего цикла (между циклами —
+сразу), файл остаётся целым, а затем и программу этим сигналом (оболочка
+покажет 130 или 143).
+</translation>
+    </message>
+    <message>
+        <source>--measure goes with --capture or --view</source>
+        <translation>--measure работает с --capture или --view</translation>
+    </message>
+    <message>
+        <source>--output goes with --view only with --measure</source>
+        <translation>--output работает с --view только вместе с --measure</translation>
+    </message>
+    <message>
+        <source>--measure: &apos;%1&apos; is no measurement; they are %2</source>
+        <translation>--measure: «%1» — не измерение; измерения: %2</translation>
+    </message>
+    <message>
+        <source>--measure names &apos;%1&apos; twice</source>
+        <translation>--measure называет «%1» дважды</translation>
+    </message>
+    <message>
+        <source>the setup&apos;s [mask] holds frames to a reference, and its [display] names none (reference = FILE)</source>
+        <translation>[mask] настройки сравнивает кадры с опорной кривой, а её [display] не называет ни одной (reference = FILE)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 whole frames failed the limits or the mask</source>
+        <translation>целых кадров, не прошедших пределы или маску: %1 из %2</translation>
+    </message>
+    <message>
+        <source>could not start: %1</source>
+        <translation>не запустилась: %1</translation>
+    </message>
+    <message>
+        <source>stopped at its time limit of %1 s</source>
+        <translation>остановлена по пределу времени %1 с</translation>
+    </message>
+    <message>
+        <source>ended by signal %1</source>
+        <translation>завершена сигналом %1</translation>
+    </message>
+    <message>
+        <source>exited with status %1</source>
+        <translation>завершилась с кодом %1</translation>
+    </message>
+    <message>
+        <source>%1; it wrote: %2</source>
+        <translation>%1; вывод: %2</translation>
+    </message>
+    <message>
+        <source>every name for it is taken</source>
+        <translation>все имена для него заняты</translation>
+    </message>
 </context>
 <context>
     <name>app::Controls</name>
@@ -1383,6 +1631,37 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>The same spectrum by a 512-point FFT. Reads indexCH2.dat; writes X.dat, indexREX.dat, indexIMX.dat and SPEKTR-M.dat.</source>
         <translation>Тот же спектр через БПФ на 512 точек. Читает indexCH2.dat; пишет X.dat, indexREX.dat, indexIMX.dat и SPEKTR-M.dat.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FailureActions</name>
+    <message>
+        <source>the command for frame %1 %2</source>
+        <translation>команда для кадра %1 %2</translation>
+    </message>
+    <message>
+        <source>frame %1 failed: %2</source>
+        <translation>кадр %1 не прошёл проверку: %2</translation>
+    </message>
+    <message>
+        <source>frame %1 saved to %2</source>
+        <translation>кадр %1 сохранён в %2</translation>
+    </message>
+    <message>
+        <source>frame %1 could not be saved in %2: %3</source>
+        <translation>кадр %1 не удалось сохранить в %2: %3</translation>
+    </message>
+    <message>
+        <source>frame %1 failed while the command for frame %2 still runs: not run for it</source>
+        <translation>кадр %1 не прошёл проверку, пока ещё работает команда для кадра %2: для него она не запущена</translation>
+    </message>
+    <message>
+        <source>the command on failure cannot run: %1</source>
+        <translation>команду при сбое нельзя запустить: %1</translation>
+    </message>
+    <message>
+        <source>frame %1 could not be written for the command: %2</source>
+        <translation>кадр %1 не удалось записать для команды: %2</translation>
     </message>
 </context>
 <context>
@@ -1979,6 +2258,10 @@ SIGINT или SIGTERM завершает --capture после текущего �
     <message>
         <source>a session is an archive, written whole at the end</source>
         <translation>сеанс — это архив, он записывается целиком в конце</translation>
+    </message>
+    <message>
+        <source>its first line is not the header row %1, so no rows are added to it</source>
+        <translation>его первая строка — не строка заголовка %1, поэтому строки в него не добавляются</translation>
     </message>
 </context>
 <context>

@@ -30,15 +30,20 @@ std::optional<long> integer(const QJsonValue& value, double low, double high)
 
 } // namespace
 
+QByteArray JsonTime(std::chrono::system_clock::time_point at)
+{
+    const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
+    return QDateTime::fromMSecsSinceEpoch(ms).toString(Qt::ISODateWithMs).toLatin1();
+}
+
 QByteArray FrameJson(const values::Frame& frame)
 {
-    const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(frame.at.time_since_epoch()).count();
     // Built by hand: this runs once a frame, on the window's thread, and a
     // document object would cost several times as much for the same bytes.
     QByteArray json;
     json.reserve(64 + 5 * static_cast<qsizetype>(frame.samples.size()));
     json += "{\"time\": \"";
-    json += QDateTime::fromMSecsSinceEpoch(ms).toString(Qt::ISODateWithMs).toLatin1();
+    json += JsonTime(frame.at);
     json += "\", \"frame\": ";
     json += QByteArray::number(static_cast<qlonglong>(frame.number));
     json += ", \"missing\": ";

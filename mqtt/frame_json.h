@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 #include <variant>
 
@@ -18,6 +19,8 @@ namespace mqtt {
 // milliseconds as a recording row has it, the 513 samples with -1 where none
 // came, and "suspect": n after them when the link saw the answer out of step.
 QByteArray FrameJson(const values::Frame& frame);
+// A time as the payloads write it: "2026-12-14T12:03:07.412", local, with milliseconds.
+QByteArray JsonTime(std::chrono::system_clock::time_point at);
 
 // A frame read back; nothing when the payload is not one (not JSON, a field
 // missing or of another kind, not 513 samples, a sample or a count out of

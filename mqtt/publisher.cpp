@@ -10,8 +10,9 @@ namespace mqtt {
 Publisher::Publisher(const BrokerUrl& url, Events events, std::chrono::milliseconds answerLimit)
     : url_(url),
       events_(std::move(events)),
-      frameTopic_(url.base + "/frame"),
-      statusTopic_(url.base + "/status")
+      frameTopic_(url.base + kFrameTopic),
+      statusTopic_(url.base + kStatusTopic),
+      alarmTopic_(url.base + kAlarmTopic)
 {
     Handlers handlers;
     handlers.connected = [this] { connected(); };
@@ -55,6 +56,15 @@ void Publisher::takeFrame(const values::Frame& frame)
         events_.dropped(dropped);
 }
 
+void Publisher::publishAlarm(QByteArray json)
+{
+    const std::lock_guard lock(mutex_);
+    if (alarms_.size() >= kQueueAlarms)
+        alarms_.pop_front();
+    alarms_.push_back(std::move(json));
+    pump();
+}
+
 void Publisher::connected()
 {
     const std::lock_guard lock(mutex_);
@@ -80,12 +90,14 @@ void Publisher::acknowledged(int mid)
 // can be dropped.
 void Publisher::pump()
 {
-    while (online_ && inFlight_.size() < static_cast<std::size_t>(kInFlight) && !queue_.empty()) {
-        const std::optional<int> mid = connection_->publish(frameTopic_, queue_.front(), false);
+    while (online_ && inFlight_.size() < static_cast<std::size_t>(kInFlight) && (!alarms_.empty() || !queue_.empty())) {
+        std::deque<QByteArray>& from = alarms_.empty() ? queue_ : alarms_;
+        const std::optional<int> mid =
+            connection_->publish(&from == &alarms_ ? alarmTopic_ : frameTopic_, from.front(), false);
         if (!mid)
             break;
         inFlight_.insert(*mid);
-        queue_.pop_front();
+        from.pop_front();
     }
 }
 
@@ -99,8 +111,8 @@ State Publisher::waitForBroker(std::chrono::milliseconds limit)
 std::size_t Publisher::drain(std::chrono::milliseconds limit)
 {
     std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, limit, [this] { return queue_.empty() && inFlight_.empty(); });
-    return queue_.size() + inFlight_.size();
+    changed_.wait_for(lock, limit, [this] { return queue_.empty() && alarms_.empty() && inFlight_.empty(); });
+    return queue_.size() + alarms_.size() + inFlight_.size();
 }
 
 void Publisher::close(std::chrono::milliseconds limit)
@@ -124,7 +136,7 @@ long Publisher::dropped() const
 std::size_t Publisher::waiting() const
 {
     const std::lock_guard lock(mutex_);
-    return queue_.size() + inFlight_.size();
+    return queue_.size() + alarms_.size() + inFlight_.size();
 }
 
 } // namespace mqtt

@@ -27,10 +27,14 @@ namespace mqtt {
 // broker kInFlight at a time. While the broker is away the queue holds
 // kQueueFrames (about six minutes at one frame each 347 ms); past that the
 // oldest are dropped and counted.
+//
+// An alarm (a failing frame, alarm_json.h) goes to BASE/alarm (QoS 1), ahead
+// of the frames queued; while the broker is away the last kQueueAlarms wait.
 class Publisher : public values::FrameSink {
 public:
     static constexpr std::size_t kQueueFrames = 1000;
     static constexpr int kInFlight = 10;
+    static constexpr std::size_t kQueueAlarms = 1000;
 
     struct Events {
         std::function<void(State, const QString& reason)> state; // on the network thread
@@ -41,6 +45,7 @@ public:
     ~Publisher() override;
 
     void takeFrame(const values::Frame& frame) override;
+    void publishAlarm(QByteArray json);
 
     // Waits until the broker accepts or refuses the connection, or `limit`
     // passes; the state then.
@@ -63,10 +68,11 @@ private:
 
     BrokerUrl url_;
     Events events_;
-    std::string frameTopic_, statusTopic_;
+    std::string frameTopic_, statusTopic_, alarmTopic_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<QByteArray> queue_;
+    std::deque<QByteArray> alarms_;
     std::set<int> inFlight_;
     std::optional<int> goodbye_; // the id of "offline", until acknowledged
     bool online_ = false;

@@ -118,10 +118,10 @@ QString Shown(const BrokerUrl& url)
 
 TopicOf ReadTopic(const std::string& topic)
 {
-    for (const char* end : {"/frame", "/status"}) {
+    for (const char* end : {kFrameTopic, kStatusTopic}) {
         const std::string suffix = end;
         if (topic.size() > suffix.size() && topic.ends_with(suffix))
-            return {topic.substr(0, topic.size() - suffix.size()), suffix == "/frame", suffix == "/status"};
+            return {topic.substr(0, topic.size() - suffix.size()), suffix == kFrameTopic, suffix == kStatusTopic};
     }
     return {};
 }
@@ -131,7 +131,7 @@ std::vector<std::string> Filters(const std::string& base)
     // "#" already takes in both topics of every board under it.
     if (base == "#" || base.ends_with("/#"))
         return {base};
-    return {base + "/frame", base + "/status"};
+    return {base + kFrameTopic, base + kStatusTopic};
 }
 
 } // namespace mqtt

@@ -14,9 +14,15 @@ namespace mqtt {
 inline constexpr int kPlainPort = 1883;
 inline constexpr int kTlsPort = 8883;
 
+// A board's topics, each BASE and this: its frames, its presence, and what
+// a failing frame sets off.
+inline constexpr const char* kFrameTopic = "/frame";
+inline constexpr const char* kStatusTopic = "/status";
+inline constexpr const char* kAlarmTopic = "/alarm";
+
 // Where frames go or come from: mqtt://[user[:password]@]host[:port]/BASE, or
 // mqtts:// for TLS checked against the system's certificate authorities.
-// The board's topics are BASE/frame and BASE/status.
+// The board's topics are BASE/frame, BASE/status and BASE/alarm.
 struct BrokerUrl {
     bool tls = false;
     std::string user;

@@ -5,6 +5,7 @@
 
 #include "remote/commands.h"
 
+#include "analysis/quantities.h"
 #include "analysis/readout.h"
 
 #include <algorithm>
@@ -54,14 +55,23 @@ void SpectrumData(Context& c)
     }
 }
 
-// The measurements as :MEASure names them, and as the window copies them.
+// The measurements as :MEASure names them; the quantity's own name
+// (analysis::NameOf) is the one the window copies it under.
 struct Measurement {
     const char* mnemonic;
-    const char* reading; // its name in analysis::Readings
+    analysis::Quantity quantity;
+    const char* reading() const { return analysis::NameOf(quantity); }
 };
+using analysis::Quantity;
 const Measurement kMeasurements[] = {
-    {"FREQuency", "frequency"}, {"PERiod", "period"}, {"VPP", "peak-to-peak"},     {"VMAX", "max"}, {"VMIN", "min"},
-    {"VAVerage", "mean"},       {"VRMS", "RMS"},      {"DUTYcycle", "duty cycle"},
+    {"FREQuency", Quantity::Frequency},
+    {"PERiod", Quantity::Period},
+    {"VPP", Quantity::PeakToPeak},
+    {"VMAX", Quantity::Max},
+    {"VMIN", Quantity::Min},
+    {"VAVerage", Quantity::Mean},
+    {"VRMS", Quantity::Rms},
+    {"DUTYcycle", Quantity::DutyCycle},
 };
 
 // A reading of the frame shown as the window copies it (its digits, s and
@@ -88,11 +98,12 @@ std::optional<double> Reading(Context& c, const char* name)
 
 template <std::size_t K> void Measure(Context& c)
 {
-    const std::optional<double> value = Reading(c, kMeasurements[K].reading);
+    const std::optional<double> value = Reading(c, kMeasurements[K].reading());
     c.answer = value ? NumberAnswer(*value) : std::string(kNotANumber);
 }
 
-// :MEASure:STATistics? FREQ: mean, least, most, standard deviation, count.
+// :MEASure:STATistics? FREQ: mean, least, most, standard deviation, the
+// whole frames that had one, the frames measured.
 void StatisticsQuery(Context& c)
 {
     const Argument& a = c.arguments[0];
@@ -101,14 +112,20 @@ void StatisticsQuery(Context& c)
     });
     if (m == std::end(kMeasurements))
         return c.fail(Code::IllegalParameterValue, "FREQ, PER, VPP, VMAX, VMIN, VAV, VRMS or DUTY");
-    const std::optional<Statistics> s = c.instrument.statistics(m->reading);
+    const std::optional<Statistics> s = c.instrument.statistics(m->reading());
     if (!s) {
         c.fail(Code::SettingsConflict, "no statistics kept");
         c.answer = std::string(kNotANumber);
         return;
     }
-    c.answer = NumberAnswer(s->mean) + "," + NumberAnswer(s->min) + "," + NumberAnswer(s->max) + "," +
-        NumberAnswer(s->deviation) + "," + std::to_string(s->count);
+    if (s->count == 0)
+        c.fail(Code::DataCorruptOrStale,
+               std::string("no ") + m->reading() + " measured since the statistics were reset");
+    const auto number = [&](std::optional<double> v) {
+        return v && s->count > 0 ? NumberAnswer(*v) : std::string(kNotANumber);
+    };
+    c.answer = number(s->mean) + "," + number(s->min) + "," + number(s->max) + "," + number(s->deviation) + "," +
+        std::to_string(s->count) + "," + std::to_string(s->frames);
 }
 
 const Command kDataCommands[] = {
@@ -127,6 +144,7 @@ const Command kDataCommands[] = {
     {":MEASure:VRMS", true, 0, Measure<6>},
     {":MEASure:DUTYcycle", true, 0, Measure<7>},
     {":MEASure:STATistics", true, 1, StatisticsQuery},
+    {":MEASure:STATistics:RESet", false, 0, [](Context& c) { c.instrument.resetStatistics(); }},
 };
 
 } // namespace

@@ -30,10 +30,14 @@ struct Identity {
 };
 
 // A reading's statistics over the frames measured since they were last
-// cleared, in the unit its reading is copied in (analysis::Readings).
+// cleared, in the unit its reading is copied in (analysis::Readings): of the
+// `count` whole frames that had one (mean, min and max none without), among
+// the `frames` measured.
 struct Statistics {
-    double mean = 0, min = 0, max = 0, deviation = 0; // deviation: the standard deviation
+    double mean = 0, min = 0, max = 0;
+    std::optional<double> deviation; // the standard deviation, of two or more
     long count = 0;
+    long frames = 0;
 };
 
 // What the remote control drives: the same settings and state the analysis
@@ -85,6 +89,8 @@ public:
     // The statistics of one reading, by its name in analysis::Readings
     // ("frequency", "peak-to-peak"); none while the window keeps none.
     virtual std::optional<Statistics> statistics(std::string_view reading) const = 0;
+    // Every reading's begun again from the next frame, as "Reset statistics" does.
+    virtual void resetStatistics() = 0;
 
     // The setup in force, and one put in force whole (as --setup does).
     virtual analysis::Setup setup() const = 0;

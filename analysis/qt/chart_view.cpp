@@ -63,6 +63,22 @@ void TraceView::showAll()
     y_->setRange(full_.top(), full_.bottom());
 }
 
+void TraceView::zoomTime(double from, double to)
+{
+    beforeZoom_ = QRectF(QPointF(x_->min(), y_->min()), QPointF(x_->max(), y_->max()));
+    x_->setRange(from, to);
+    y_->setRange(full_.top(), full_.bottom());
+}
+
+void TraceView::zoomBack()
+{
+    if (!beforeZoom_)
+        return;
+    x_->setRange(beforeZoom_->left(), beforeZoom_->right());
+    y_->setRange(beforeZoom_->top(), beforeZoom_->bottom());
+    beforeZoom_.reset();
+}
+
 void TraceView::placeCursors()
 {
     for (int i = 0; i < 2; ++i) {

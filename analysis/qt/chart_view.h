@@ -11,6 +11,7 @@
 #include <QValueAxis>
 
 #include <array>
+#include <optional>
 
 namespace analysis {
 
@@ -30,6 +31,10 @@ public:
     // What "show all" shows.
     void setFullRange(double x0, double x1, double y0, double y1);
     void showAll();
+    // Samples [from, to] across and all the values up, as autoset shows a
+    // wave; zoomBack() puts back what it showed before that.
+    void zoomTime(double from, double to);
+    void zoomBack();
 
     double cursorX(int i) const { return vx_[static_cast<std::size_t>(i)]; }
     double cursorY(int i) const { return hy_[static_cast<std::size_t>(i)]; }
@@ -59,6 +64,7 @@ private:
     // Apart from the trigger's position (128 unless set), whose mark would hide x1.
     std::array<double, 2> vx_{192, 448}, hy_{64, 192};
     QRectF full_{0, 0, values::kSamples - 1, 255};
+    std::optional<QRectF> beforeZoom_;
     int dragging_ = -1;
     bool draggingVertical_ = false;
     bool panning_ = false;

@@ -86,13 +86,9 @@ HistoryBar::HistoryBar(Bench& bench, QWidget* parent)
     kept_->setSuffix(tr(" frames"));
     auto* exportShown = Button(tr("Export frame\u2026"), "ExportFrame");
     auto* exportAll = Button(tr("Export history\u2026"), "ExportHistory");
-    previousFailure_ = Button(tr("Previous failure"), "PreviousFailure", tr("The last failing frame before this one"));
-    nextFailure_ = Button(tr("Next failure"), "NextFailure", tr("The first failing frame after this one"));
-    for (QPushButton* b : {previousFailure_, nextFailure_})
-        b->setVisible(false);
     auto* row = new QHBoxLayout;
     row->addWidget(slider_, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{previousFailure_, nextFailure_, kept_, exportShown, exportAll})
+    for (QWidget* w : std::initializer_list<QWidget*>{kept_, exportShown, exportAll})
         row->addWidget(w);
     // The line has a row of its own, as wide as the window: cut short, it
     // would hide whether the frame is whole; beside the slider, at its
@@ -110,8 +106,6 @@ HistoryBar::HistoryBar(Bench& bench, QWidget* parent)
         else
             bench_.show(static_cast<std::size_t>(v));
     });
-    connect(previousFailure_, &QPushButton::clicked, this, [this] { bench_.showPreviousFailure(); });
-    connect(nextFailure_, &QPushButton::clicked, this, [this] { bench_.showNextFailure(); });
     connect(kept_, &QSpinBox::valueChanged, this, [this](int n) { bench_.setHistorySize(n); });
     connect(exportShown, &QPushButton::clicked, this, [this] { emit exportAsked(false); });
     connect(exportAll, &QPushButton::clicked, this, [this] { emit exportAsked(true); });
@@ -123,8 +117,8 @@ void HistoryBar::show(Changes c)
     // The marks go with the frames: after the slider's range.
     if (c.touch(Changes::kHistory | Changes::kShown | Changes::kSource))
         showPlace();
-    if (c.touch(Changes::kHistory | Changes::kShown | Changes::kVerdict))
-        showFailures();
+    if (c.touch(Changes::kHistory | Changes::kVerdict))
+        slider_->setMarks(bench_.limitCheck().judging() ? bench_.failingFrames() : std::vector<std::size_t>{});
 }
 
 void HistoryBar::showPlace()
@@ -139,18 +133,6 @@ void HistoryBar::showPlace()
     ShowValue(kept_, static_cast<int>(viewer.history().capacity()));
     const QString source = QString::fromStdString(viewer.source());
     Say(line_, source.isEmpty() ? frameLine() : tr("%1: %2").arg(source, frameLine()));
-}
-
-// Shown or hidden only when what frames are judged by changes, never with a frame.
-void HistoryBar::showFailures()
-{
-    const bool judging = bench_.limitCheck().judging();
-    if (previousFailure_->isHidden() == judging)
-        for (QPushButton* b : {previousFailure_, nextFailure_})
-            b->setVisible(judging);
-    slider_->setMarks(judging ? bench_.failingFrames() : std::vector<std::size_t>{});
-    previousFailure_->setEnabled(bench_.previousFailure().has_value());
-    nextFailure_->setEnabled(bench_.nextFailure().has_value());
 }
 
 QString HistoryBar::lineText() const

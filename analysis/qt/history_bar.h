@@ -11,7 +11,6 @@
 #include <vector>
 
 class QLabel;
-class QPushButton;
 class QSpinBox;
 
 namespace analysis {
@@ -41,8 +40,7 @@ private:
 // Where in the history the bench is: the slider over the frames kept, how
 // many are kept, the exports (the window's, asked for by the signal), and the
 // line that says which frame is shown and what is not whole in it. While
-// frames are judged, the failing ones are marked along the slider, with
-// "Previous failure" and "Next failure" beside it.
+// frames are judged, the failing ones are marked along the slider.
 class HistoryBar : public QWidget {
     Q_OBJECT
 public:
@@ -59,12 +57,9 @@ signals:
 private:
     QString frameLine() const;
     void showPlace();
-    void showFailures();
 
     Bench& bench_;
     MarkedSlider* slider_ = nullptr;
-    QPushButton* previousFailure_ = nullptr;
-    QPushButton* nextFailure_ = nullptr;
     QSpinBox* kept_ = nullptr;
     QLabel* line_ = nullptr;
 };

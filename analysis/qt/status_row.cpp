@@ -30,13 +30,23 @@ StatusRow::StatusRow(Bench& bench, QWidget* parent)
     countsRow_ = new QWidget;
     auto* counts = new QHBoxLayout(countsRow_);
     counts->setContentsMargins(0, 0, 0, 0);
-    counts->addWidget(SteadyLine(counts_, "LimitCounts", 150), 1);
+    // A failure said at its longest wraps, as the history's line does: cut
+    // short, it would not say which limit failed.
+    SteadyLabel* countsLine = SteadyLine(counts_, "LimitCounts", 150);
+    countsLine->wrapLines();
+    counts->addWidget(countsLine, 1);
     auto* reset = Button(tr("Reset counts"), "ResetLimitCounts",
                          tr("Counts the frames judged by the limits and the mask from now on"));
-    counts->addWidget(reset);
+    // The failing frames are marked along the history's slider: beside it, these left it too short.
+    previousFailure_ = Button(tr("Previous failure"), "PreviousFailure", tr("The last failing frame before this one"));
+    nextFailure_ = Button(tr("Next failure"), "NextFailure", tr("The first failing frame after this one"));
+    for (QPushButton* b : {reset, previousFailure_, nextFailure_})
+        counts->addWidget(b);
     countsRow_->setVisible(false);
     column->addWidget(countsRow_);
     connect(reset, &QPushButton::clicked, this, [this] { bench_.resetLimitCounts(); });
+    connect(previousFailure_, &QPushButton::clicked, this, [this] { bench_.showPreviousFailure(); });
+    connect(nextFailure_, &QPushButton::clicked, this, [this] { bench_.showNextFailure(); });
     clock_ = new QTimer(this);
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this, [this] { showState(); });
@@ -49,9 +59,10 @@ void StatusRow::addBeside(QWidget* widget)
 
 void StatusRow::show(Changes c)
 {
-    if (c.touch(Changes::kTrigger | Changes::kTriggerState))
+    // What autoset said stands while the trigger and spectrum it left do.
+    if (c.touch(Changes::kTrigger | Changes::kTriggerState | Changes::kSpectrum))
         showState();
-    if (c.touch(Changes::kShown | Changes::kVerdict))
+    if (c.touch(Changes::kHistory | Changes::kShown | Changes::kVerdict))
         showCounts();
 }
 
@@ -88,6 +99,8 @@ void StatusRow::showCounts()
     if (const QString verdict = verdictText(); !verdict.isEmpty())
         line += QStringLiteral("; ") + verdict;
     Say(counts_, line);
+    previousFailure_->setEnabled(bench_.previousFailure().has_value());
+    nextFailure_->setEnabled(bench_.nextFailure().has_value());
 }
 
 // Whether the frame shown passed, or the first limit it failed and how many more.
@@ -112,11 +125,19 @@ void StatusRow::showState()
     const TriggerStatus& status = viewer.triggerStatus();
     const QString state = QString::fromStdString(status.text(std::chrono::system_clock::now(), WindowTranslator()));
     QString line = recordingNote_.isEmpty() ? state : tr("%1   %2").arg(state, recordingNote_);
-    if (viewer.averaged()) {
-        const QString mean = tr("average of %1").arg(viewer.averager().held());
-        line = line.isEmpty() ? mean : line + QStringLiteral("; ") + mean;
-    }
+    const auto add = [&line](const QString& part) {
+        line = line.isEmpty() ? part : line + QStringLiteral("; ") + part;
+    };
+    if (viewer.averaged())
+        add(tr("average of %1").arg(viewer.averager().held()));
+    // What autoset set is longer than the room beside the setup's buttons: the
+    // tip has all of it (wrapped, the line would take the trace's height).
+    const std::string said = bench_.autosetSaid();
+    if (!said.empty())
+        add(QString::fromStdString(said));
     Say(status_, line);
+    if (const QString tip = said.empty() ? QString() : line; tip != status_->toolTip())
+        status_->setToolTip(tip);
     const bool waiting = status.state() == TriggerState::Waiting;
     if (waiting != clock_->isActive())
         waiting ? clock_->start() : clock_->stop();

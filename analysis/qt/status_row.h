@@ -9,6 +9,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QTimer;
 
 namespace analysis {
@@ -18,8 +19,8 @@ namespace analysis {
 // and while the scope records, "REC 12". What the window says on it (a file
 // being opened) stays until the trigger's state changes. The window puts its
 // setup's buttons beside it. While frames are judged, a line under it counts
-// them, with a reset, and says whether the frame shown passed its limits or
-// which one it failed.
+// them, with a reset, says whether the frame shown passed its limits or which
+// one it failed, and steps to the previous or next failing frame.
 class StatusRow : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +44,8 @@ private:
     QLabel* status_ = nullptr;
     QWidget* countsRow_ = nullptr;
     QLabel* counts_ = nullptr;
+    QPushButton* previousFailure_ = nullptr;
+    QPushButton* nextFailure_ = nullptr;
     QTimer* clock_ = nullptr;
     QString recordingNote_;
 };

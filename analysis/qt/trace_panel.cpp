@@ -9,6 +9,7 @@
 #include "analysis/qt/density_item.h"
 #include "analysis/qt/plot_theme.h"
 #include "analysis/qt/polyline_item.h"
+#include "analysis/qt/statistics_panel.h"
 #include "analysis/qt/steady_label.h"
 #include "analysis/qt/trigger_markers.h"
 #include "analysis/unit_texts.h"
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLocale>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -97,14 +99,22 @@ QLayout* TracePanel::buildTable()
     table_->setHorizontalHeaderLabels({tr("value"), tr("unit")});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setMinimumWidth(300);
     // A fixed width for the values: sizing the column to its contents measured
     // every cell again on each frame.
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     table_->setColumnWidth(0, table_->fontMetrics().horizontalAdvance(QStringLiteral("000000.000")) + 12);
     table_->setToolTip(tr("Ctrl+C copies the measurements: name, value and unit a line"));
+    // The statistics on a tab of their own: beside the measurements, they would take the trace's width.
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("MeasurementTabs"));
+    tabs->setDocumentMode(true);
+    // The least width is the tabs', so that their frame costs the trace none.
+    tabs->setMinimumWidth(300);
+    tabs->addTab(table_, tr("Measurements"));
+    statistics_ = new StatisticsPanel(bench_);
+    tabs->addTab(statistics_, tr("Statistics"));
     auto* tableColumn = new QVBoxLayout;
-    tableColumn->addWidget(table_, 1);
+    tableColumn->addWidget(tabs, 1);
     // In a unit of many characters the line is longer than the table is wide.
     SteadyLabel* difference = SteadyLine(differenceText_, "ReferenceDifference", 300);
     difference->wrapLines();
@@ -130,6 +140,7 @@ QString TracePanel::differenceText() const
 
 void TracePanel::show(Changes c)
 {
+    statistics_->show(c);
     if (c.touch(Changes::kTrigger))
         markers_->setTrigger(bench_.viewer().triggerSettings());
     if (c.touch(Changes::kRate | Changes::kCalibration))

@@ -15,13 +15,14 @@ namespace analysis {
 
 class DensityItem;
 class PolylineItem;
+class StatisticsPanel;
 class TraceView;
 class TriggerMarkers;
 
 // The frame shown as the bench has it: the trace (the mean when there is
 // one) with the trigger's marks, the persistence and the reference under it,
-// the cursors' line, the measurements' table and the difference from the
-// reference. A person zooms and moves the cursors here, and drags the level.
+// the cursors' line, the measurements' table with the statistics on a tab
+// beside it, and the difference from the reference. A person zooms and moves the cursors here, and drags the level.
 class TracePanel : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ public:
     TraceView* traceView() const { return trace_; }
     PolylineItem* referenceLine() const { return referenceLine_; }
     DensityItem* densityItem() const { return density_; }
+    StatisticsPanel* statisticsPanel() const { return statistics_; }
     QString differenceText() const;
 
 signals:
@@ -51,6 +53,7 @@ private:
     TriggerMarkers* markers_ = nullptr;
     QLabel* cursorText_ = nullptr;
     QTableWidget* table_ = nullptr;
+    StatisticsPanel* statistics_ = nullptr;
     QLabel* differenceText_ = nullptr;
     PolylineItem* referenceLine_ = nullptr;
     DensityItem* density_ = nullptr;

@@ -3,13 +3,17 @@
 
 #include "analysis/qt/trigger_bar.h"
 
+#include "analysis/qt/axes.h"
 #include "analysis/qt/controls.h"
 #include "analysis/qt/flow_layout.h"
 #include "analysis/qt/level_box.h"
 #include "values/record.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QKeySequence>
+#include <QLocale>
 #include <QPushButton>
 
 #include <utility>
@@ -56,11 +60,42 @@ TriggerBar::TriggerBar(Bench& bench, QWidget* parent)
                                  {QString(), arm},
                                  {tr("Sample rate"), rate_}})
         row->addWidget(label.isEmpty() ? widget : Labelled(label, widget));
+    for (QWidget* button : buildAutosetButtons())
+        row->addWidget(button);
     connect(arm, &QPushButton::clicked, this, [this] {
         bench_.armSingle();
         emit armed();
     });
     connectControls();
+}
+
+// Their keys work anywhere in the window: none of the scope's own (F5, F6,
+// F7, Escape, Ctrl+O, Ctrl+S, Ctrl+Q) nor the window's (Ctrl+C, the arrows,
+// Page Up and Down, Home, End). A box being typed in keeps Ctrl+Z for itself.
+// The undo is in the button's menu, not a button of its own: a third one
+// would wrap the row at the window's first width.
+std::vector<QWidget*> TriggerBar::buildAutosetButtons()
+{
+    auto* level = Button(tr("Level to 50 %"), "LevelToMiddle",
+                         tr("The trigger's level at the middle of the newest frames' lowest and highest sample"));
+    auto* autoset = Button(tr("Autoset"), "Autoset",
+                           tr("Autoset (F9): from the newest frames, the trigger on Auto, rising, at the middle of "
+                              "their lowest and highest sample and 10 % in, about three periods across, the "
+                              "spectrum's Hann window.\nCtrl+Z or the right-click menu: \"Undo autoset\""));
+    autoset->setShortcut(QKeySequence(Qt::Key_F9));
+    undo_ = new QAction(tr("Undo autoset"), this);
+    undo_->setObjectName(QStringLiteral("UndoAutoset"));
+    undo_->setShortcut(QKeySequence::Undo);
+    undo_->setShortcutContext(Qt::WindowShortcut);
+    addAction(undo_);
+    autoset->addAction(undo_);
+    autoset->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The numbers said as the window shows them.
+    const auto point = [] { return QLocale().decimalPoint().toStdString(); };
+    connect(level, &QPushButton::clicked, this, [this, point] { bench_.levelToMiddle(point(), WindowTranslator()); });
+    connect(autoset, &QPushButton::clicked, this, [this, point] { bench_.autoset(point(), WindowTranslator()); });
+    connect(undo_, &QAction::triggered, this, [this] { bench_.undoAutoset(WindowTranslator()); });
+    return {level, autoset};
 }
 
 void TriggerBar::connectControls()
@@ -92,11 +127,26 @@ void TriggerBar::show(Changes c)
         ShowChoice(edge_, t.edge);
         ShowValue(level_, static_cast<int>(t.level));
         ShowValue(position_, t.position);
+        showAutoset();
     }
     if (c.touch(Changes::kCalibration))
         level_->setCalibration(viewer.calibration());
     if (c.touch(Changes::kRate))
         ShowValue(rate_, viewer.sampleRate());
+}
+
+// Whoever asked for it (this row, a script), each autoset zooms the trace once.
+void TriggerBar::showAutoset()
+{
+    undo_->setEnabled(bench_.canUndoAutoset());
+    const AutosetNote& note = bench_.autosetNote();
+    if (note.serial == autosetShown_)
+        return;
+    autosetShown_ = note.serial;
+    if (note.zoom)
+        emit autosetZoomed(note.zoom->from, note.zoom->to);
+    if (note.zoomBack)
+        emit autosetZoomUndone();
 }
 
 } // namespace analysis

@@ -8,7 +8,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
+class QAction;
 class QComboBox;
 class QDoubleSpinBox;
 class QSpinBox;
@@ -18,8 +20,9 @@ namespace analysis {
 class LevelBox;
 
 // The trigger's row: its mode, edge, level (in the calibration's unit) and
-// position, "Arm", and the board's sample rate. It shows what the bench has
-// and sends each change a person makes to it as the whole trigger.
+// position, "Arm", the board's sample rate, "Level to 50 %" and "Autoset"
+// (F9; "Undo autoset", Ctrl+Z, in its menu). It shows what the bench has and
+// sends each change a person makes to it as the whole trigger.
 class TriggerBar : public QWidget {
     Q_OBJECT
 public:
@@ -32,9 +35,15 @@ public:
 signals:
     // "Arm" pressed: Single waits for its crossing, and "Auto" should run.
     void armed();
+    // An autoset (however asked for) zoomed to samples [from, to]; its undo
+    // put back the zoom before it.
+    void autosetZoomed(double from, double to);
+    void autosetZoomUndone();
 
 private:
     void connectControls();
+    std::vector<QWidget*> buildAutosetButtons();
+    void showAutoset();
 
     Bench& bench_;
     QComboBox* mode_ = nullptr;
@@ -42,6 +51,8 @@ private:
     LevelBox* level_ = nullptr;
     QSpinBox* position_ = nullptr;
     QDoubleSpinBox* rate_ = nullptr;
+    QAction* undo_ = nullptr;
+    unsigned autosetShown_ = 0; // the serial of the bench's autoset note last shown
 };
 
 } // namespace analysis

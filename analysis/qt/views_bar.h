@@ -15,8 +15,9 @@ namespace analysis {
 
 // The bench views' controls: the mean of the last frames, the persistence,
 // the waterfall, the reference kept, saved and loaded, and a recording
-// opened (with how far its reading has come). What a view shows is the
-// bench's; the files are the window's, asked for by the signals.
+// opened (with how far its reading has come), and the limits and mask each
+// frame is judged by. What a view shows is the bench's; the files and the
+// limits' dialog are the window's, asked for by the signals.
 class ViewsBar : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ signals:
     void saveReferenceAsked();
     void loadReferenceAsked();
     void openRecordingAsked();
+    void limitsAsked();
 
 private:
     Bench& bench_;

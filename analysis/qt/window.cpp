@@ -3,10 +3,13 @@
 
 #include "analysis/qt/window.h"
 
+#include "analysis/qt/chart_view.h"
 #include "analysis/qt/history_bar.h"
+#include "analysis/qt/measurement_log.h"
 #include "analysis/qt/recording_loader.h"
 #include "analysis/qt/settings_file.h"
 #include "analysis/qt/spectrum_panel.h"
+#include "analysis/qt/statistics_panel.h"
 #include "analysis/qt/status_row.h"
 #include "analysis/qt/trace_panel.h"
 #include "analysis/qt/trigger_bar.h"
@@ -69,6 +72,7 @@ void AnalysisWindow::placePanels()
     statusRow_ = new StatusRow(bench_);
     for (QWidget* button : buildSetupButtons())
         statusRow_->addBeside(button);
+    statusRow_->addBeside((log_ = new MeasurementLog(bench_, this))->button());
     tracePanel_ = new TracePanel(bench_);
     spectrumPanel_ = new SpectrumPanel(bench_);
     historyBar_ = new HistoryBar(bench_);
@@ -88,10 +92,14 @@ void AnalysisWindow::wirePanels()
     connect(runBar_, &RunBar::armed, this, &AnalysisWindow::startAutoRequested);
     connect(tracePanel_, &TracePanel::levelDragged, triggerBar_,
             [this](int counts) { triggerBar_->change([counts](TriggerSettings& t) { t.level = counts; }); });
+    connect(triggerBar_, &TriggerBar::autosetZoomed, traceView(), &TraceView::zoomTime);
+    connect(triggerBar_, &TriggerBar::autosetZoomUndone, traceView(), &TraceView::zoomBack);
     connect(viewsBar_, &ViewsBar::saveReferenceAsked, this, [this] { saveReference(); });
     connect(viewsBar_, &ViewsBar::loadReferenceAsked, this, [this] { loadReference(); });
     connect(viewsBar_, &ViewsBar::openRecordingAsked, this, [this] { chooseRecording(); });
+    connect(viewsBar_, &ViewsBar::limitsAsked, this, [this] { chooseLimits(); });
     connect(historyBar_, &HistoryBar::exportAsked, this, [this](bool all) { exportFrames(all); });
+    connect(tracePanel_->statisticsPanel(), &StatisticsPanel::resetAsked, this, [this] { bench_.resetStatistics(); });
 }
 
 // Each panel draws its part of what changed, once, whatever changed with it.
@@ -219,6 +227,7 @@ void AnalysisWindow::keepReference()
 
 void AnalysisWindow::takeFrame(const values::Frame& frame)
 {
+    log_->takeFrame(frame);
     if (bench_.take(frame).singleDone)
         emit stopAutoRequested();
 }
@@ -229,6 +238,20 @@ void AnalysisWindow::showHistoryFrame(int index)
         bench_.showNewest();
     else
         bench_.show(static_cast<std::size_t>(index));
+}
+
+bool AnalysisWindow::showFrame(const values::Frame& frame)
+{
+    const History& kept = history();
+    for (std::size_t i = kept.size(); i-- > 0;)
+        if (kept.number(i) == frame.number && kept.at(i) == frame.at)
+            return bench_.show(i);
+    return false;
+}
+
+void AnalysisWindow::say(const QString& line)
+{
+    statusRow_->say(line);
 }
 
 TraceView* AnalysisWindow::traceView() const
@@ -266,10 +289,16 @@ QString AnalysisWindow::measurementsText() const
     return QString::fromStdString(viewer().copiedText(std::chrono::system_clock::now()));
 }
 
+// A blank line between the two, so that a program reading them finds where the second begins.
+QString AnalysisWindow::copiedText() const
+{
+    return measurementsText() + QLatin1Char('\n') + QString::fromStdString(StatisticsText(bench_.statistics()));
+}
+
 void AnalysisWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Copy)) {
-        QApplication::clipboard()->setText(measurementsText());
+        QApplication::clipboard()->setText(copiedText());
         return;
     }
     switch (event->key()) {

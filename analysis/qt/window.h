@@ -23,6 +23,7 @@ namespace analysis {
 
 class DensityItem;
 class HistoryBar;
+class MeasurementLog;
 class PolylineItem;
 class RecordingLoader;
 class SpectrumPanel;
@@ -52,6 +53,8 @@ public:
     // trigger's state, then one measurement a line, in English with "."
     // whatever the window shows.
     QString measurementsText() const;
+    // What Ctrl+C copies: that, a blank line, then the statistics (StatisticsText).
+    QString copiedText() const;
     // What the window shows, and where whatever else drives it (a setup, a
     // script) makes its changes: each a whole value, shown at once.
     Bench& bench() { return bench_; }
@@ -85,6 +88,11 @@ public:
     void placeBeside(const ScopeLayout& scope, std::span<const Rect> screens, const Margins& unframed = {});
     // Shows frame i of the history (0 the oldest), or the newest with -1.
     void showHistoryFrame(int index);
+    // Shows the frame of the history that is this one (its number and time),
+    // kept shown while new frames come; false when it has left the history.
+    bool showFrame(const values::Frame& frame);
+    // A line on the status line, until the trigger's state changes.
+    void say(const QString& line);
 
     // Asks where to save a file (title, suggested path, name filters); empty: cancelled.
     using FileChooser = std::function<QString(const QString& title, const QString& suggested, const QString& filters)>;
@@ -112,6 +120,8 @@ public:
     PolylineItem* referenceLine() const;
     DensityItem* densityItem() const;
     WaterfallView* waterfallView() const;
+    // "Log measurements…": a CSV row for every frame taken while it runs.
+    MeasurementLog& measurementLog() const { return *log_; }
     QString statusText() const;
     QString differenceText() const;
 
@@ -148,6 +158,8 @@ signals:
     // Single armed while "Auto" is not running, and Single has its frame.
     void startAutoRequested();
     void stopAutoRequested();
+    // "On failure…" was pressed.
+    void failureActionsAsked();
     // A recording opened by openRecording() is in the history (or could not be read).
     void recordingOpened(bool read);
     // The setup found beside a recording being opened (FILE.setup.ini) is in force.
@@ -205,6 +217,7 @@ private:
     TracePanel* tracePanel_ = nullptr;
     SpectrumPanel* spectrumPanel_ = nullptr;
     HistoryBar* historyBar_ = nullptr;
+    MeasurementLog* log_ = nullptr;
 
     std::unique_ptr<RecordingLoader> loader_;
     bool firstRead_ = false;

@@ -28,11 +28,11 @@ std::vector<QWidget*> AnalysisWindow::buildSetupButtons()
     auto* loadSetup = Button(tr("Load setup\u2026"), "LoadSetup",
                              tr("Sets the trigger, calibration, spectrum and sample rate from an INI file, whole or "
                                 "not at all"));
-    auto* limits = Button(tr("Limits\u2026"), "Limits",
-                          tr("A range for any measurement and a mask around the reference: each whole frame passes "
-                             "or fails, and the failing ones are marked in the history; a setup keeps them"));
+    auto* onFailure = Button(tr("On failure\u2026"), "OnFailure",
+                             tr("What a frame that fails a limit or the mask sets off: a beep, \"Auto\" stopped, "
+                                "the frame saved, a command run, an alarm published"));
+    connect(onFailure, &QPushButton::clicked, this, &AnalysisWindow::failureActionsAsked);
     connect(calibration, &QPushButton::clicked, this, [this] { chooseCalibration(); });
-    connect(limits, &QPushButton::clicked, this, [this] { chooseLimits(); });
     connect(saveSetup, &QPushButton::clicked, this, [this] { saveSetupFile(); });
     connect(loadSetup, &QPushButton::clicked, this, [this] { loadSetupFile(); });
     askCalibration_ = [this](const Calibration& current) -> std::optional<Calibration> {
@@ -47,7 +47,7 @@ std::vector<QWidget*> AnalysisWindow::buildSetupButtons()
             return std::nullopt;
         return dialog.choice();
     };
-    return {calibration, limits, saveSetup, loadSetup};
+    return {calibration, saveSetup, loadSetup, onFailure};
 }
 
 Setup AnalysisWindow::setup() const

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -24,39 +23,6 @@ using namespace analysis;
 std::vector<std::vector<std::int16_t>> one(std::vector<std::int16_t> frame)
 {
     return {std::move(frame)};
-}
-
-std::vector<std::int16_t> rampFrame(double low, double rise, int period)
-{
-    std::vector<std::int16_t> f(513);
-    for (int i = 0; i < 513; ++i)
-        f[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(std::lround(low + rise * (i % period)));
-    return f;
-}
-
-std::vector<std::int16_t> noiseFrame(unsigned seed, int low, int high)
-{
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> level(low, high);
-    std::vector<std::int16_t> f(513);
-    for (std::int16_t& s : f)
-        s = static_cast<std::int16_t>(level(random));
-    return f;
-}
-
-// The frame with seeded noise of up to `most` counts either way on it.
-std::vector<std::int16_t> noisy(std::vector<std::int16_t> f, unsigned seed, int most)
-{
-    const std::vector<std::int16_t> noise = noiseFrame(seed, -most, most);
-    for (std::size_t i = 0; i < f.size(); ++i)
-        f[i] = static_cast<std::int16_t>(f[i] + noise[i]);
-    return f;
-}
-
-std::vector<std::int16_t> withGap(std::vector<std::int16_t> f, std::size_t from, std::size_t to)
-{
-    std::fill(f.begin() + static_cast<long>(from), f.begin() + static_cast<long>(to), kMissingSample);
-    return f;
 }
 
 // The middle of a frame's lowest and highest sample, for the frames with noise on them.

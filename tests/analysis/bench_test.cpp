@@ -62,7 +62,7 @@ TEST(Bench, EachChangeIsToldOnceWithThePartsItTouched)
          [](Bench& b) {
              b.setTrigger({TriggerMode::Normal, Edge::Falling, 90, 5, 300});
          },
-         C::kTrigger | C::kTriggerState,
+         C::kTrigger | C::kTriggerState | C::kStatistics,
          [](const Bench& b) {
              EXPECT_EQ(b.viewer().triggerSettings(), (TriggerSettings{TriggerMode::Normal, Edge::Falling, 90, 5, 300}));
              EXPECT_EQ(b.viewer().triggerStatus().state(), TriggerState::Armed);
@@ -70,7 +70,7 @@ TEST(Bench, EachChangeIsToldOnceWithThePartsItTouched)
         {"Single armed",
          {},
          [](Bench& b) { b.armSingle(); },
-         C::kTrigger | C::kTriggerState,
+         C::kTrigger | C::kTriggerState | C::kStatistics,
          [](const Bench& b) {
              EXPECT_EQ(b.viewer().triggerSettings().mode, TriggerMode::Single);
              EXPECT_TRUE(b.viewer().armed());
@@ -80,7 +80,7 @@ TEST(Bench, EachChangeIsToldOnceWithThePartsItTouched)
          [](Bench& b) {
              b.setSpectrum({WindowFunction::BlackmanHarris, false, false});
          },
-         C::kSpectrum | C::kWaterfall,
+         C::kSpectrum | C::kWaterfall | C::kStatistics,
          [](const Bench& b) {
              SpectrumAnalyser analyser(513);
              const FrameSpectrum expected = analyser.compute(kCrossing, {WindowFunction::BlackmanHarris, false, false});
@@ -96,7 +96,7 @@ TEST(Bench, EachChangeIsToldOnceWithThePartsItTouched)
          [](Bench& b) {
              b.setCalibration({0.02, -2.5, "V"});
          },
-         C::kCalibration | C::kWaterfall,
+         C::kCalibration | C::kWaterfall | C::kStatistics,
          [](const Bench& b) {
              const Reading min = b.viewer().readings().front();
              EXPECT_EQ(min.value, "-1.94") << "28 counts at 0.02 V from -2.5 V";
@@ -105,7 +105,7 @@ TEST(Bench, EachChangeIsToldOnceWithThePartsItTouched)
         {"a rate",
          {},
          [](Bench& b) { b.setRate(48000.55); },
-         C::kRate,
+         C::kRate | C::kStatistics,
          [](const Bench& b) { EXPECT_EQ(b.viewer().sampleRate(), 48000.55) << "as it was given"; }},
         {"fewer frames kept than hold the frame picked: the oldest kept is shown",
          [](Bench& b) {
@@ -123,7 +123,7 @@ TEST(Bench, EachChangeIsToldOnceWithThePartsItTouched)
         {"a mean",
          {},
          [](Bench& b) { b.setAverage(4); },
-         C::kAverage,
+         C::kAverage | C::kStatistics,
          [](const Bench& b) { EXPECT_EQ(b.viewer().averager().frames(), 4); }},
         {"the persistence on: from the frames kept", [](Bench& b) { takeNumbered(b, 3); },
          [](Bench& b) { b.setPersistence(true); }, C::kPersistence,
@@ -159,7 +159,7 @@ TEST(Bench, EachChangeIsToldOnceWithThePartsItTouched)
          },
          [&](Bench& b) { b.applySetup(wholeSetup); },
          C::kTrigger | C::kTriggerState | C::kCalibration | C::kSpectrum | C::kWaterfall | C::kRate | C::kAverage |
-             C::kReference,
+             C::kReference | C::kStatistics,
          [&](const Bench& b) {
              EXPECT_EQ(b.setup(), wholeSetup);
              EXPECT_FALSE(b.overlays().reference().has_value());
@@ -168,16 +168,16 @@ TEST(Bench, EachChangeIsToldOnceWithThePartsItTouched)
          {},
          [&](Bench& b) { b.applySettings(lastRun); },
          C::kTrigger | C::kTriggerState | C::kCalibration | C::kSpectrum | C::kWaterfall | C::kRate | C::kAverage |
-             C::kHistory | C::kPersistence | C::kWaterfallShown,
+             C::kHistory | C::kPersistence | C::kWaterfallShown | C::kStatistics,
          [&](const Bench& b) { EXPECT_EQ(b.settings(), lastRun); }},
         {"a frame shown",
          {},
          [](Bench& b) { b.take(FrameOf({}, 1, kCrossing, 0)); },
-         C::kHistory | C::kTriggerState | C::kWaterfallRow | C::kShown,
+         C::kHistory | C::kTriggerState | C::kWaterfallRow | C::kShown | C::kStatistics,
          [](const Bench& b) { EXPECT_EQ(b.viewer().drawn(), kCrossing); }},
         {"a frame shown, the persistence on", [](Bench& b) { b.setPersistence(true); },
          [](Bench& b) { b.take(FrameOf({}, 1, kCrossing, 0)); },
-         C::kHistory | C::kTriggerState | C::kWaterfallRow | C::kShown | C::kPersistence,
+         C::kHistory | C::kTriggerState | C::kWaterfallRow | C::kShown | C::kPersistence | C::kStatistics,
          [](const Bench& b) { EXPECT_EQ(b.overlays().persistence().frames(), 1); }},
         {"a frame Normal does not let through", [](Bench& b) { b.setTrigger(kNormalAt200); },
          [](Bench& b) { b.take(FrameOf({}, 1, flat(90), 0)); }, C::kHistory | C::kTriggerState | C::kWaterfallRow,
@@ -195,7 +195,7 @@ TEST(Bench, EachChangeIsToldOnceWithThePartsItTouched)
                  b.keep(FrameOf({}, n, flat(n), 0));
              b.show(0);
          },
-         C::kHistory | C::kShown,
+         C::kHistory | C::kShown | C::kStatistics,
          [](const Bench& b) {
              EXPECT_EQ(b.viewer().history().size(), 3u);
              EXPECT_EQ(b.viewer().drawn(), flat(10));

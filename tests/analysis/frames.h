@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <random>
 #include <vector>
 
 inline std::vector<std::int16_t> sineFrame(double mean, double amplitude, double period, double phase = 0)
@@ -31,6 +32,40 @@ inline std::vector<std::int16_t> squareFrame(int low, int high, int period, int 
     std::vector<std::int16_t> f(513);
     for (int i = 0; i < 513; ++i)
         f[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % period < highFor ? high : low);
+    return f;
+}
+
+inline std::vector<std::int16_t> rampFrame(double low, double rise, int period)
+{
+    std::vector<std::int16_t> f(513);
+    for (int i = 0; i < 513; ++i)
+        f[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(std::lround(low + rise * (i % period)));
+    return f;
+}
+
+inline std::vector<std::int16_t> noiseFrame(unsigned seed, int low, int high)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> level(low, high);
+    std::vector<std::int16_t> f(513);
+    for (std::int16_t& s : f)
+        s = static_cast<std::int16_t>(level(random));
+    return f;
+}
+
+// The frame with seeded noise of up to `most` counts either way on it.
+inline std::vector<std::int16_t> noisy(std::vector<std::int16_t> f, unsigned seed, int most)
+{
+    const std::vector<std::int16_t> noise = noiseFrame(seed, -most, most);
+    for (std::size_t i = 0; i < f.size(); ++i)
+        f[i] = static_cast<std::int16_t>(f[i] + noise[i]);
+    return f;
+}
+
+// Samples [from, to) missing (-1), as the link leaves those that did not come.
+inline std::vector<std::int16_t> withGap(std::vector<std::int16_t> f, std::size_t from, std::size_t to)
+{
+    std::fill(f.begin() + static_cast<long>(from), f.begin() + static_cast<long>(to), std::int16_t{-1});
     return f;
 }
 

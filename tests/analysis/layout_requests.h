@@ -6,17 +6,17 @@
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
-#include <QWidget>
 
-// The requests to lay a window out that reach it while this watches it.
+// The requests to lay a window out that reach it (or, watching the
+// application, any widget) while this watches it.
 class LayoutRequests : public QObject {
 public:
-    explicit LayoutRequests(QWidget& window)
-        : window_(window)
+    explicit LayoutRequests(QObject& watched)
+        : watched_(watched)
     {
-        window_.installEventFilter(this);
+        watched_.installEventFilter(this);
     }
-    ~LayoutRequests() override { window_.removeEventFilter(this); }
+    ~LayoutRequests() override { watched_.removeEventFilter(this); }
     LayoutRequests(const LayoutRequests&) = delete;
     LayoutRequests& operator=(const LayoutRequests&) = delete;
 
@@ -24,7 +24,7 @@ public:
     // as many passes as it takes, until two in a row ask nothing more of it.
     void settle()
     {
-        for (int pass = 0, quiet = 0; pass < 10 && quiet < 2; ++pass) {
+        for (int pass = 0, quiet = 0; pass < 20 && quiet < 2; ++pass) {
             const int asked = count;
             QApplication::processEvents();
             quiet = count == asked ? quiet + 1 : 0;
@@ -38,5 +38,5 @@ public:
     int count = 0;
 
 private:
-    QWidget& window_;
+    QObject& watched_;
 };

@@ -119,6 +119,31 @@ TEST_F(LimitsWindowTest, FramesJudgedDoNotLayTheWindowOut)
     EXPECT_EQ(window.minimumSizeHint().width(), leastBefore);
 }
 
+// At the window's least width the longest a failure says (a mask's, in the
+// unit) still reads whole: the line wraps.
+TEST_F(LimitsWindowTest, TheFailureIsSaidWholeAtTheLeastWidth)
+{
+    watched.limits = {};
+    watched.calibration = {0.02, -2.5, "V"};
+    watched.mask = {0.1, true};
+    window.applySetup(watched);
+    feed(kWithin);
+    window.keepReference();
+    std::vector<std::int16_t> glitched = kWithin;
+    std::fill_n(glitched.begin() + 300, 12, std::int16_t{255});
+    feed(glitched);
+    window.show();
+    window.resize(window.minimumSizeHint().width(), 640);
+    for (int round = 0; round < 5; ++round)
+        QApplication::processEvents();
+    const QLabel* line = child<QLabel>("LimitCounts");
+    ASSERT_TRUE(line->text().contains(QString::fromUtf8("failed: mask: outside \u00b10.1 V at 12 of the samples")))
+        << line->text().toStdString();
+    const QRect needs = line->fontMetrics().boundingRect(line->contentsRect(), Qt::TextWordWrap, line->text());
+    EXPECT_LE(needs.width(), line->contentsRect().width());
+    EXPECT_LE(needs.height(), line->contentsRect().height()) << line->text().toStdString();
+}
+
 // The dialog takes what a setup file would, says what it will not take on the
 // entry that is wrong, and puts what it took in force through the bench.
 TEST_F(LimitsWindowTest, TheLimitsDialogSetsWhatASetupKeeps)

@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,13 +59,24 @@ protected:
     long number = 0;
 };
 
-TEST_F(AnalysisWindowTest, CopiesTheMeasurementsOfTheShownFrame)
+// Then, after a blank line, the statistics of the frames shown: here the
+// minimum's of two frames, 50 and 60.
+TEST_F(AnalysisWindowTest, CopiesTheMeasurementsOfTheShownFrameThenTheStatistics)
 {
     window.show();
+    feed(sineFrame(100, 40, 64));
     feed(sineFrame(100, 50, 64));
     QApplication::clipboard()->clear();
     QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
-    const QString copied = QApplication::clipboard()->text();
+    const QString whole = QApplication::clipboard()->text();
+    const QString copied = window.measurementsText();
+    ASSERT_TRUE(whole.startsWith(copied + QLatin1Char('\n')))
+        << "the measurements first, as they were: " << whole.toStdString();
+    const QStringList statistics = whole.mid(copied.size() + 1).split(QLatin1Char('\n'));
+    ASSERT_EQ(statistics.size(), 11) << "the heads, a line a quantity, then the last line's end";
+    EXPECT_EQ(statistics[0], QLatin1String("statistics\tcurrent\tmin\tmax\tmean\tstandard deviation\tn\tunit"));
+    EXPECT_EQ(statistics[1], QLatin1String("min\t50.0000\t50.0000\t60.0000\t55.0000\t7.0711\t2/2\tcounts"))
+        << "deviation: 5 a frame from the mean, sqrt(50 / 1)";
     const QStringList lines = copied.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 14) << "three head lines, ten readings, then the last line's end: " << copied.toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("frame\t%1").arg(number)) << "the frame shown";
@@ -98,14 +110,22 @@ TEST_F(AnalysisWindowTest, NormalKeepsTheLastTriggeredFrameAndHistoryStepsBack)
     EXPECT_EQ(window.shownFrame(), first) << "stepped back, it stays where it is";
 }
 
-// Frames change the labels under the charts, not the window's layout: each
-// new text repaints its label alone.
+// Frames change the labels under the charts and the cells of the tables
+// (the measurements', or the statistics' on their tab), not the window's
+// layout: each new text repaints its label or cell alone.
 TEST_F(AnalysisWindowTest, NewFramesChangeTheTextsWithoutLayingTheWindowOut)
 {
     window.resize(900, 640);
     window.show();
     feed(sineFrame(128, 60, 64));
-    {
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("MeasurementTabs"));
+    ASSERT_NE(tabs, nullptr);
+    for (const int tab : {0, 1}) {
+        SCOPED_TRACE(tabs->tabText(tab).toStdString());
+        // Another tab is laid out from its table up, a level a pass, before
+        // the window is asked: settled once no widget asks any more.
+        tabs->setCurrentIndex(tab);
+        LayoutRequests(*QApplication::instance()).settle();
         LayoutRequests requests(window);
         requests.settle(); // shown: laid out panel by panel, then whole
         requests.count = 0;
@@ -115,7 +135,7 @@ TEST_F(AnalysisWindowTest, NewFramesChangeTheTextsWithoutLayingTheWindowOut)
         EXPECT_EQ(requests.count, 0);
     }
     const QString history = window.findChild<QLabel*>(QStringLiteral("HistoryText"))->text();
-    EXPECT_TRUE(history.startsWith(QLatin1String("frame 3 (3 of 3), "))) << history.toStdString();
+    EXPECT_TRUE(history.startsWith(QLatin1String("frame 5 (5 of 5), "))) << history.toStdString();
     const QString peaks = window.findChild<QLabel*>(QStringLiteral("Peaks"))->text();
     EXPECT_TRUE(peaks.startsWith(QLatin1String("Peaks: bin 32: "))) << peaks.toStdString() << ": 513 / 16 periods";
 }
@@ -761,6 +781,9 @@ TEST(AnalysisAxes, TheLocalesDecimalMarkOnScreenAndADotCopied)
     const QString copied = window.measurementsText();
     EXPECT_NE(copied.indexOf(QStringLiteral("\nmean\t%1\t").arg(QString(mean).replace(',', '.'))), -1)
         << copied.toStdString();
+    const QString statistic = window.findChild<QTableWidget*>(QStringLiteral("Statistics"))->item(2, 0)->text();
+    EXPECT_TRUE(statistic.contains(QLatin1Char(',')) && !statistic.contains(QLatin1Char('.')))
+        << "the statistics' too: " << statistic.toStdString();
     const QStringList labels = qobject_cast<QCategoryAxis*>(window.traceView()->xAxis())->categoriesLabels();
     ASSERT_FALSE(labels.isEmpty());
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QString& l) { return l.contains(','); }))

@@ -42,8 +42,9 @@ constexpr const char* kControls[] = {
     "Average",        "Persistence",   "ClearPersistence", "KeepReference",   "SaveReference", "LoadReference",
     "WaterfallShown", "OpenRecording", "Calibration",      "SaveSetup",       "LoadSetup",     "WindowFunction",
     "SpectrumScale",  "RemoveDc",      "HistorySlider",    "HistorySize",     "ExportFrame",   "ExportHistory",
+    "OnFailure",      "Limits",        "ResetLimitCounts", "PreviousFailure", "NextFailure",
 };
-constexpr const char* kLines[] = {"TriggerStatus", "Peaks", "HistoryText", "CursorText"};
+constexpr const char* kLines[] = {"TriggerStatus", "Peaks", "HistoryText", "CursorText", "LimitCounts"};
 
 // A label's text within its box, wrapped where it wraps.
 bool Whole(const QLabel* line)
@@ -67,6 +68,10 @@ TEST(AnalysisLayout, EveryControlFitsAtEveryWidthInEveryLanguage)
         app::InstallTranslation(language.locale);
         analysis::AnalysisWindow window;
         window.setTriggerSettings({analysis::TriggerMode::Off});
+        // A limit in force: its counts and the steps between failures shown too.
+        analysis::Setup limited;
+        limited.limits[analysis::IndexOf(analysis::Quantity::PeakToPeak)] = {std::nullopt, 100.0};
+        window.applySetup(limited);
         window.findChild<QSpinBox*>(QStringLiteral("HistorySize"))->setValue(100000);
         // The longest the line says: a number of many digits, looking back at a frame out of step.
         for (long n = 1; n <= 3; ++n)

@@ -63,6 +63,24 @@ TEST(CommandLine, OptionsThatCannotWorkAreRefusedWithTheReason)
         {"--remote with --capture", {"--capture", "1", "--remote", "5025"}, "--remote does nothing with --capture"},
         {"--remote past the ports", {"--remote", "70000"}, "--remote: "},
         {"--remote at no address", {"--remote", "nowhere:5025"}, "--remote: "},
+        {"--measure alone", {"--measure", "freq"}, "--measure goes with --capture or --view"},
+        {"--measure of a name it does not know",
+         {"--capture", "1", "--measure", "freq,volts"},
+         "--measure: 'volts' is no measurement; they are min, max, mean, vpp, rms, acrms, period, freq, duty"},
+        {"--measure of an empty name", {"--view", "/", "--measure", "freq,"}, "--measure: '' is no measurement"},
+        {"--measure naming one twice", {"--capture", "1", "--measure", "vpp,freq,vpp"}, "--measure names 'vpp' twice"},
+        {"--measure with --format",
+         {"--capture", "1", "--measure", "vpp", "--format", "sr"},
+         "--format does nothing with --measure"},
+        {"--measure --view with --remote",
+         {"--view", "/", "--measure", "vpp", "--remote", "5025"},
+         "--remote does nothing with --measure"},
+        {"--measure with --list-ports",
+         {"--list-ports", "--measure", "vpp"},
+         "--measure does nothing with --list-ports"},
+        {"--view to --output without --measure",
+         {"--view", "/", "--output", "m.csv"},
+         "--output goes with --view only with --measure"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -74,6 +92,26 @@ TEST(CommandLine, OptionsThatCannotWorkAreRefusedWithTheReason)
         EXPECT_TRUE(a.text.contains(QString::fromUtf8(row.says))) << a.text.toStdString();
         EXPECT_TRUE(a.text.endsWith(QStringLiteral("Try 'korvane-scope --help' for more information.\n")));
     }
+}
+
+// --measure's names, in the order given, with a capture or a recording.
+TEST(CommandLine, MeasurementsAreTakenInTheOrderGiven)
+{
+    using analysis::Quantity;
+    const auto capture = read({"--capture", "2", "--measure", "duty,freq,acrms", "--output", "m.sr"});
+    ASSERT_TRUE(std::holds_alternative<app::CommandLine>(capture));
+    EXPECT_EQ(std::get<app::CommandLine>(capture).measure,
+              (std::vector<Quantity>{Quantity::DutyCycle, Quantity::Frequency, Quantity::AcRms}));
+    const QTemporaryDir dir;
+    const QString recording = dir.filePath(QStringLiteral("r.csv"));
+    std::ofstream(recording.toStdString()) << "x";
+    const auto view = read({"--view", recording.toStdString(), "--measure",
+                            "min,max,mean,vpp,rms,acrms,period,freq,"
+                            "duty",
+                            "--output", "m.csv"});
+    ASSERT_TRUE(std::holds_alternative<app::CommandLine>(view));
+    EXPECT_EQ(std::get<app::CommandLine>(view).measure.size(), analysis::kQuantities) << "every one by its name";
+    EXPECT_EQ(std::get<app::CommandLine>(view).output, QStringLiteral("m.csv"));
 }
 
 // A port alone listens on loopback; another address only where it is given.
@@ -230,7 +268,7 @@ TEST(CommandLine, HelpListsEveryExitStatus)
     const QString after = help.text.section(QStringLiteral("Exit status:\n"), 1);
     ASSERT_FALSE(after.isEmpty()) << help.text.toStdString();
     for (int status : {0, app::kCaptureWritingFailed, app::kUsageError, app::kCaptureNoPort, app::kCaptureMissedSamples,
-                       app::kCaptureNotPublished})
+                       app::kCaptureNotPublished, app::kCaptureFailedLimits})
         EXPECT_TRUE(after.contains(QStringLiteral("\n  %1  ").arg(status)) ||
                     after.startsWith(QStringLiteral("  %1  ").arg(status)))
             << status;

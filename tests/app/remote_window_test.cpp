@@ -16,13 +16,16 @@
 
 #include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -128,6 +131,42 @@ TEST_F(RemoteWindow, ADigitizedFrameIsTheOneShownAndMeasuredAsCopied)
     EXPECT_TRUE(copied.contains(QStringLiteral("peak-to-peak\t") + QString::fromStdString(ask(":MEAS:VPP?"))))
         << copied.toStdString();
     EXPECT_TRUE(copied.contains(QStringLiteral("max\t") + QString::fromStdString(ask(":MEAS:VMAX?"))));
+}
+
+// The statistics a script reads are the window's, of the frames digitized:
+// here peak-to-peak 63 and 31; a reset from the script empties the window's
+// table, one by the person's button what the script reads.
+TEST_F(RemoteWindow, TheStatisticsAreTheWindowsOfTheFramesDigitized)
+{
+    tell(":TRIG:MODE OFF;:MEAS:STAT:RES");
+    for (const int period : {64, 32}) {
+        for (int i = 0; i < 513; ++i)
+            board.bytes.push_back(static_cast<std::int16_t>(100 + (i % period)));
+        ask(":DIGitize");
+        ASSERT_EQ(ask("*OPC?"), "1");
+    }
+    const QString answer = QString::fromStdString(ask(":MEAS:STAT? VPP"));
+    const QStringList numbers = answer.split(QLatin1Char(','));
+    ASSERT_EQ(numbers.size(), 6) << answer.toStdString();
+    EXPECT_EQ(numbers[0].toDouble(), 47) << "the mean of 63 and 31";
+    EXPECT_EQ(numbers[1].toDouble(), 31);
+    EXPECT_EQ(numbers[2].toDouble(), 63);
+    EXPECT_DOUBLE_EQ(numbers[3].toDouble(), std::sqrt(2 * 16.0 * 16.0)) << "16 each side of the mean, n - 1 = 1";
+    EXPECT_EQ(numbers.mid(4), QStringList({"2", "2"}));
+    const auto* table = find<QTableWidget>("Statistics");
+    EXPECT_EQ(table->item(3, 5)->text(), QLatin1String("2/2")) << "the window's table counts them too";
+
+    tell(":MEAS:STAT:RES");
+    EXPECT_EQ(table->item(3, 5)->text(), QLatin1String("0/0"));
+    for (int i = 0; i < 513; ++i)
+        board.bytes.push_back(static_cast<std::int16_t>(100 + (i % 64)));
+    ask(":DIGitize");
+    ASSERT_EQ(ask("*OPC?"), "1");
+    EXPECT_EQ(ask(":MEAS:STAT? VPP"), "63,63,63,9.91E+37,1,1");
+    find<QPushButton>("ResetStatistics")->click();
+    EXPECT_EQ(ask(":MEAS:STAT? VPP"), "9.91E+37,9.91E+37,9.91E+37,9.91E+37,0,0");
+    EXPECT_EQ(ask(":SYST:ERR?"),
+              "-230,\"Data corrupt or stale;no peak-to-peak measured since the statistics were reset\"");
 }
 
 // "Remote control…" on the plot's menu starts it where the person says, and

@@ -373,7 +373,10 @@ class ScopeEndToEnd(unittest.TestCase):
         self.display.run("xdotool", "key", "ctrl+c")
         time.sleep(0.3)
         copied = self.display.run("xclip", "-o", "-selection", "clipboard", check=False)
-        readings = {line.split("\t")[0]: line.split("\t")[1:] for line in copied.splitlines()}
+        # The measurements, then after an empty line their statistics over the frames since the reset.
+        measured, _, statistics = copied.partition("\n\n")
+        readings = {line.split("\t")[0]: line.split("\t")[1:] for line in measured.splitlines()}
+        spread = {line.split("\t")[0]: line.split("\t")[1:] for line in statistics.splitlines()}
         v = self.samples
         self.assertIn("frame", readings, "the copied text names the frame it was measured on")
         self.assertEqual(readings.get("min"), [str(min(v)), "counts"], copied)
@@ -382,6 +385,8 @@ class ScopeEndToEnd(unittest.TestCase):
                                msg="four digits shown")
         self.assertAlmostEqual(float(readings["period"][0]), 513 / 4, delta=1.0, msg="four periods in a frame")
         self.assertEqual(readings["missing"], ["0", "samples"])
+        self.assertEqual(float(spread.get("min", ["nan"])[0]), min(v), statistics)
+        self.assertEqual(spread["min"][-2:], ["1/1", "counts"], "one frame measured since the window opened")
         self.assertTrue(self.scope.alive())
 
     def test_first_run_of_a_fresh_account_makes_the_data_directory(self):

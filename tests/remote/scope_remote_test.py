@@ -5,13 +5,14 @@
 
 korvane-scope --remote against a paced board simulator that logs each answer it
 sends: what :WAVeform:DATA? gives in every format is that answer, sample for
-sample; the measurements agree with the answer's own numbers; the error queue
-says what was wrong; examples/remote.py runs through.
+sample; the measurements and their statistics agree with the answers' own
+numbers; the error queue says what was wrong; examples/remote.py runs through.
 Usage: scope_remote_test.py KORVANE_SCOPE BOARD_SIM EXAMPLE
 """
 import math
 import os
 import re
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -112,6 +113,25 @@ class ScopeDrivenByPyVisa(unittest.TestCase):
         self.assertEqual(float(self.visa.query(":MEASure:VMAX?")), max(sent))
         mean = float(self.visa.query(":MEASure:VAVerage?"))
         self.assertLess(abs(mean - sum(sent) / len(sent)), 0.05 + 1e-9)
+
+    def test_statistics_agree_with_the_answers(self):
+        self.visa.write(":TRIG:MODE OFF;:ACQ:AVER 0;:MEASure:STATistics:RESet")
+        whole = []
+        for _ in range(4):
+            number, sent, preamble = self.digitize()
+            if preamble[5] == "0" and preamble[6] == "0":
+                whole.append(sent)
+        self.assertGreaterEqual(len(whole), 2, "two whole frames at least, for a deviation")
+        for header, of in (("VPP", lambda s: max(s) - min(s)), ("VMAX", max), ("VMIN", min)):
+            with self.subTest(header):
+                values = [of(s) for s in whole]
+                got = [float(v) for v in self.visa.query(f":MEAS:STAT? {header}").split(",")]
+                self.assertEqual(got[4:], [len(whole), 4], "kept of the frames digitized")
+                self.assertAlmostEqual(got[0], statistics.fmean(values), places=9)
+                self.assertEqual(got[1], min(values))
+                self.assertEqual(got[2], max(values))
+                self.assertAlmostEqual(got[3], statistics.stdev(values), places=9)
+        self.assertEqual(self.visa.query(":SYST:ERR?"), '0,"No error"')
 
     def test_the_error_queue_says_what_was_wrong(self):
         self.visa.write("*CLS")

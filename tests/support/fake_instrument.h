@@ -102,6 +102,7 @@ public:
         statisticsAsked_ = reading;
         return statistics_;
     }
+    void resetStatistics() override { log_.push_back("resetStatistics"); }
     analysis::Setup setup() const override { return setup_; }
     void applySetup(const analysis::Setup& s) override
     {

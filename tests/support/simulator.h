@@ -108,13 +108,19 @@ public:
             pid_ = -1;
         }
     }
+    // Only while it runs: a pid of -1 would signal every process the
+    // test may signal (as root, all of them).
     void pause()
     {
+        if (pid_ <= 0)
+            return;
         paused_ = true;
         kill(pid_, SIGSTOP);
     }
     void resume()
     {
+        if (pid_ <= 0)
+            return;
         kill(pid_, SIGCONT);
         paused_ = false;
     }

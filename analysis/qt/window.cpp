@@ -228,7 +228,10 @@ void AnalysisWindow::keepReference()
 void AnalysisWindow::takeFrame(const values::Frame& frame)
 {
     log_->takeFrame(frame);
-    if (bench_.take(frame).singleDone)
+    const bool singleDone = bench_.take(frame).singleDone;
+    if (const std::optional<Verdict>& verdict = bench_.lastVerdict(); verdict && verdict->failed())
+        emit frameFailed(frame, *verdict);
+    if (singleDone)
         emit stopAutoRequested();
 }
 

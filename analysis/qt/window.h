@@ -160,6 +160,8 @@ signals:
     void stopAutoRequested();
     // "On failure…" was pressed.
     void failureActionsAsked();
+    // A frame taken failed its limits or the mask (the bench's lastVerdict()).
+    void frameFailed(const values::Frame& frame, const Verdict& verdict);
     // A recording opened by openRecording() is in the history (or could not be read).
     void recordingOpened(bool read);
     // The setup found beside a recording being opened (FILE.setup.ini) is in force.

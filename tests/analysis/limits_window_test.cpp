@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -62,12 +63,15 @@ TEST_F(LimitsWindowTest, CountsAndTheFailedLimitAreSaidAndTheFailuresSteppedTo)
     EXPECT_FALSE(child<QPushButton>("NextFailure")->isVisibleTo(&window));
     window.applySetup(watched);
     EXPECT_EQ(counts(), QLatin1String("Limits: 1 tested, 0 failed; limits passed")) << "the frames kept judged";
+    const QSignalSpy failed(&window, &AnalysisWindow::frameFailed);
     for (const auto* frame : {&kAbove, &kWithin, &kWithin, &kAbove, &kWithin})
         feed(*frame);
     feed(kWithin, 3); // out of step: not whole
     EXPECT_EQ(counts(), QLatin1String("Limits: 6 tested, 2 failed, 1 not whole")) << "the newest is not whole";
 
     ASSERT_TRUE(child<QPushButton>("PreviousFailure")->isEnabled());
+    ASSERT_EQ(failed.size(), 2) << "what acts on a failure is told of each failing frame, once";
+    EXPECT_EQ(failed[1][0].value<values::Frame>().number, 5);
     child<QPushButton>("PreviousFailure")->click();
     EXPECT_EQ(window.viewer().shownNumber(), 5);
     EXPECT_EQ(counts(),

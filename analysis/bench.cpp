@@ -38,7 +38,12 @@ Bench::Batch::~Batch()
 void Bench::changed(Changes changes)
 {
     pending_ |= changes;
-    if (held_ > 0 || pending_.none())
+    if (held_ > 0)
+        return;
+    // Once a change, however many of the check's terms it set.
+    if (std::exchange(recheck_, false))
+        pending_ |= followCheck();
+    if (pending_.none())
         return;
     const Changes told = std::exchange(pending_, {});
     // A listener may stop listening when told: the others are told all the same.
@@ -70,6 +75,7 @@ void Bench::setTrigger(const TriggerSettings& trigger)
 {
     const bool other = trigger != viewer_.triggerSettings();
     viewer_.setTriggerSettings(trigger);
+    recheck_ = true;
     changed(Changes::kTrigger | Changes::kTriggerState | (other ? restartStatistics() : Changes{}));
 }
 
@@ -78,6 +84,7 @@ void Bench::armSingle()
 {
     const bool other = viewer_.triggerSettings().mode != TriggerMode::Single;
     viewer_.armSingle();
+    recheck_ = true;
     changed(Changes::kTrigger | Changes::kTriggerState | (other ? restartStatistics() : Changes{}));
 }
 
@@ -96,6 +103,7 @@ void Bench::setCalibration(const Calibration& calibration)
 {
     const bool other = calibration != viewer_.calibration();
     viewer_.setCalibration(calibration);
+    recheck_ = true;
     refillWaterfall();
     changed(Changes::kCalibration | Changes::kWaterfall | (other ? restartStatistics() : Changes{}) |
             trendUnitsChanged());
@@ -105,12 +113,14 @@ void Bench::setRate(double hz)
 {
     const bool other = hz != viewer_.sampleRate();
     viewer_.setSampleRate(hz);
+    recheck_ = true;
     changed(Changes::kRate | (other ? restartStatistics() : Changes{}) | trendUnitsChanged());
 }
 
 void Bench::setHistorySize(int frames)
 {
     const bool moved = viewer_.setCapacity(static_cast<std::size_t>(std::max(frames, kFewestHistory)));
+    verdicts_.fit(viewer_.history().size());
     changed(Changes::kHistory | (moved ? shownChanged() : Changes{}));
 }
 
@@ -161,6 +171,7 @@ void Bench::setReference(std::optional<Reference> reference)
         overlays_.keepReference(std::move(*reference));
     else
         overlays_.dropReference();
+    recheck_ = true;
     changed(Changes::kReference);
 }
 
@@ -175,8 +186,12 @@ void Bench::applySetup(const Setup& setup, std::optional<Reference> named)
     const Batch whole(*this);
     applyAllButTheReference(setup);
     // Kept as the setup gave them, so that saving it again loses none of it.
-    limits_ = setup.limits;
-    mask_ = setup.mask;
+    if (setup.limits != limits_ || setup.mask != mask_) {
+        limits_ = setup.limits;
+        mask_ = setup.mask;
+        recheck_ = true;
+        changed(Changes::kVerdict);
+    }
     if (setup.reference.empty())
         setReference(std::nullopt);
     else if (named)
@@ -228,6 +243,8 @@ Viewer::Taken Bench::take(const values::Frame& frame)
     const bool sameSpectrum = taken.shown && !viewer_.averaged();
     overlays_.taken(frame.samples, sameSpectrum ? &viewer_.spectrum() : nullptr, viewer_.spectrumSettings());
     Changes changes = Changes::kHistory | Changes::kTriggerState | Changes::kWaterfallRow | trendTaken(frame);
+    if (verdicts_.taken(frame, viewer_, taken.shown && !viewer_.averaged()))
+        changes |= Changes::kVerdict;
     if (taken.shown) {
         overlays_.shown(viewer_.drawn());
         // Live frames after a recording's: the statistics are the live ones' from now on.
@@ -274,6 +291,7 @@ bool Bench::stepped(bool taken)
 void Bench::clearHistory()
 {
     viewer_.clearHistory();
+    verdicts_.clear();
     overlays_.clearWaterfall();
     statisticsOfHistory_ = true;
     changed(Changes::kHistory | restartStatistics() | trendCleared());
@@ -282,6 +300,7 @@ void Bench::clearHistory()
 void Bench::keep(const values::Frame& frame)
 {
     viewer_.keep(frame);
+    verdicts_.keptUnjudged(viewer_.history().size());
     changed(Changes::kHistory | trendTaken(frame));
 }
 
@@ -290,12 +309,13 @@ void Bench::historyRead()
     refillWaterfall();
     refillPersistence();
     changed(Changes::kWaterfall | Changes::kPersistence | Changes::kHistory |
-            (statisticsOfHistory_ ? restartStatistics() : Changes{}));
+            (statisticsOfHistory_ ? restartStatistics() : Changes{}) | judgedWhole());
 }
 
 void Bench::restart()
 {
     viewer_.restart();
+    verdicts_.clear();
     overlays_.clearPersistence();
     statisticsOfHistory_ = false;
     changed(Changes::kHistory | Changes::kTriggerState | Changes::kPersistence | shownChanged() | restartStatistics() |
@@ -305,7 +325,9 @@ void Bench::restart()
 void Bench::retake(const values::Frame& frame)
 {
     Changes changes = Changes::kHistory | Changes::kTriggerState | trendTaken(frame);
-    if (viewer_.take(frame).shown) {
+    const bool shown = viewer_.take(frame).shown;
+    verdicts_.keptUnjudged(viewer_.history().size());
+    if (shown) {
         overlays_.shown(viewer_.drawn());
         statistics_.take(viewer_.measurements());
         changes |= Changes::kShown | Changes::kPersistence | Changes::kStatistics;
@@ -316,7 +338,7 @@ void Bench::retake(const values::Frame& frame)
 void Bench::retaken()
 {
     refillWaterfall();
-    changed(Changes::kWaterfall);
+    changed(Changes::kWaterfall | judgedWhole());
 }
 
 void Bench::resetStatistics()

@@ -8,6 +8,7 @@
 #include "analysis/setup.h"
 #include "analysis/statistics.h"
 #include "analysis/trend.h"
+#include "analysis/verdicts.h"
 #include "analysis/viewer.h"
 
 #include <cstdint>
@@ -36,6 +37,10 @@ public:
     static const Changes kWaterfall; // the waterfall made again, or its colours' scale
     static const Changes kWaterfallShown;
     static const Changes kSource;
+    // A frame taken judged (lastVerdict() its verdict); or the limits, the
+    // mask, their counts or the frames' marks otherwise changed (lastVerdict()
+    // then none until the next frame taken).
+    static const Changes kVerdict;
     static const Changes kStatistics; // a frame in the measurements' statistics, or the statistics begun again
     static const Changes kTrend; // the trend drawn: a new bucket, the last one's values, the quantity, span or units
     static const Changes kEverything;
@@ -75,6 +80,7 @@ inline constexpr Changes Changes::kWaterfall{1u << 11};
 inline constexpr Changes Changes::kWaterfallShown{1u << 12};
 inline constexpr Changes Changes::kSource{1u << 13};
 inline constexpr Changes Changes::kStatistics{1u << 14};
+inline constexpr Changes Changes::kVerdict{1u << 15};
 inline constexpr Changes Changes::kTrend{1u << 16};
 inline constexpr Changes Changes::kEverything{(1u << 17) - 1};
 
@@ -121,6 +127,24 @@ public:
     const Viewer& viewer() const { return viewer_; }
     const Overlays& overlays() const { return overlays_; }
     bool waterfallShown() const { return waterfallShown_; }
+    // The limits and the mask in force, with the rate, calibration and
+    // reference they read in; its counts are of the frames judged since
+    // they were reset or the check changed (the frames kept then judged
+    // again). Nothing is judged while no limit is set and the mask holds
+    // frames to no reference.
+    const LimitCheck& limitCheck() const { return verdicts_.check(); }
+    // The newest frame taken's verdict, judged as it came (a frame of the
+    // mean's, not the mean); none before one, while nothing is judged, and
+    // after the check changed or its counts were reset, until the next frame.
+    const std::optional<Verdict>& lastVerdict() const { return verdicts_.last(); }
+    // The frame shown's verdict by the check in force (the newest frame's
+    // while a mean is shown); none without a frame or while nothing is judged.
+    std::optional<Verdict> shownVerdict() const;
+    // The history's failing frames (0 the oldest), and the nearest failing
+    // one before and after the frame shown (where the history is at).
+    std::vector<std::size_t> failingFrames() const { return verdicts_.failing(); }
+    std::optional<std::size_t> previousFailure() const;
+    std::optional<std::size_t> nextFailure() const;
     // The statistics of the measurements of each frame shown as it comes (as
     // the window measures it: the mean, when there is one), or of a recording
     // opened, its frames as they are kept. They begin again, in the rate and
@@ -160,8 +184,16 @@ public:
     void setTrendQuantity(Quantity q);
     void setTrendSpan(TrendSpan span);
     void setTrendShown(bool on);
+    // What frames are judged by, each change judging the frames kept again.
+    void setLimits(const Limits& limits);
+    void setMask(const MaskSettings& mask);
+    void resetLimitCounts();
     // The frame shown, as it is drawn, becomes the reference; nothing without a frame.
     void keepReference();
+    // The mean shown, as it is drawn, becomes the reference the mask holds
+    // frames to; nothing while no mean is shown (averaging off, or a frame
+    // picked from the history).
+    bool maskFromMean();
     // A reference read from a file or handed over whole; none: no reference.
     void setReference(std::optional<Reference> reference);
     // The reference was saved to `path`: the file a setup names.
@@ -198,6 +230,9 @@ public:
     bool showNewest();
     bool showOlder();
     bool showNewer();
+    // The previousFailure() or nextFailure() shown; false when there is none.
+    bool showPreviousFailure();
+    bool showNextFailure();
 
     // A recording opened: the history emptied, its frames kept as they are
     // read (nothing shown until show()), and once all are in the views made
@@ -219,6 +254,8 @@ private:
     bool stepped(bool taken);
     void refillWaterfall();
     void refillPersistence();
+    Changes followCheck();
+    Changes judgedWhole();
     Changes restartStatistics();
     std::vector<std::vector<std::int16_t>> newestFrames() const;
     void putInForce(const Autoset& autoset);
@@ -233,9 +270,12 @@ private:
     bool waterfallShown_ = false;
     Trends trends_;
     bool trendShown_ = false;
-    // A setup's limits and mask, as it gave them: the bench checks no frame against them yet.
+    // A setup's limits and mask, as it gave them; the check reads them with
+    // the rate, calibration and reference in force once the change is told.
     Limits limits_{};
     MaskSettings mask_{};
+    Verdicts verdicts_;
+    bool recheck_ = false; // the limits, mask, rate, calibration, reference or trigger set since the check was made
     MeasurementStatistics statistics_;
     // They are of a recording's frames as kept: begun again from them, not from none.
     bool statisticsOfHistory_ = false;

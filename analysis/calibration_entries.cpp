@@ -9,17 +9,14 @@
 #include <optional>
 
 namespace analysis {
-namespace {
 
-std::string shown(double value, std::string_view point)
+std::string EntryText(double value, std::string_view point)
 {
     std::string text = NumberText(value);
     if (const auto dot = text.find('.'); dot != std::string::npos)
         text.replace(dot, 1, point);
     return text;
 }
-
-} // namespace
 
 std::optional<double> TypedNumber(std::string_view text, std::string_view point)
 {
@@ -33,8 +30,8 @@ std::optional<double> TypedNumber(std::string_view text, std::string_view point)
 CalibrationEntries EntriesOf(const Calibration& calibration, std::string_view point)
 {
     if (calibration == Calibration{})
-        return {false, shown(1, point), shown(0, point), ""};
-    return {true, shown(calibration.gain, point), shown(calibration.offset, point), calibration.unit};
+        return {false, EntryText(1, point), EntryText(0, point), ""};
+    return {true, EntryText(calibration.gain, point), EntryText(calibration.offset, point), calibration.unit};
 }
 
 std::variant<Calibration, EntryProblem> ReadEntries(const CalibrationEntries& entries, std::string_view point,

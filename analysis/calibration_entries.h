@@ -28,6 +28,9 @@ CalibrationEntries EntriesOf(const Calibration& calibration, std::string_view po
 // A number as a person types it: with the decimal mark given or with ".",
 // spaces round it dropped, and nothing else after it.
 std::optional<double> TypedNumber(std::string_view text, std::string_view point = ".");
+// A number as an entry shows it: the shortest text that reads back the same,
+// with the decimal mark given.
+std::string EntryText(double value, std::string_view point = ".");
 
 // Which entry is wrong, and what is wrong with it in the translator's language.
 struct EntryProblem {

@@ -3,10 +3,12 @@
 
 #include "analysis/limits.h"
 
+#include "analysis/calibration_entries.h"
 #include "analysis/numbers.h"
 #include "analysis/reference.h"
 #include "analysis/setup.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace analysis {
@@ -30,13 +32,18 @@ LimitCheck::LimitCheck(const Limits& limits, const MaskSettings& mask, double ra
 
 Verdict LimitCheck::judge(const Measurements& m, std::span<const std::int16_t> samples)
 {
+    Verdict verdict = verdictOf(m, samples);
+    ++(verdict.tested ? tested_ : untested_);
+    failed_ += verdict.failed();
+    return verdict;
+}
+
+Verdict LimitCheck::verdictOf(const Measurements& m, std::span<const std::int16_t> samples) const
+{
     Verdict verdict;
-    if (!m.valid) {
-        ++untested_;
+    if (!m.valid)
         return verdict;
-    }
     verdict.tested = true;
-    ++tested_;
     const QuantityValues values = ValuesOf(m, rate_, calibration_);
     for (Quantity q : kAllQuantities) {
         const Bounds& bounds = limits_[IndexOf(q)];
@@ -46,9 +53,26 @@ Verdict LimitCheck::judge(const Measurements& m, std::span<const std::int16_t> s
     }
     if (std::optional<Failure> mask = maskFailure(samples))
         verdict.failures.push_back(*mask);
-    if (!verdict.failures.empty())
-        ++failed_;
     return verdict;
+}
+
+bool LimitCheck::limited() const
+{
+    return std::any_of(limits_.begin(), limits_.end(), [](const Bounds& b) { return b.set(); });
+}
+
+bool LimitCheck::judging() const
+{
+    return masking() || limited();
+}
+
+bool LimitCheck::sameTerms(const LimitCheck& other) const
+{
+    if (limits_ != other.limits_ || mask_ != other.mask_)
+        return false;
+    const bool inUnit = mask_.tolerance && mask_.inUnit;
+    return (!limited() || rate_ == other.rate_) && (!(limited() || inUnit) || calibration_ == other.calibration_) &&
+        (!mask_.tolerance || reference_ == other.reference_);
 }
 
 std::optional<Failure> LimitCheck::maskFailure(std::span<const std::int16_t> samples) const
@@ -86,15 +110,6 @@ std::string measured(double value, std::string_view point)
     return Fixed(value, SignificantDecimals(std::abs(value), kFailureDigits), point);
 }
 
-// A bound as the setup gives it, with the decimal mark given.
-std::string bound(double value, std::string_view point)
-{
-    std::string text = NumberText(value);
-    if (const auto dot = text.find('.'); dot != std::string::npos)
-        text.replace(dot, 1, point);
-    return text;
-}
-
 std::string maskText(const Failure& f, const MaskSettings& mask, const Calibration& cal, std::string_view point,
                      const Translator& tr)
 {
@@ -102,7 +117,7 @@ std::string maskText(const Failure& f, const MaskSettings& mask, const Calibrati
     const double beyond = mask.inUnit ? cal.size(f.beyond) : f.beyond;
     return Fill(tr.translate("analysis::Limits",
                              "mask: outside \u00b1%2 at %1 of the samples, the furthest %3 past it at sample %4"),
-                {std::to_string(f.outside), spacedWithUnit(bound(mask.tolerance.value_or(0), point), unit, tr),
+                {std::to_string(f.outside), spacedWithUnit(EntryText(mask.tolerance.value_or(0), point), unit, tr),
                  spacedWithUnit(measured(beyond, point), unit, tr), std::to_string(f.sample)});
 }
 
@@ -120,9 +135,9 @@ std::string FailureText(const Failure& f, const MaskSettings& mask, double rate,
     const std::string value = spacedWithUnit(measured(*f.value, point), unit, tr);
     if (f.bounds.low && *f.value < *f.bounds.low)
         return Fill(tr.translate("analysis::Limits", "%1 %2 is below %3"),
-                    {name, value, spacedWithUnit(bound(*f.bounds.low, point), unit, tr)});
+                    {name, value, spacedWithUnit(EntryText(*f.bounds.low, point), unit, tr)});
     return Fill(tr.translate("analysis::Limits", "%1 %2 is above %3"),
-                {name, value, spacedWithUnit(bound(f.bounds.high.value_or(0), point), unit, tr)});
+                {name, value, spacedWithUnit(EntryText(f.bounds.high.value_or(0), point), unit, tr)});
 }
 
 } // namespace analysis

@@ -70,8 +70,17 @@ public:
     void setReference(std::vector<std::int16_t> reference) { reference_ = std::move(reference); }
     const std::vector<std::int16_t>& reference() const { return reference_; }
 
-    // A frame's measurements, and the samples the mask holds up to the reference (as drawn).
+    // A frame's measurements, and the samples the mask holds up to the reference (as drawn): counted.
     Verdict judge(const Measurements& m, std::span<const std::int16_t> samples);
+    // The same, not counted: a frame looked at again.
+    Verdict verdictOf(const Measurements& m, std::span<const std::int16_t> samples) const;
+    // Whether the mask holds frames to a reference (a tolerance, and a reference to hold them to).
+    bool masking() const { return mask_.tolerance && !reference_.empty(); }
+    // Whether a frame can fail at all: a limit set, or the mask holding frames to a reference.
+    bool judging() const;
+    // Whether the other judges every frame as this one does (the counts aside):
+    // the rate and calibration count only where a limit or the mask reads in them.
+    bool sameTerms(const LimitCheck& other) const;
 
     long tested() const { return tested_; }
     long failed() const { return failed_; }
@@ -80,8 +89,11 @@ public:
 
     const Limits& limits() const { return limits_; }
     const MaskSettings& mask() const { return mask_; }
+    double sampleRate() const { return rate_; }
+    const Calibration& calibration() const { return calibration_; }
 
 private:
+    bool limited() const;
     std::optional<Failure> maskFailure(std::span<const std::int16_t> samples) const;
 
     Limits limits_{};

@@ -418,6 +418,10 @@ void ScopeWindow::connectAnalysis()
             [this] { actions_->run(Actions::Held, [this] { cycle_->stopAuto(); }); });
     connect(analysis_.get(), &analysis::AnalysisWindow::failureActionsAsked, this,
             [this] { failureActions_->choose(analysis_.get()); });
+    connect(analysis_.get(), &analysis::AnalysisWindow::frameFailed, this,
+            [this](const values::Frame& frame, const analysis::Verdict& verdict) {
+                failureActions_->failed(frame, verdict);
+            });
 }
 
 // "Auto" started, held as its button is, unless it runs already.

@@ -77,16 +77,11 @@ void allViews(analysis::AnalysisWindow& window, bool trend)
     window.setWaterfallShown(true);
 }
 
-// A limit on each measurement and a mask of 5 counts round the window's
-// reference, in volts at 48 kHz; every frame is judged and its statistics
-// taken and put in rows, as a window showing them would.
-std::function<void()> watching(const analysis::AnalysisWindow& window, analysis::MeasurementStatistics& statistics,
-                               analysis::LimitCheck& check)
+// Every frame's statistics taken and put in rows, as a window showing them would.
+std::function<void()> watching(const analysis::AnalysisWindow& window, analysis::MeasurementStatistics& statistics)
 {
-    return [&window, &statistics, &check] {
-        const analysis::Measurements& m = window.viewer().measurements();
-        statistics.take(m);
-        check.judge(m, window.shownFrame());
+    return [&window, &statistics] {
+        statistics.take(window.viewer().measurements());
         const std::vector<analysis::StatisticsRow> rows = analysis::StatisticsRows(statistics);
         if (rows.empty())
             std::abort();
@@ -152,15 +147,22 @@ int main(int argc, char** argv)
     allViews(watchedViews, true);
     const analysis::Calibration volts{0.02, -2.56, "V"};
     analysis::MeasurementStatistics statistics(48000, volts);
+    // A limit on each measurement and a mask of 0.1 V round the reference, in
+    // volts at 48 kHz: the bench judges every frame it takes, and the window
+    // counts them and marks the failing ones in the history.
     analysis::Limits limits{};
     for (analysis::Bounds& b : limits)
         b = {-1e6, 1e6};
-    analysis::LimitCheck check(limits, {0.1, true}, 48000, volts);
-    const auto& reference = watchedViews.overlays().reference();
-    check.setReference(reference
-                           ? std::vector<std::int16_t>(reference->frame.samples.begin(), reference->frame.samples.end())
-                           : std::vector<std::int16_t>{});
-    const Cost watched = frameCost(watchedViews, watching(watchedViews, statistics, check));
+    analysis::Bench& bench = watchedViews.bench();
+    {
+        const analysis::Bench::Batch once(bench);
+        bench.setRate(48000);
+        bench.setCalibration(volts);
+        bench.setLimits(limits);
+        bench.setMask({0.1, true});
+    }
+    const Cost watched = frameCost(watchedViews, watching(watchedViews, statistics));
+    const analysis::LimitCheck& check = bench.limitCheck();
     std::printf("all on, the trend shown, with the statistics of every measurement (and their rows), a limit on each "
                 "and a mask: "
                 "median %.3f ms CPU a frame (%.3f ms taking it, %.3f ms watching it; target 1.3 ms); %ld of %ld "

@@ -402,6 +402,61 @@
     </message>
 </context>
 <context>
+    <name>analysis::LimitsDialog</name>
+    <message>
+        <source>Limits</source>
+        <translation>Пределы</translation>
+    </message>
+    <message>
+        <source>Each whole frame within</source>
+        <translation>Каждый полный кадр в пределах</translation>
+    </message>
+    <message>
+        <source>at least</source>
+        <translation>не меньше</translation>
+    </message>
+    <message>
+        <source>at most</source>
+        <translation>не больше</translation>
+    </message>
+    <message>
+        <source>Empty: no bound at this end</source>
+        <translation>Пусто: с этой стороны без границы</translation>
+    </message>
+    <message>
+        <source>Mask: each whole frame as drawn within the tolerance of the reference</source>
+        <translation>Маска: каждый полный кадр, как он нарисован, в допуске от опорного</translation>
+    </message>
+    <message>
+        <source>Empty: no mask</source>
+        <translation>Пусто: без маски</translation>
+    </message>
+    <message>
+        <source>Tolerance ±</source>
+        <translation>Допуск ±</translation>
+    </message>
+    <message>
+        <source>the one kept, from frame %1</source>
+        <translation>сохранённый, из кадра %1</translation>
+    </message>
+    <message>
+        <source>none kept yet: the mask holds frames to one once it is</source>
+        <translation>пока не сохранён: маска сверяет кадры с ним, когда он будет</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Опорный</translation>
+    </message>
+    <message>
+        <source>Take the mean shown as the reference</source>
+        <translation>Взять показанное среднее как опорный</translation>
+    </message>
+    <message>
+        <source>The averaged trace as it is drawn now; with averaging on and the newest frames followed</source>
+        <translation>Усреднённая кривая, как она нарисована сейчас; при включённом усреднении и слежении за новыми кадрами</translation>
+    </message>
+</context>
+<context>
     <name>analysis::MeasurementLog</name>
     <message>
         <source>Log measurements</source>
@@ -807,6 +862,54 @@
         <source>average of %1</source>
         <translation>среднее из %1</translation>
     </message>
+    <message>
+        <source>Reset counts</source>
+        <translation>Сбросить счёт</translation>
+    </message>
+    <message>
+        <source>Counts the frames judged by the limits and the mask from now on</source>
+        <translation>Считать кадры, проверенные пределами и маской, с этого момента</translation>
+    </message>
+    <message>
+        <source>Limits: %1 tested, %2 failed</source>
+        <translation>Пределы: проверено %1, не прошли %2</translation>
+    </message>
+    <message>
+        <source>, %1 not whole</source>
+        <translation>, неполных %1</translation>
+    </message>
+    <message>
+        <source>limits passed</source>
+        <translation>пределы пройдены</translation>
+    </message>
+    <message numerus="yes">
+        <source>failed: %1 (and %n more)</source>
+        <translation>
+            <numerusform>не прошёл: %1 (и ещё %n)</numerusform>
+            <numerusform>не прошёл: %1 (и ещё %n)</numerusform>
+            <numerusform>не прошёл: %1 (и ещё %n)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>failed: %1</source>
+        <translation>не прошёл: %1</translation>
+    </message>
+    <message>
+        <source>Previous failure</source>
+        <translation>Предыдущий сбой</translation>
+    </message>
+    <message>
+        <source>The last failing frame before this one</source>
+        <translation>Последний непрошедший кадр перед этим</translation>
+    </message>
+    <message>
+        <source>Next failure</source>
+        <translation>Следующий сбой</translation>
+    </message>
+    <message>
+        <source>The first failing frame after this one</source>
+        <translation>Первый непрошедший кадр после этого</translation>
+    </message>
 </context>
 <context>
     <name>analysis::TracePanel</name>
@@ -1104,6 +1207,14 @@ Ctrl+Z или меню правой кнопки: «Отменить автон�
     <message>
         <source>%1 h</source>
         <translation>%1 ч</translation>
+    </message>
+    <message>
+        <source>Limits…</source>
+        <translation>Пределы…</translation>
+    </message>
+    <message>
+        <source>A range for any measurement and a mask around the reference: each whole frame passes or fails, and the failing ones are marked in the history; a setup keeps them</source>
+        <translation>Диапазон для любого измерения и маска вокруг опорного кадра: каждый полный кадр проходит или не проходит проверку, непрошедшие отмечаются в истории; настройка их сохраняет</translation>
     </message>
 </context>
 <context>

@@ -9,20 +9,74 @@
 
 #include <QBoxLayout>
 #include <QDateTime>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace analysis {
 
+MarkedSlider::MarkedSlider()
+    : QSlider(Qt::Horizontal)
+{
+}
+
+void MarkedSlider::setMarks(std::vector<std::size_t> marks)
+{
+    marks_ = std::move(marks);
+    place();
+}
+
+void MarkedSlider::resizeEvent(QResizeEvent* event)
+{
+    QSlider::resizeEvent(event);
+    place();
+}
+
+void MarkedSlider::paintEvent(QPaintEvent* event)
+{
+    QSlider::paintEvent(event);
+    if (ticks_.empty())
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(0xd0, 0x20, 0x20), 2));
+    const int bottom = height() - 1, top = height() - std::max(4, height() / 3);
+    for (int x : ticks_)
+        painter.drawLine(x, top, x, bottom);
+}
+
+// Where the handle's middle is at each frame marked, a tick a pixel column;
+// painted again only when a tick moves.
+void MarkedSlider::place()
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const int span = std::max(0, groove.width() - handle.width());
+    std::vector<int> ticks;
+    for (std::size_t frame : marks_) {
+        const int value = static_cast<int>(std::min<std::size_t>(frame, static_cast<std::size_t>(maximum())));
+        const int x = groove.x() + handle.width() / 2 +
+            QStyle::sliderPositionFromValue(minimum(), maximum(), value, span, option.upsideDown);
+        if (ticks.empty() || ticks.back() != x)
+            ticks.push_back(x);
+    }
+    if (ticks != ticks_) {
+        ticks_ = std::move(ticks);
+        update();
+    }
+}
+
 HistoryBar::HistoryBar(Bench& bench, QWidget* parent)
     : QWidget(parent),
       bench_(bench)
 {
-    slider_ = new QSlider(Qt::Horizontal);
+    slider_ = new MarkedSlider;
     slider_->setObjectName(QStringLiteral("HistorySlider"));
     slider_->setRange(0, 0);
     slider_->setToolTip(tr("The last frames: Left and Right (or Page Up and Page Down) step, End follows the newest"));
@@ -70,8 +124,15 @@ void HistoryBar::resizeEvent(QResizeEvent* event)
 // The slider and the line under it say where in the history the bench is.
 void HistoryBar::show(Changes c)
 {
-    if (!c.touch(Changes::kHistory | Changes::kShown | Changes::kSource))
-        return;
+    // The marks go with the frames: after the slider's range.
+    if (c.touch(Changes::kHistory | Changes::kShown | Changes::kSource))
+        showPlace();
+    if (c.touch(Changes::kHistory | Changes::kVerdict))
+        slider_->setMarks(bench_.limitCheck().judging() ? bench_.failingFrames() : std::vector<std::size_t>{});
+}
+
+void HistoryBar::showPlace()
+{
     const Viewer& viewer = bench_.viewer();
     {
         const QSignalBlocker quiet(slider_);

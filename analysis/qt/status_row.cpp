@@ -9,20 +9,48 @@
 #include "analysis/qt/steady_label.h"
 
 #include <QHBoxLayout>
+#include <QLocale>
+#include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace analysis {
 
-StatusRow::StatusRow(const Bench& bench, QWidget* parent)
+StatusRow::StatusRow(Bench& bench, QWidget* parent)
     : QWidget(parent),
       bench_(bench)
 {
-    row_ = new QHBoxLayout(this);
-    row_->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    row_ = new QHBoxLayout;
     row_->addWidget(SteadyLine(status_, "TriggerStatus"), 1);
     // What the window puts beside the line wraps where the row is narrow.
     beside_ = new FlowLayout;
     row_->addLayout(beside_);
+    column->addLayout(row_);
+    // A line of its own: beside the status line and the setup's buttons, the
+    // counts and what the frame shown failed would make the window wider than
+    // it can be, or be cut short.
+    countsRow_ = new QWidget;
+    auto* counts = new QHBoxLayout(countsRow_);
+    counts->setContentsMargins(0, 0, 0, 0);
+    // A failure said at its longest wraps, as the history's line does: cut
+    // short, it would not say which limit failed.
+    SteadyLabel* countsLine = SteadyLine(counts_, "LimitCounts", 150);
+    countsLine->wrapLines();
+    counts->addWidget(countsLine, 1);
+    auto* reset = Button(tr("Reset counts"), "ResetLimitCounts",
+                         tr("Counts the frames judged by the limits and the mask from now on"));
+    // The failing frames are marked along the history's slider: beside it, these left it too short.
+    previousFailure_ = Button(tr("Previous failure"), "PreviousFailure", tr("The last failing frame before this one"));
+    nextFailure_ = Button(tr("Next failure"), "NextFailure", tr("The first failing frame after this one"));
+    for (QPushButton* b : {reset, previousFailure_, nextFailure_})
+        counts->addWidget(b);
+    countsRow_->setVisible(false);
+    column->addWidget(countsRow_);
+    connect(reset, &QPushButton::clicked, this, [this] { bench_.resetLimitCounts(); });
+    connect(previousFailure_, &QPushButton::clicked, this, [this] { bench_.showPreviousFailure(); });
+    connect(nextFailure_, &QPushButton::clicked, this, [this] { bench_.showNextFailure(); });
     clock_ = new QTimer(this);
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this, [this] { showState(); });
@@ -38,6 +66,8 @@ void StatusRow::show(Changes c)
     // What autoset said stands while the trigger and spectrum it left do.
     if (c.touch(Changes::kTrigger | Changes::kTriggerState | Changes::kSpectrum))
         showState();
+    if (c.touch(Changes::kHistory | Changes::kShown | Changes::kVerdict))
+        showCounts();
 }
 
 void StatusRow::setRecordingNote(const QString& note)
@@ -54,6 +84,43 @@ void StatusRow::say(const QString& line)
 QString StatusRow::text() const
 {
     return status_->text();
+}
+
+QString StatusRow::countsText() const
+{
+    return countsRow_->isHidden() ? QString() : counts_->text();
+}
+
+// Shown or hidden only when what frames are judged by changes, never with a frame.
+void StatusRow::showCounts()
+{
+    const LimitCheck& check = bench_.limitCheck();
+    if (countsRow_->isHidden() == check.judging())
+        countsRow_->setVisible(check.judging());
+    QString line = tr("Limits: %1 tested, %2 failed").arg(check.tested()).arg(check.failed());
+    if (check.untested() > 0)
+        line += tr(", %1 not whole").arg(check.untested());
+    if (const QString verdict = verdictText(); !verdict.isEmpty())
+        line += QStringLiteral("; ") + verdict;
+    Say(counts_, line);
+    previousFailure_->setEnabled(bench_.previousFailure().has_value());
+    nextFailure_->setEnabled(bench_.nextFailure().has_value());
+}
+
+// Whether the frame shown passed, or the first limit it failed and how many more.
+QString StatusRow::verdictText() const
+{
+    const std::optional<Verdict> verdict = bench_.shownVerdict();
+    if (!verdict || !verdict->tested)
+        return {};
+    if (!verdict->failed())
+        return tr("limits passed");
+    const LimitCheck& check = bench_.limitCheck();
+    const QString first = QString::fromStdString(
+        FailureText(verdict->failures.front(), check.mask(), check.sampleRate(), check.calibration(),
+                    QLocale().decimalPoint().toStdString(), WindowTranslator()));
+    const int more = static_cast<int>(verdict->failures.size()) - 1;
+    return more > 0 ? tr("failed: %1 (and %n more)", nullptr, more).arg(first) : tr("failed: %1").arg(first);
 }
 
 void StatusRow::showState()

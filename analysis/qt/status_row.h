@@ -9,6 +9,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QTimer;
 
 namespace analysis {
@@ -19,25 +20,35 @@ class FlowLayout;
 // (12 s)", counting on while no frame comes), how many frames the mean holds,
 // and while the scope records, "REC 12". What the window says on it (a file
 // being opened) stays until the trigger's state changes. The window puts its
-// setup's buttons beside it.
+// setup's buttons beside it. While frames are judged, a line under it counts
+// them, with a reset, says whether the frame shown passed its limits or which
+// one it failed, and steps to the previous or next failing frame.
 class StatusRow : public QWidget {
     Q_OBJECT
 public:
-    explicit StatusRow(const Bench& bench, QWidget* parent = nullptr);
+    explicit StatusRow(Bench& bench, QWidget* parent = nullptr);
 
     void show(Changes changes);
     void setRecordingNote(const QString& note);
     void say(const QString& line);
     QString text() const;
+    // "Limits: 1234 tested, 3 failed; limits passed"; empty while nothing is judged.
+    QString countsText() const;
     void addBeside(QWidget* widget);
 
 private:
     void showState();
+    void showCounts();
+    QString verdictText() const;
 
-    const Bench& bench_;
+    Bench& bench_;
     QHBoxLayout* row_ = nullptr;
     FlowLayout* beside_ = nullptr;
     QLabel* status_ = nullptr;
+    QWidget* countsRow_ = nullptr;
+    QLabel* counts_ = nullptr;
+    QPushButton* previousFailure_ = nullptr;
+    QPushButton* nextFailure_ = nullptr;
     QTimer* clock_ = nullptr;
     QString recordingNote_;
 };

@@ -40,6 +40,10 @@ ViewsBar::ViewsBar(Bench& bench, QWidget* parent)
     waterfall_ = new QCheckBox(tr("Waterfall"));
     waterfall_->setObjectName(QStringLiteral("WaterfallShown"));
     auto* open = Button(tr("Open recording\u2026"), "OpenRecording");
+    // Beside the mean: the row of the reference grows by the progress while a recording is read.
+    auto* limits = Button(tr("Limits\u2026"), "Limits",
+                          tr("A range for any measurement and a mask around the reference: each whole frame passes "
+                             "or fails, and the failing ones are marked in the history; a setup keeps them"));
     progress_ = new QProgressBar;
     progress_->setObjectName(QStringLiteral("LoadProgress"));
     progress_->setRange(0, 1000);
@@ -50,7 +54,7 @@ ViewsBar::ViewsBar(Bench& bench, QWidget* parent)
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     for (const auto& row :
-         {std::initializer_list<QWidget*>{Labelled(tr("Average"), average_), persistence_, clear, waterfall_},
+         {std::initializer_list<QWidget*>{Labelled(tr("Average"), average_), persistence_, clear, waterfall_, limits},
           std::initializer_list<QWidget*>{keep, save, load, open, progress_},
           std::initializer_list<QWidget*>{buildTrendControls()}}) {
         auto* line = new FlowLayout;
@@ -66,6 +70,7 @@ ViewsBar::ViewsBar(Bench& bench, QWidget* parent)
     connect(save, &QPushButton::clicked, this, &ViewsBar::saveReferenceAsked);
     connect(load, &QPushButton::clicked, this, &ViewsBar::loadReferenceAsked);
     connect(open, &QPushButton::clicked, this, &ViewsBar::openRecordingAsked);
+    connect(limits, &QPushButton::clicked, this, &ViewsBar::limitsAsked);
 }
 
 // The trend's three controls in one box, so that they wrap together.

@@ -16,9 +16,10 @@ namespace analysis {
 
 // The bench views' controls: the mean of the last frames, the persistence,
 // the waterfall, the reference kept, saved and loaded, a recording opened
-// (with how far its reading has come), and the trend: whether it is shown,
-// of which quantity, over what span. What a view shows is the
-// bench's; the files are the window's, asked for by the signals.
+// (with how far its reading has come), the limits and mask each frame is
+// judged by, and the trend: whether it is shown, of which quantity, over what
+// span. What a view shows is the bench's; the files and the limits' dialog
+// are the window's, asked for by the signals.
 class ViewsBar : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ signals:
     void saveReferenceAsked();
     void loadReferenceAsked();
     void openRecordingAsked();
+    void limitsAsked();
 
 private:
     QWidget* buildTrendControls();

@@ -112,6 +112,7 @@ void AnalysisWindow::wirePanels()
     connect(viewsBar_, &ViewsBar::saveReferenceAsked, this, [this] { saveReference(); });
     connect(viewsBar_, &ViewsBar::loadReferenceAsked, this, [this] { loadReference(); });
     connect(viewsBar_, &ViewsBar::openRecordingAsked, this, [this] { chooseRecording(); });
+    connect(viewsBar_, &ViewsBar::limitsAsked, this, [this] { chooseLimits(); });
     connect(historyBar_, &HistoryBar::exportAsked, this, [this](bool all) { exportFrames(all); });
     connect(tracePanel_->statisticsPanel(), &StatisticsPanel::resetAsked, this, [this] { bench_.resetStatistics(); });
 }
@@ -301,7 +302,10 @@ void AnalysisWindow::keepReference()
 void AnalysisWindow::takeFrame(const values::Frame& frame)
 {
     log_->takeFrame(frame);
-    if (bench_.take(frame).singleDone)
+    const bool singleDone = bench_.take(frame).singleDone;
+    if (const std::optional<Verdict>& verdict = bench_.lastVerdict(); verdict && verdict->failed())
+        emit frameFailed(frame, *verdict);
+    if (singleDone)
         emit stopAutoRequested();
 }
 

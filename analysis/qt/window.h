@@ -5,6 +5,7 @@
 
 #include "analysis/bench.h"
 #include "analysis/placement.h"
+#include "analysis/qt/limits_dialog.h"
 #include "analysis/qt/run_bar.h"
 #include "analysis/setup.h"
 #include "values/frame_sink.h"
@@ -78,6 +79,9 @@ public:
     // Asks for a calibration ("Calibration…"), starting from the one in force; none: cancelled.
     using CalibrationAsker = std::function<std::optional<Calibration>(const Calibration& current)>;
     void setCalibrationAsker(CalibrationAsker asker) { askCalibration_ = std::move(asker); }
+    // Asks for limits and a mask ("Limits…"), starting from the bench's; none: cancelled.
+    using LimitsAsker = std::function<std::optional<LimitsChoice>(const Bench& bench)>;
+    void setLimitsAsker(LimitsAsker asker) { askLimits_ = std::move(asker); }
     TraceView* traceView() const;
     // Beside the scope the first time, else where it was left (kept within
     // reach of the screens there are now). `unframed`: the frame the window
@@ -161,6 +165,8 @@ signals:
     void stopAutoRequested();
     // "On failure…" was pressed.
     void failureActionsAsked();
+    // A frame taken failed its limits or the mask (the bench's lastVerdict()).
+    void frameFailed(const values::Frame& frame, const Verdict& verdict);
     // A recording opened by openRecording() is in the history (or could not be read).
     void recordingOpened(bool read);
     // The setup found beside a recording being opened (FILE.setup.ini) is in force.
@@ -191,6 +197,7 @@ private:
     // The setup and the calibration (window_setup.cpp).
     std::vector<QWidget*> buildSetupButtons();
     void chooseCalibration();
+    void chooseLimits();
     void saveSetupFile();
     void loadSetupFile();
 
@@ -214,6 +221,7 @@ private:
     std::optional<Rect> remembered_; // its frame when it was last closed
     MessageSink message_;
     CalibrationAsker askCalibration_;
+    LimitsAsker askLimits_;
     QString dataFolder_;
 
     RunBar* runBar_ = nullptr;

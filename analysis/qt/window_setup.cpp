@@ -3,11 +3,12 @@
 
 // The analysis window's setup: what is in force as a setup file holds it, the
 // files "Save setup…" and "Load setup…" write and read, and the calibration
-// its dialog sets.
+// its dialog sets, and the limits and mask theirs.
 
 #include "analysis/qt/axes.h"
 #include "analysis/qt/calibration_dialog.h"
 #include "analysis/qt/controls.h"
+#include "analysis/qt/limits_dialog.h"
 #include "analysis/qt/window.h"
 #include "files/export.h"
 
@@ -39,6 +40,12 @@ std::vector<QWidget*> AnalysisWindow::buildSetupButtons()
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.calibration();
+    };
+    askLimits_ = [this](const Bench& bench) -> std::optional<LimitsChoice> {
+        LimitsDialog dialog(bench, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.choice();
     };
     return {calibration, saveSetup, loadSetup, onFailure};
 }
@@ -73,6 +80,19 @@ void AnalysisWindow::chooseCalibration()
 {
     if (const std::optional<Calibration> chosen = askCalibration_(viewer().calibration()))
         setCalibration(*chosen);
+}
+
+// One change: the frames kept are judged once, by all of it.
+void AnalysisWindow::chooseLimits()
+{
+    const std::optional<LimitsChoice> chosen = askLimits_(bench_);
+    if (!chosen)
+        return;
+    const Bench::Batch whole(bench_);
+    if (chosen->fromMean)
+        bench_.maskFromMean();
+    bench_.setLimits(chosen->limits);
+    bench_.setMask(chosen->mask);
 }
 
 void AnalysisWindow::saveSetupFile()

@@ -5,11 +5,13 @@
 // knows from their making, glitches in known frames, what a failure says, and
 // the [limits] and [mask] sections of a setup file.
 
+#include "analysis/limit_entries.h"
 #include "analysis/limit_sections.h"
 #include "analysis/limits.h"
 #include "analysis/measure.h"
 #include "analysis/setup.h"
 #include "tests/analysis/frames.h"
+#include "tests/analysis/limit_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -24,23 +26,6 @@ namespace {
 
 using namespace analysis;
 
-Limits limitsOf(std::initializer_list<std::pair<Quantity, Bounds>> given)
-{
-    Limits limits{};
-    for (const auto& [q, bounds] : given)
-        limits[IndexOf(q)] = bounds;
-    return limits;
-}
-
-std::set<Quantity> failedQuantities(const Verdict& v)
-{
-    std::set<Quantity> failed;
-    for (const Failure& f : v.failures)
-        if (f.quantity)
-            failed.insert(*f.quantity);
-    return failed;
-}
-
 // Sines whose frequency and size are drawn from a seed, each inside or outside
 // its limit by the draw: at 64,000 samples a second a period of 64 samples is
 // 1000 Hz, and at 0.02 V a count an amplitude of A counts is 0.04 A V from
@@ -53,7 +38,7 @@ TEST(LimitCheck, HiddenWavesPassOrFailAsTheirMakingSays)
     std::uniform_real_distribution<double> near(-2, 2), far(20, 60), mean(100, 150), phase(0, 6.28);
     std::bernoulli_distribution coin(0.5);
     const Calibration volts{0.02, -2.5, "V"};
-    LimitCheck check(limitsOf({{Quantity::Frequency, {995, 1005}}, {Quantity::PeakToPeak, {2, std::nullopt}}}), {},
+    LimitCheck check(LimitsOf({{Quantity::Frequency, {995, 1005}}, {Quantity::PeakToPeak, {2, std::nullopt}}}), {},
                      64000, volts);
     for (int f = 0; f < 200; ++f) {
         const bool frequencyOff = coin(random), tooSmall = coin(random);
@@ -69,7 +54,7 @@ TEST(LimitCheck, HiddenWavesPassOrFailAsTheirMakingSays)
             expected.insert(Quantity::Frequency);
         if (tooSmall)
             expected.insert(Quantity::PeakToPeak);
-        EXPECT_EQ(failedQuantities(v), expected);
+        EXPECT_EQ(FailedQuantities(v), expected);
         EXPECT_EQ(v.failed(), !expected.empty());
         for (const Failure& failure : v.failures) {
             ASSERT_TRUE(failure.value.has_value());
@@ -169,7 +154,7 @@ TEST(LimitCheck, AToleranceHoldsToItsLastCount)
 
 TEST(LimitCheck, AFrameWithoutTheQuantityFailsItsLimit)
 {
-    LimitCheck check(limitsOf({{Quantity::Frequency, {995, 1005}}, {Quantity::Mean, {std::nullopt, 200}}}), {}, 64000,
+    LimitCheck check(LimitsOf({{Quantity::Frequency, {995, 1005}}, {Quantity::Mean, {std::nullopt, 200}}}), {}, 64000,
                      {});
     const std::vector<std::int16_t> flat(513, 90);
     const Verdict v = check.judge(Measure(flat), flat);
@@ -219,6 +204,72 @@ TEST(LimitCheck, AFailureInWords)
     }
 }
 
+// The dialog's entries as typed, taken as a setup file takes its lines: the
+// decimal mark given or ".", either end open, and what is wrong named on its entry.
+TEST(LimitEntries, TakenAsASetupTakesThem)
+{
+    const std::size_t frequency = IndexOf(Quantity::Frequency), duty = IndexOf(Quantity::DutyCycle);
+    const auto typed = [](std::initializer_list<std::pair<std::size_t, std::array<std::string, 2>>> ranges,
+                          std::string tolerance = "", bool inUnit = false) {
+        LimitEntries e;
+        for (const auto& [q, range] : ranges)
+            e.ranges[q] = range;
+        e.tolerance = std::move(tolerance);
+        e.inUnit = inUnit;
+        return e;
+    };
+    const struct {
+        const char* name;
+        LimitEntries entries;
+        Limits limits;
+        MaskSettings mask;
+        std::optional<std::size_t> wrong; // the entry refused
+        const char* says;
+    } rows[] = {
+        {"nothing typed", {}, {}, {}, {}, ""},
+        {"a decimal comma, spaces round it, an open end",
+         typed({{frequency, {" 995,5 ", ""}}}, "0,25", true),
+         LimitsOf({{Quantity::Frequency, {995.5, std::nullopt}}}),
+         {0.25, true},
+         {},
+         ""},
+        {"a low end in words",
+         typed({{duty, {"half", "60"}}}),
+         {},
+         {},
+         2 * duty,
+         "duty cycle takes a number, not 'half'"},
+        {"a high end in words",
+         typed({{duty, {"40", "most"}}}),
+         {},
+         {},
+         2 * duty + 1,
+         "duty cycle takes a number, not 'most'"},
+        {"the ends turned round",
+         typed({{frequency, {"1005", "995"}}}),
+         {},
+         {},
+         2 * frequency + 1,
+         "frequency must have its low end at or below its high end, not '1005..995'"},
+        {"a tolerance below 0", typed({}, "-1"), {}, {}, kToleranceEntry, "tolerance must be from 0 to 1e+15, not -1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto read = ReadLimitEntries(row.entries, ",");
+        if (row.wrong) {
+            ASSERT_TRUE(std::holds_alternative<LimitEntryProblem>(read));
+            EXPECT_EQ(std::get<LimitEntryProblem>(read).entry, *row.wrong);
+            EXPECT_EQ(std::get<LimitEntryProblem>(read).text, row.says);
+            continue;
+        }
+        ASSERT_TRUE((std::holds_alternative<std::pair<Limits, MaskSettings>>(read)));
+        const auto& [limits, mask] = std::get<std::pair<Limits, MaskSettings>>(read);
+        EXPECT_EQ(limits, row.limits);
+        EXPECT_EQ(mask, row.mask);
+        EXPECT_EQ(ReadLimitEntries(LimitEntriesOf(limits, mask, ","), ","), read) << "shown and taken again";
+    }
+}
+
 // The setup a text holds; none when it is refused.
 std::optional<analysis::Setup> taken(const std::string& text)
 {
@@ -238,7 +289,7 @@ TEST(SetupLimits, ReadWrittenAndReadBackTheSame)
                                                       "tolerance=0.1\n"
                                                       "tolerance-in=unit\n");
     analysis::Setup expected;
-    expected.limits = limitsOf({{Quantity::Frequency, {995, 1005}},
+    expected.limits = LimitsOf({{Quantity::Frequency, {995, 1005}},
                                 {Quantity::PeakToPeak, {2, std::nullopt}},
                                 {Quantity::DutyCycle, {std::nullopt, 60}},
                                 {Quantity::AcRms, {-1e-3, 0.5}}});

@@ -9,6 +9,7 @@
 #include "files/settings.h"
 #include "tests/analysis/frames.h"
 #include "tests/analysis/heard.h"
+#include "tests/analysis/layout_requests.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
@@ -114,26 +115,9 @@ TEST_F(AnalysisWindowTest, NormalKeepsTheLastTriggeredFrameAndHistoryStepsBack)
 // layout: each new text repaints its label or cell alone.
 TEST_F(AnalysisWindowTest, NewFramesChangeTheTextsWithoutLayingTheWindowOut)
 {
-    struct LayoutRequests : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::LayoutRequest;
-            return false;
-        }
-    } requests, anywhere;
     window.resize(900, 640);
     window.show();
     feed(sineFrame(128, 60, 64));
-    // A request to lay out a panel reaches the window a pass of events later:
-    // as many passes as it takes, until two in a row ask nothing more of it.
-    const auto settle = [](const LayoutRequests& of) {
-        for (int pass = 0, quiet = 0; pass < 20 && quiet < 2; ++pass) {
-            const int asked = of.count;
-            QApplication::processEvents();
-            quiet = of.count == asked ? quiet + 1 : 0;
-        }
-    };
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("MeasurementTabs"));
     ASSERT_NE(tabs, nullptr);
     for (const int tab : {0, 1}) {
@@ -141,16 +125,13 @@ TEST_F(AnalysisWindowTest, NewFramesChangeTheTextsWithoutLayingTheWindowOut)
         // Another tab is laid out from its table up, a level a pass, before
         // the window is asked: settled once no widget asks any more.
         tabs->setCurrentIndex(tab);
-        QApplication::instance()->installEventFilter(&anywhere);
-        settle(anywhere);
-        QApplication::instance()->removeEventFilter(&anywhere);
-        window.installEventFilter(&requests);
-        settle(requests); // shown: laid out panel by panel, then whole
+        LayoutRequests(*QApplication::instance()).settle();
+        LayoutRequests requests(window);
+        requests.settle(); // shown: laid out panel by panel, then whole
         requests.count = 0;
         feed(sineFrame(128, 40, 32));
         feed(sineFrame(100, 20, 16));
-        settle(requests);
-        window.removeEventFilter(&requests);
+        requests.settle();
         EXPECT_EQ(requests.count, 0);
     }
     const QString history = window.findChild<QLabel*>(QStringLiteral("HistoryText"))->text();

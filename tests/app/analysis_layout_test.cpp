@@ -41,13 +41,13 @@ struct InEnglishAfter {
 // Every control the window has, by name: the history's, the trigger's, the
 // bench views', the setups', the spectrum's, and the lines that say things.
 constexpr const char* kControls[] = {
-    "TriggerMode",   "TriggerEdge",   "TriggerLevel",   "TriggerPosition",  "ArmSingle",
-    "SampleRate",    "Average",       "Persistence",    "ClearPersistence", "KeepReference",
-    "SaveReference", "LoadReference", "WaterfallShown", "OpenRecording",    "Calibration",
-    "SaveSetup",     "LoadSetup",     "WindowFunction", "SpectrumScale",    "RemoveDc",
-    "HistorySlider", "HistorySize",   "ExportFrame",    "ExportHistory",    "OnFailure",
+    "TriggerMode",    "TriggerEdge",   "TriggerLevel",     "TriggerPosition", "ArmSingle",     "SampleRate",
+    "Average",        "Persistence",   "ClearPersistence", "KeepReference",   "SaveReference", "LoadReference",
+    "WaterfallShown", "OpenRecording", "Calibration",      "SaveSetup",       "LoadSetup",     "WindowFunction",
+    "SpectrumScale",  "RemoveDc",      "HistorySlider",    "HistorySize",     "ExportFrame",   "ExportHistory",
+    "OnFailure",      "Limits",        "ResetLimitCounts", "PreviousFailure", "NextFailure",
 };
-constexpr const char* kLines[] = {"TriggerStatus", "Peaks", "HistoryText", "CursorText"};
+constexpr const char* kLines[] = {"TriggerStatus", "Peaks", "HistoryText", "CursorText", "LimitCounts"};
 // The plots and the table, each clear of the rest.
 constexpr const char* kPanes[] = {"Trace", "Measurements", "Spectrum"};
 
@@ -115,6 +115,10 @@ TEST(AnalysisLayout, EveryControlFitsAtEveryWidthInEveryLanguage)
         analysis::AnalysisWindow window;
         window.setTriggerSettings({analysis::TriggerMode::Off});
         window.setSpectrumSettings({analysis::WindowFunction::Hann, false, true});
+        // A limit in force: its counts and the steps between failures shown too.
+        analysis::Setup limited;
+        limited.limits[analysis::IndexOf(analysis::Quantity::PeakToPeak)] = {std::nullopt, 100.0};
+        window.applySetup(limited);
         window.findChild<QSpinBox*>(QStringLiteral("HistorySize"))->setValue(100000);
         // The longest the line says: a number of many digits, looking back at a frame out of step.
         for (long n = 1; n <= 3; ++n)

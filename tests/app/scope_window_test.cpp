@@ -4,6 +4,7 @@
 #include "analysis/qt/window.h"
 #include "app/check_box.h"
 #include "app/controls.h"
+#include "app/failure_actions.h"
 #include "app/scope_window.h"
 #include "app/translation.h"
 #include "link/devices.h"
@@ -1042,6 +1043,36 @@ TEST_F(ScopeWindowExtras, SingleInTheAnalysisWindowStopsAuto)
     EXPECT_EQ(board.count("TIMEINIT"), 3);
     analysis->setTriggerSettings({analysis::TriggerMode::Normal, analysis::Edge::Rising, 128, 3, 100});
     EXPECT_EQ(analysis->statusText(), QLatin1String("Not acquiring")) << "Normal is not armed while nothing acquires";
+}
+
+// A frame that fails the analysis window's limits sets off what "On failure…"
+// chose: here "Auto" stopped with that frame shown.
+TEST_F(ScopeWindowExtras, AFailingFrameStopsAutoWhenChosen)
+{
+    startWindow();
+    auto* analysis = window->showAnalysis();
+    analysis->setTriggerSettings({analysis::TriggerMode::Off});
+    analysis::FailureChoices stop;
+    stop.stopAuto = true;
+    window->failureActions().setChoices(stop);
+    analysis::Setup limited = analysis->setup();
+    limited.limits[analysis::IndexOf(analysis::Quantity::PeakToPeak)] = {50.0, std::nullopt};
+    analysis->applySetup(limited);
+    // Two ramps that pass, a flat frame that fails, a ramp after it.
+    board.bytes.clear();
+    for (const bool flat : {false, false, true, false})
+        for (int i = 0; i < 513; ++i)
+            board.bytes.push_back(static_cast<std::int16_t>(flat ? 90 : i % 256));
+    find<QPushButton>("Command2")->click();
+    for (std::size_t frames = 1; ticker->isActive() && frames <= 4; ++frames) {
+        ticker->step();
+        waitForCycle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return analysis->history().size() == frames; }, 2000)) << frames;
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !find<QPushButton>("Command2")->isChecked(); }, 1000))
+        << "stopped by the failing frame";
+    EXPECT_EQ(analysis->history().size(), 3u) << "no frame after it";
+    EXPECT_EQ(analysis->shownFrame(), std::vector<std::int16_t>(513, 90)) << "the failing frame shown";
 }
 
 // The setup of --setup is in force in the analysis window over what it kept

@@ -11,6 +11,7 @@
 #include "analysis/qt/window.h"
 #include "analysis/statistics.h"
 #include "analysis/trend.h"
+#include "bench/own_settings.h"
 #include "bench/timing.h"
 #include "values/record.h"
 
@@ -115,6 +116,7 @@ void trendRoom()
 
 int main(int argc, char** argv)
 {
+    const bench::OwnSettings settings;
     bench::useOffscreenPlatformUnlessSet();
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("korvane-bench"));

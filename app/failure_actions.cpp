@@ -91,7 +91,7 @@ void FailureActions::failed(const values::Frame& frame, const analysis::Verdict&
     if (!verdict.failed())
         return;
     const analysis::Setup setup = setup_ ? setup_() : analysis::Setup{};
-    say(tr("frame %1 failed: %2").arg(QString::number(frame.number), failuresText(verdict, setup, true)));
+    record(tr("frame %1 failed: %2").arg(QString::number(frame.number), failuresText(verdict, setup, true)));
     QString saved;
     if (choices_.save) {
         const QString folder = choices_.folder.empty() ? dataFolder_ : QString::fromStdString(choices_.folder);
@@ -207,11 +207,18 @@ void FailureActions::runCommand(const values::Frame& frame, const analysis::Verd
 
 void FailureActions::say(const QString& line)
 {
+    record(line);
+    if (hooks_.say)
+        hooks_.say(line);
+}
+
+void FailureActions::record(const QString& line)
+{
     log_ << line;
     while (log_.size() > kLogLines)
         log_.removeFirst();
-    if (hooks_.say)
-        hooks_.say(line);
+    if (hooks_.log)
+        hooks_.log(line);
     emit said(line);
 }
 

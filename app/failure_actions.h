@@ -32,8 +32,8 @@ inline constexpr const char* kLimitVariable = "KORVANE_LIMIT"; // the first limi
 // What a failing frame sets off, as "On failure…" chose: a beep, "Auto"
 // stopped with the frame shown, the frame saved, a command run, an alarm
 // published; each once a failing frame, none for one that passed or was not
-// tested. What they came to is said (the `say` hook) and kept in a short log
-// the dialog shows. The choices are read from the settings file when made,
+// tested. What they came to is said (the `say` hook), and with each failure
+// logged (`log`) and kept in a short log the dialog shows. The choices are read from the settings file when made,
 // and written there when set.
 //
 // The command runs one at a time: a frame that fails while one still runs is
@@ -48,7 +48,11 @@ public:
     struct Hooks {
         std::function<void()> beep; // QApplication::beep unless given
         std::function<void(const values::Frame& failing)> stopAuto; // "Auto" stopped, the frame shown
-        std::function<void(const QString& line)> say; // a line for the person
+        // What an action came to, for the person where they look (saved, run, not run...).
+        std::function<void(const QString& line)> say;
+        // Every line, that one too and the failure itself, for the program's log: the window's
+        // counts line already says what the frame shown failed.
+        std::function<void(const QString& line)> log;
         // An alarm (mqtt/alarm_json.h) to BASE/alarm while the window publishes; false while it does not.
         std::function<bool(const QByteArray& alarm)> publishAlarm;
     };
@@ -76,13 +80,14 @@ public:
     bool commandRunning() const { return runner_.running(); }
 
 signals:
-    // A line said, as the `say` hook was given it.
+    // A line logged, as the `log` hook was given it.
     void said(const QString& line);
     // The command of that frame has ended, and its end been said.
     void commandEnded(long frame, const app::CommandEnd& end);
 
 private:
     void say(const QString& line);
+    void record(const QString& line);
     QString saveFrame(const values::Frame& frame, const QString& folder);
     panel::Outcome writeFrame(const values::Frame& frame, const QString& path, files::FrameFormat format) const;
     void publish(const values::Frame& frame, const analysis::Failure& first, const analysis::Setup& setup);

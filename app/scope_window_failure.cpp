@@ -19,8 +19,8 @@ void ScopeWindow::wireFailureActions()
     failureActions_ = std::make_unique<FailureActions>();
     failureActions_->setDataFolder(dataDir_.path());
     FailureActions::Hooks hooks;
+    hooks.log = [this](const QString& line) { dialogs_.log(line); };
     hooks.say = [this](const QString& line) {
-        dialogs_.log(line);
         if (analysis_)
             analysis_->say(line);
     };

@@ -59,6 +59,7 @@ struct Seen {
     int beeps = 0;
     std::vector<long> stopped;
     QStringList said;
+    QStringList logged;
     std::vector<QByteArray> alarms;
 };
 
@@ -70,6 +71,7 @@ struct Rig {
         hooks.beep = [this] { ++seen.beeps; };
         hooks.stopAuto = [this](const values::Frame& f) { seen.stopped.push_back(f.number); };
         hooks.say = [this](const QString& line) { seen.said << line; };
+        hooks.log = [this](const QString& line) { seen.logged << line; };
         hooks.publishAlarm = [this, publishing](const QByteArray& alarm) {
             if (publishing)
                 seen.alarms.push_back(alarm);
@@ -157,11 +159,18 @@ TEST(FailureActions, EachActionRunsOnceAFailingFrameAndNeverForAnother)
             const Counts counts{rig.seen.beeps, static_cast<int>(rig.seen.stopped.size()),
                                 static_cast<int>(rig.saved().size()), runs, static_cast<int>(rig.seen.alarms.size())};
             EXPECT_EQ(counts, verdict.fails ? action.once : Counts{});
-            if (verdict.fails)
-                EXPECT_EQ(rig.seen.said.value(0),
-                          QStringLiteral("frame 41 failed: frequency 1012.30 Hz is above 1005 Hz"));
-            else
+            // The failure itself is logged; the window's counts line says it, so only what the actions
+            // came to is said there.
+            const QString failure = QStringLiteral("frame 41 failed: frequency 1012.30 Hz is above 1005 Hz");
+            if (verdict.fails) {
+                EXPECT_EQ(rig.seen.logged.value(0), failure);
+                EXPECT_FALSE(rig.seen.said.contains(failure));
+                for (const QString& line : rig.seen.said)
+                    EXPECT_TRUE(rig.seen.logged.contains(line)) << "said and logged: " << qPrintable(line);
+            } else {
+                EXPECT_TRUE(rig.seen.logged.isEmpty()) << qPrintable(rig.seen.logged.join('\n'));
                 EXPECT_TRUE(rig.seen.said.isEmpty()) << qPrintable(rig.seen.said.join('\n'));
+            }
         }
 }
 

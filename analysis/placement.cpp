@@ -126,24 +126,34 @@ std::optional<Rect> freeOn(Side side, const Rect& scope, Size wanted, Size least
     return besideOn(side, scope, {std::min(wanted.width, room.width), std::min(wanted.height, room.height)}, room);
 }
 
-// How much of the scope's window a place hides: its controls first.
+// How much of the scope's window a place hides (its controls first), and
+// how much less of the window than whole it shows.
 struct Cover {
-    long long controls = 0, window = 0;
-    bool operator<(const Cover& o) const { return std::tie(controls, window) < std::tie(o.controls, o.window); }
+    long long controls = 0, shortOfWhole = 0, window = 0;
+    bool operator<(const Cover& o) const
+    {
+        return std::tie(controls, shortOfWhole, window) < std::tie(o.controls, o.shortOfWhole, o.window);
+    }
 };
 
-Cover coverOf(const Rect& place, const ScopeLayout& scope)
+long long controlsUnder(const Rect& place, const ScopeLayout& scope)
 {
-    Cover cover{0, OverlapArea(place, scope.frame)};
+    long long covered = 0;
     for (const Rect& c : scope.controls)
-        cover.controls += OverlapArea(place, c);
-    return cover;
+        covered += OverlapArea(place, c);
+    return covered;
+}
+
+Cover coverOf(const Rect& place, const ScopeLayout& scope, Size whole)
+{
+    const long long shortOf = std::max(0, whole.width - place.width) + std::max(0, whole.height - place.height);
+    return {controlsUnder(place, scope), shortOf, OverlapArea(place, scope.frame)};
 }
 
 // Where the left (or top) edge of a window `length` long, within [from, to),
 // may lie for it to cover the least. What it covers changes at a steady rate
 // between the places where one of its edges meets one of the scope's or a
-// control's, so the least lies at one of those, or at an end of the screen.
+// control's, so the least lies at one of those, or at an end of the room.
 std::vector<int> edgesToTry(int from, int to, int length, const ScopeLayout& scope, bool across)
 {
     std::vector<int> edges{from, to - length};
@@ -161,25 +171,62 @@ std::vector<int> edgesToTry(int from, int to, int length, const ScopeLayout& sco
     return edges;
 }
 
-// Nowhere free: on each screen, at the size each side's room gives (down to
-// the least) and at the least, the place that covers the least of the scope.
+// The rectangles of the screen that no control of the scope lies in, as
+// large as they go, at least `least` large: their edges are the screen's or
+// a control's.
+std::vector<Rect> roomBetweenControls(const ScopeLayout& scope, const Rect& screen, Size least)
+{
+    std::vector<int> lefts{screen.x}, rights{screen.right()}, tops{screen.y}, bottoms{screen.bottom()};
+    for (const Rect& c : scope.controls) {
+        lefts.push_back(c.right());
+        rights.push_back(c.x);
+        tops.push_back(c.bottom());
+        bottoms.push_back(c.y);
+    }
+    std::vector<Rect> rooms;
+    for (const int left : lefts)
+        for (const int right : rights)
+            for (const int top : tops)
+                for (const int bottom : bottoms) {
+                    const Rect room{std::max(left, screen.x), std::max(top, screen.y),
+                                    std::min(right, screen.right()) - std::max(left, screen.x),
+                                    std::min(bottom, screen.bottom()) - std::max(top, screen.y)};
+                    if (room.width >= least.width && room.height >= least.height && controlsUnder(room, scope) == 0)
+                        rooms.push_back(room);
+                }
+    const auto within = [](const Rect& in, const Rect& out) {
+        return OverlapArea(in, out) == 1LL * in.width * in.height;
+    };
+    std::vector<Rect> largest;
+    for (const Rect& room : rooms)
+        if (std::none_of(rooms.begin(), rooms.end(),
+                         [&](const Rect& other) { return !(other == room) && within(room, other); }) &&
+            std::find(largest.begin(), largest.end(), room) == largest.end())
+            largest.push_back(room);
+    return largest;
+}
+
+// No side has room for it whole: on each screen, beside the scope at the size
+// each side's room gives (down to the least), at the least, and in the room
+// the controls leave (up to whole), the place that covers the least (Cover).
 // On a tie, the first: the larger window, and the place beside the scope
 // before the others.
-Rect leastCovering(const ScopeLayout& scope, Size wanted, Size least, const std::vector<Rect>& screens)
+Rect leastCovering(const ScopeLayout& scope, const WindowSizes& sizes, const std::vector<Rect>& screens)
 {
+    const auto [wanted, whole, least] = sizes;
     std::optional<Rect> best;
     Cover bestCover;
     const auto consider = [&](const Rect& place) {
-        const Cover cover = coverOf(place, scope);
+        const Cover cover = coverOf(place, scope, whole);
         if (!best || cover < bestCover) {
             best = place;
             bestCover = cover;
         }
     };
-    const auto everywhere = [&](Size size, const Rect& screen) {
-        size = {std::min(size.width, screen.width), std::min(size.height, screen.height)};
-        const std::vector<int> xs = edgesToTry(screen.x, screen.right(), size.width, scope, true);
-        const std::vector<int> ys = edgesToTry(screen.y, screen.bottom(), size.height, scope, false);
+    const auto everywhere = [&](Size size, const Rect& area) {
+        size = {std::min(size.width, area.width), std::min(size.height, area.height)};
+        const std::vector<int> xs = edgesToTry(area.x, area.right(), size.width, scope, true);
+        const std::vector<int> ys = edgesToTry(area.y, area.bottom(), size.height, scope, false);
         for (const int x : xs)
             for (const int y : ys)
                 consider({x, y, size.width, size.height});
@@ -195,36 +242,39 @@ Rect leastCovering(const ScopeLayout& scope, Size wanted, Size least, const std:
         for (const Side side : kSides)
             consider(besideOn(side, scope.frame, least, screen));
         everywhere(least, screen);
+        for (const Rect& room : roomBetweenControls(scope, screen, least))
+            everywhere(whole, room);
     }
     return *best;
 }
 
 } // namespace
 
-Rect FirstPlace(const ScopeLayout& scope, Size wanted, Size least, std::span<const Rect> screens)
+Rect FirstPlace(const ScopeLayout& scope, const WindowSizes& sizes, std::span<const Rect> screens)
 {
-    wanted = atLeast(wanted, least);
+    const Size whole = atLeast(sizes.whole, sizes.least), wanted = atLeast(sizes.wanted, whole);
     if (screens.empty())
         return {scope.frame.right(), scope.frame.y, wanted.width, wanted.height};
     const std::vector<Rect> order = scopeScreenFirst(scope.frame, screens);
     for (const Rect& screen : order)
         for (const Side side : kSides)
-            if (const auto place = freeOn(side, scope.frame, wanted, least, screen))
+            if (const auto place = freeOn(side, scope.frame, wanted, whole, screen))
                 return *place;
-    return leastCovering(scope, wanted, least, order);
+    return leastCovering(scope, {wanted, whole, sizes.least}, order);
 }
 
-Rect KeptPlace(const Rect& remembered, const ScopeLayout& scope, Size least, std::span<const Rect> screens)
+Rect KeptPlace(const Rect& remembered, const ScopeLayout& scope, const WindowSizes& sizes,
+               std::span<const Rect> screens)
 {
-    const Size size = atLeast({remembered.width, remembered.height}, least);
+    const Size size = atLeast({remembered.width, remembered.height}, sizes.least);
     const Rect kept{remembered.x, remembered.y, size.width, size.height};
     const auto whole = [&kept](const Rect& s) { return wholeOn(kept, s); };
     if (screens.empty() || std::any_of(screens.begin(), screens.end(), whole))
         return kept;
     const Rect moved = inside(kept, screenOf(kept, screens));
-    if (coverOf(moved, scope).controls == 0)
+    if (controlsUnder(moved, scope) == 0)
         return moved;
-    return FirstPlace(scope, size, least, screens);
+    return FirstPlace(scope, {size, sizes.whole, sizes.least}, screens);
 }
 
 } // namespace analysis

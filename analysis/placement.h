@@ -46,16 +46,29 @@ struct ScopeLayout {
     std::vector<Rect> controls;
 };
 
+// The sizes of a window, its frame included: as it asks to be; the least at
+// which all of it shows (lower, it scrolls); and the least it can be made.
+struct WindowSizes {
+    Size wanted, whole, least;
+};
+
 // Where the analysis window opens the first time: beside the scope, never over
 // it. The first side with room for the window whole, in this order: right of
 // the scope, below it, left of it, above it on its screen (the one it covers
 // most), then the same on the other screens. On that side it takes the size it
-// asks for (never less than its least), or the room there is down to its least
+// asks for (never less than whole), or the room there is down to its whole
 // size, as near the scope as the screen lets it be (level with its top, or
-// with its left edge). Where no side of any screen has room: whole on a screen,
-// between its least size and the room a side gives, where it covers the least
-// of the scope's controls, and of those the least of the scope.
-Rect FirstPlace(const ScopeLayout& scope, Size wanted, Size least, std::span<const Rect> screens);
+// with its left edge). Where no side of any screen has room for it whole: on a
+// screen, at its least size or larger, where it covers the least of the
+// scope's controls; of those, the one that shows the most of it up to whole
+// (beside the scope, or in the room the controls leave), and of those the one
+// that covers the least of the scope.
+Rect FirstPlace(const ScopeLayout& scope, const WindowSizes& sizes, std::span<const Rect> screens);
+// A window that is whole at its least size.
+inline Rect FirstPlace(const ScopeLayout& scope, Size wanted, Size least, std::span<const Rect> screens)
+{
+    return FirstPlace(scope, {wanted, least, least}, screens);
+}
 
 // A place remembered from an earlier run: kept while it is whole on a screen
 // (screens change between runs), made no smaller than the window's least size;
@@ -63,6 +76,11 @@ Rect FirstPlace(const ScopeLayout& scope, Size wanted, Size least, std::span<con
 // little as can be and made no larger than that screen, unless that puts it
 // over the scope's controls: then where it would open the first time, at the
 // size it had.
-Rect KeptPlace(const Rect& remembered, const ScopeLayout& scope, Size least, std::span<const Rect> screens);
+Rect KeptPlace(const Rect& remembered, const ScopeLayout& scope, const WindowSizes& sizes,
+               std::span<const Rect> screens);
+inline Rect KeptPlace(const Rect& remembered, const ScopeLayout& scope, Size least, std::span<const Rect> screens)
+{
+    return KeptPlace(remembered, scope, {least, least, least}, screens);
+}
 
 } // namespace analysis

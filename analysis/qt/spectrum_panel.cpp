@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLocale>
+#include <QResizeEvent>
 #include <QScatterSeries>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -60,6 +61,25 @@ SpectrumPanel::SpectrumPanel(Bench& bench, QWidget* parent)
     connect(windowFn_, &QComboBox::currentIndexChanged, this, [this] { change(); });
     connect(scale_, &QComboBox::currentIndexChanged, this, [this] { change(); });
     connect(removeDc_, &QCheckBox::toggled, this, [this] { change(); });
+}
+
+// Its row of controls wraps where it is narrow: as low as it can be is as
+// high as its rows are at its width (the splitter it stands in asks no row's
+// height at a width), with the waterfall or without it.
+QSize SpectrumPanel::minimumSizeHint() const
+{
+    const QSize least = QWidget::minimumSizeHint();
+    return {least.width(), std::max(least.height(), layout()->totalMinimumHeightForWidth(width()))};
+}
+
+// From its width alone: a frame never lays it out again.
+void SpectrumPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (const int least = layout()->totalMinimumHeightForWidth(width()); least != leastAtWidth_) {
+        leastAtWidth_ = least;
+        updateGeometry();
+    }
 }
 
 QLayout* SpectrumPanel::buildControls()

@@ -35,6 +35,11 @@ public:
     WaterfallView* waterfallView() const { return waterfall_; }
     QChartView* chartView() const { return spectrumView_; }
 
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QLayout* buildControls();
     QChartView* buildChart();
@@ -49,6 +54,7 @@ private:
     QString waterfallPointText(int row, int bin) const;
 
     Bench& bench_;
+    int leastAtWidth_ = 0; // its rows' least height at the width it has
     QComboBox* windowFn_ = nullptr;
     QComboBox* scale_ = nullptr;
     QCheckBox* removeDc_ = nullptr;

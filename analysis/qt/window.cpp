@@ -7,6 +7,7 @@
 #include "analysis/qt/history_bar.h"
 #include "analysis/qt/measurement_log.h"
 #include "analysis/qt/recording_loader.h"
+#include "analysis/qt/scrolled_panels.h"
 #include "analysis/qt/settings_file.h"
 #include "analysis/qt/spectrum_panel.h"
 #include "analysis/qt/statistics_panel.h"
@@ -26,7 +27,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QResizeEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -69,15 +69,18 @@ AnalysisWindow::~AnalysisWindow()
 // the spectrum, the history.
 void AnalysisWindow::placePanels()
 {
-    auto* root = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll_ = new ScrolledPanels(kLeastHeight));
+    QVBoxLayout* root = scroll_->column();
     // Narrow margins and gaps: on a low screen every row counts.
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
     // Never narrower: there the rows wrap into so many lines that the plots
-    // lose the height their titles need on a laptop's screen, and the
-    // spectrum's row (which its splitter measures unwrapped) wraps in Russian;
-    // it still stands beside the scope's 696 pixels on one of 1366.
-    root->addStrut(kLeastWidth - 12);
+    // lose the height their titles need, and the spectrum's row (which its
+    // splitter measures unwrapped) wraps in Russian; with the scroll bar
+    // beside it, it still stands beside the scope's 696 pixels on one of 1366.
+    root->addStrut(kLeastWidth - 12 - scroll_->barWidth());
     runBar_ = new RunBar(bench_);
     triggerBar_ = new TriggerBar(bench_);
     viewsBar_ = new ViewsBar(bench_);
@@ -99,6 +102,8 @@ void AnalysisWindow::placePanels()
         split->setStretchFactor(panel, 1);
     root->addWidget(split, 1);
     root->addWidget(historyBar_);
+    // The trace puts its table under it where it is narrow: as low as that.
+    scroll_->setHeightAt([this](int width) { return wholeHeightAt(width); });
     attachPictureMenus();
 }
 
@@ -132,7 +137,7 @@ void AnalysisWindow::benchChanged(Changes changes)
 
 void AnalysisWindow::setSourceBar(QWidget* bar)
 {
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+    scroll_->column()->insertWidget(0, bar);
 }
 
 void AnalysisWindow::loadSettings()
@@ -161,46 +166,32 @@ void AnalysisWindow::saveSettings() const
     WriteBenchSettings(bench_.settings(), file);
 }
 
-int AnalysisWindow::leastHeightAt(int width) const
+int AnalysisWindow::wholeHeightAt(int width) const
 {
     // The splitter is as low as its panels together: the trace's at this width
-    // in place of the one it has at the window's own.
-    const QMargins m = layout()->contentsMargins();
-    return layout()->totalMinimumHeightForWidth(width) - tracePanel_->minimumSizeHint().height() +
+    // in place of the one it has at the window's own. Whole, the panels have
+    // the window's width: no scroll bar beside them.
+    const QLayout* column = scroll_->column();
+    const QMargins m = column->contentsMargins();
+    return column->totalMinimumHeightForWidth(width) - tracePanel_->minimumSizeHint().height() +
         tracePanel_->leastHeightAt(width - m.left() - m.right());
+}
+
+QSize AnalysisWindow::wholeSize() const
+{
+    const int width = minimumSizeHint().width();
+    return {width, wholeHeightAt(width)};
 }
 
 QSize AnalysisWindow::leastSize() const
 {
-    const int width = minimumSizeHint().width();
-    return {width, leastHeightAt(width)};
+    return minimumSizeHint();
 }
 
-// The rows that wrap are higher the narrower the window is: its least height
-// is theirs at the width it has, so that none is laid over another.
-void AnalysisWindow::keepRowsWhole()
-{
-    if (const int least = layout()->totalMinimumHeightForWidth(width()); least != minimumHeight())
-        setMinimumHeight(least);
-}
-
-bool AnalysisWindow::event(QEvent* event)
-{
-    const bool taken = QWidget::event(event);
-    if (event->type() == QEvent::LayoutRequest)
-        keepRowsWhole(); // laid out again: a row may have another height
-    return taken;
-}
-
-void AnalysisWindow::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    keepRowsWhole();
-}
-
-// As narrow as it goes, unless it is then too high for the lowest screen:
-// then as narrow as it can be and still fit that one, or as low as it gets.
-Size AnalysisWindow::leastFrame(std::span<const Rect> screens, const Margins& margins) const
+// Whole as narrow as it goes, unless it is then too high for the lowest
+// screen: then as narrow as it can be and still fit that one, or as low as
+// it gets.
+Size AnalysisWindow::wholeFrame(std::span<const Rect> screens, const Margins& margins) const
 {
     const auto lowest = std::min_element(screens.begin(), screens.end(),
                                          [](const Rect& a, const Rect& b) { return a.height < b.height; });
@@ -211,10 +202,10 @@ Size AnalysisWindow::leastFrame(std::span<const Rect> screens, const Margins& ma
     for (int width = minimumSizeHint().width();
          width <= std::max(widest->width - margins.left - margins.right, minimumSizeHint().width());
          width += kWidthStep) {
-        const Size least{width, leastHeightAt(width)};
-        if (best.width == 0 || least.height < best.height)
-            best = least;
-        if (least.height <= room)
+        const Size whole{width, wholeHeightAt(width)};
+        if (best.width == 0 || whole.height < best.height)
+            best = whole;
+        if (whole.height <= room)
             break;
     }
     return Framed(best, margins);
@@ -229,9 +220,11 @@ void AnalysisWindow::placeBeside(const ScopeLayout& scope, std::span<const Rect>
     const auto rect = [](const QRect& r) { return Rect{r.x(), r.y(), r.width(), r.height()}; };
     const Margins margins =
         frameGeometry() == geometry() ? unframed : MarginsBetween(rect(frameGeometry()), rect(geometry()));
-    const Size least = leastFrame(screens, margins);
-    const Rect place = remembered_ ? KeptPlace(*remembered_, scope, least, screens)
-                                   : FirstPlace(scope, Framed(Size{width(), height()}, margins), least, screens);
+    const WindowSizes sizes{// as it was sized, and no lower than it shows whole at that width
+                            Framed(Size{width(), std::max(height(), wholeHeightAt(width()))}, margins),
+                            wholeFrame(screens, margins),
+                            Framed(Size{leastSize().width(), leastSize().height()}, margins)};
+    const Rect place = remembered_ ? KeptPlace(*remembered_, scope, sizes, screens) : FirstPlace(scope, sizes, screens);
     // Its own area inside that frame: moved by the frame's corner before the
     // window manager had framed it, its own area went there, and its title
     // bar off the top of the screen.

@@ -26,6 +26,7 @@ class HistoryBar;
 class MeasurementLog;
 class PolylineItem;
 class RecordingLoader;
+class ScrolledPanels;
 class SpectrumPanel;
 class StatusRow;
 class TracePanel;
@@ -87,10 +88,13 @@ public:
     // reach of the screens there are now). `unframed`: the frame the window
     // manager is expected to give it, while it has given none yet.
     void placeBeside(const ScopeLayout& scope, std::span<const Rect> screens, const Margins& unframed = {});
-    // Its own area as narrow as it goes and as low as it then can be (its
-    // rows that wrap, wrapped), and as low as it can be at another width.
+    // Its own area as small as it can be made (lower than its panels need,
+    // they scroll); as narrow as it goes and as low as it then shows them
+    // whole (its rows that wrap, wrapped); and as low as it shows them whole
+    // at another width.
     QSize leastSize() const;
-    int leastHeightAt(int width) const;
+    QSize wholeSize() const;
+    int wholeHeightAt(int width) const;
     // Shows frame i of the history (0 the oldest), or the newest with -1.
     void showHistoryFrame(int index);
     // Shows the frame of the history that is this one (its number and time),
@@ -173,17 +177,15 @@ signals:
     void setupBesideRead(const QString& setupPath);
 
 protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     static constexpr int kWidthStep = 8; // the widths tried for a low screen
     static constexpr int kLeastWidth = 660;
+    static constexpr int kLeastHeight = 300; // lower, the panels scroll
 
-    void keepRowsWhole();
-    Size leastFrame(std::span<const Rect> screens, const Margins& margins) const;
+    Size wholeFrame(std::span<const Rect> screens, const Margins& margins) const;
     void placePanels();
     void wirePanels();
     void benchChanged(Changes changes) override;
@@ -224,6 +226,7 @@ private:
     LimitsAsker askLimits_;
     QString dataFolder_;
 
+    ScrolledPanels* scroll_ = nullptr;
     RunBar* runBar_ = nullptr;
     TriggerBar* triggerBar_ = nullptr;
     ViewsBar* viewsBar_ = nullptr;

@@ -257,7 +257,7 @@ TEST(Placement, ARememberedPlaceComesBackWholeOnAScreen)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(KeptPlace(row.remembered, {}, {}, row.screens), row.place);
+        EXPECT_EQ(KeptPlace(row.remembered, {}, Size{}, row.screens), row.place);
     }
 }
 
@@ -298,7 +298,7 @@ TEST(Placement, EveryRememberedPlaceEndsWholeOnAScreen)
     for (int run = 0; run < 3000; ++run) {
         const Rect remembered{x(random), y(random), size(random), size(random)};
         SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run));
-        const Rect place = KeptPlace(remembered, {}, {}, screens);
+        const Rect place = KeptPlace(remembered, {}, Size{}, screens);
         EXPECT_TRUE(whole(place));
         if (whole(remembered)) {
             EXPECT_EQ(place, remembered);

@@ -173,7 +173,9 @@ TEST(ViewsLayout, TheWaterfallStandsUnderTheSpectrumOnItsBins)
         auto* spectrum = window.findChild<QChartView*>(QStringLiteral("Spectrum"));
         const QRect spectrumBox(spectrum->mapTo(&window, QPoint(0, 0)), spectrum->size());
         const QRect waterfallBox(view->mapTo(&window, QPoint(0, 0)), view->size());
-        EXPECT_TRUE(window.rect().contains(waterfallBox));
+        // In the column of panels (scrolled to, where the window is lower than they need).
+        const QWidget* panels = window.findChild<QWidget*>(QStringLiteral("AnalysisPanels"));
+        EXPECT_TRUE(QRect(panels->mapTo(&window, QPoint(0, 0)), panels->size()).contains(waterfallBox));
         EXPECT_GE(waterfallBox.top(), spectrumBox.bottom()) << "under the spectrum";
         EXPECT_GE(view->imageRect().height(), Overlays::kWaterfallRows) << "a pixel line a row";
         const QRectF area = spectrum->chart()->plotArea();

@@ -126,13 +126,21 @@ TEST_F(AnalysisWindowTest, NewFramesChangeTheTextsWithoutLayingTheWindowOut)
         // the window is asked: settled once no widget asks any more.
         tabs->setCurrentIndex(tab);
         LayoutRequests(*QApplication::instance()).settle();
+        // The window, and the column of panels it scrolls: a request to lay
+        // out a panel ends there.
+        QWidget* panels = window.findChild<QWidget*>(QStringLiteral("AnalysisPanels"));
+        ASSERT_NE(panels, nullptr);
         LayoutRequests requests(window);
+        LayoutRequests panelRequests(*panels);
         requests.settle(); // shown: laid out panel by panel, then whole
-        requests.count = 0;
+        panelRequests.settle();
+        requests.count = panelRequests.count = 0;
         feed(sineFrame(128, 40, 32));
         feed(sineFrame(100, 20, 16));
         requests.settle();
+        panelRequests.settle();
         EXPECT_EQ(requests.count, 0);
+        EXPECT_EQ(panelRequests.count, 0);
     }
     const QString history = window.findChild<QLabel*>(QStringLiteral("HistoryText"))->text();
     EXPECT_TRUE(history.startsWith(QLatin1String("frame 5 (5 of 5), "))) << history.toStdString();
@@ -193,7 +201,9 @@ TEST_F(AnalysisWindowTest, TheHistoryLineStandsClearOfTheControlsBesideIt)
 // changes, the window shows what it shows when drawn afresh.
 TEST_F(AnalysisWindowTest, WhatAFrameRepaintsLooksAsTheWindowDrawnAfresh)
 {
-    window.resize(900, 640);
+    // High enough for its panels whole whatever the steps show: where they
+    // scroll, the scroll bar coming lays them out again over passes of events.
+    window.resize(900, 700);
     window.show();
     QApplication::processEvents();
     const unsigned seed = 4242;
@@ -927,7 +937,11 @@ TEST(AnalysisPlacement, BesideTheScopeFirstThenWhereItWasLeft)
     QCoreApplication::setOrganizationName(QStringLiteral("korvane-test"));
     const std::vector<Rect> screens = {{0, 0, 1920, 1080}};
     const Rect scope{100, 100, 700, 500};
-    const QSize least = AnalysisWindow().leastSize(), wanted = QSize(900, 640).expandedTo(least);
+    // As it opens: no lower than it shows its panels whole, at that width
+    // and at its least.
+    const AnalysisWindow fresh;
+    const QSize least = fresh.leastSize(),
+                wanted = QSize(900, std::max(640, fresh.wholeHeightAt(900))).expandedTo(fresh.wholeSize());
     const Margins none, titled{1, 20, 1, 5};
     const QSize titles(2, 25);
     const struct {

@@ -16,6 +16,8 @@
 #include <QGraphicsTextItem>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -50,6 +52,25 @@ constexpr const char* kControls[] = {
 constexpr const char* kLines[] = {"TriggerStatus", "Peaks", "HistoryText", "CursorText", "LimitCounts"};
 // The plots and the table, each clear of the rest.
 constexpr const char* kPanes[] = {"Trace", "Measurements", "Spectrum"};
+
+// Within the column of panels the window scrolls (lower than they need, they
+// scroll; never sideways): what a person can scroll to.
+bool InPanels(const analysis::AnalysisWindow& window, const QWidget* w)
+{
+    const auto* panels = window.findChild<QWidget*>(QStringLiteral("AnalysisPanels"));
+    return panels->rect().contains(QRect(w->mapTo(panels, QPoint()), w->size()));
+}
+
+// Scrolled to (its top to the view's, or as far as the bar goes), it stands
+// whole in the window's view, and nothing scrolls sideways.
+bool SeenScrolledTo(const analysis::AnalysisWindow& window, const QWidget* w)
+{
+    auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("AnalysisScroll"));
+    scroll->verticalScrollBar()->setValue(w->mapTo(scroll->widget(), QPoint()).y());
+    const QWidget* view = scroll->viewport();
+    return view->rect().contains(QRect(w->mapTo(view, QPoint()), w->size())) &&
+        scroll->widget()->width() <= view->width();
+}
 
 // A label's text within its box, wrapped where it wraps.
 bool Whole(const QLabel* line)
@@ -157,13 +178,19 @@ TEST(AnalysisLayout, EveryControlFitsAtEveryWidthInEveryLanguage)
                 all.push_back(line);
             }
             for (std::size_t a = 0; a < all.size(); ++a) {
-                EXPECT_TRUE(window.rect().contains(place(all[a]))) << all[a]->objectName().toStdString();
+                EXPECT_TRUE(InPanels(window, all[a])) << all[a]->objectName().toStdString();
                 for (std::size_t b = a + 1; b < all.size(); ++b)
                     EXPECT_FALSE(place(all[a]).intersects(place(all[b])))
                         << all[a]->objectName().toStdString() << " and " << all[b]->objectName().toStdString();
             }
             EXPECT_GE(window.findChild<QSlider*>(QStringLiteral("HistorySlider"))->width(), window.width() / 3)
                 << "a slider long enough to pick a frame with";
+            // Lower than its panels, the window scrolls to each, the last row
+            // too (to the plots' and the table's tops, where they are higher than it).
+            for (QWidget* w : all)
+                if (w->height() <= window.height()) {
+                    EXPECT_TRUE(SeenScrolledTo(window, w)) << w->objectName().toStdString();
+                }
             ExpectTitlesWhole(window);
         }
         window.close();
@@ -218,7 +245,7 @@ TEST(AnalysisLayout, TheCursorLineIsWholeAtTheLeastWidthInEveryLanguage)
             const QRect needs = line->fontMetrics().boundingRect(room, Qt::TextWordWrap, line->text());
             EXPECT_LE(needs.width(), room.width()) << line->text().toStdString();
             EXPECT_LE(needs.height(), room.height()) << line->text().toStdString();
-            EXPECT_TRUE(window.rect().contains(QRect(line->mapTo(&window, QPoint()), line->size())));
+            EXPECT_TRUE(InPanels(window, line));
             const auto* calibration = window.findChild<QAbstractButton*>(QStringLiteral("Calibration"));
             EXPECT_GE(calibration->width(), calibration->sizeHint().width());
         }
@@ -275,7 +302,7 @@ TEST(AnalysisLayout, TheUnitTextsAreWholeAndTranslatedAtTheLeastWidth)
                 ASSERT_NE(line, nullptr) << name;
                 EXPECT_FALSE(line->text().isEmpty()) << name;
                 EXPECT_TRUE(Whole(line)) << name << ": " << line->text().toStdString();
-                EXPECT_TRUE(window.rect().contains(QRect(line->mapTo(&window, QPoint()), line->size()))) << name;
+                EXPECT_TRUE(InPanels(window, line)) << name;
                 said << line->text();
             }
             const auto* level = window.findChild<QSpinBox*>(QStringLiteral("TriggerLevel"));
@@ -288,7 +315,7 @@ TEST(AnalysisLayout, TheUnitTextsAreWholeAndTranslatedAtTheLeastWidth)
                           waterfall->legendWidth())
                     << text.toStdString();
             EXPECT_GE(waterfall->imageRect().width(), waterfall->width() / 3) << "room left for the rows";
-            EXPECT_TRUE(window.rect().contains(QRect(waterfall->mapTo(&window, QPoint()), waterfall->size())));
+            EXPECT_TRUE(InPanels(window, waterfall));
             said << waterfall->legend();
             for (const QString& word : english)
                 for (const QString& text : said) {
@@ -323,7 +350,7 @@ TEST(AnalysisLayout, TheFrameLineIsWholeAtTheLeastWidthInEveryLanguage)
         const auto* line = window.findChild<QLabel*>(QStringLiteral("HistoryText"));
         EXPECT_TRUE(line->text().contains(QLatin1String(", 400 "))) << line->text().toStdString();
         EXPECT_TRUE(Whole(line)) << line->text().toStdString();
-        EXPECT_TRUE(window.rect().contains(QRect(line->mapTo(&window, QPoint()), line->size())));
+        EXPECT_TRUE(InPanels(window, line));
         window.setAverage(0);
         window.setTriggerSettings({analysis::TriggerMode::Off});
         window.close();

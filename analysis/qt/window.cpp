@@ -77,9 +77,9 @@ void AnalysisWindow::placePanels()
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
     // Never narrower: there the rows wrap into so many lines that the plots
-    // lose the height their titles need, and the spectrum's row (which its
-    // splitter measures unwrapped) wraps in Russian; with the scroll bar
-    // beside it, it still stands beside the scope's 696 pixels on one of 1366.
+    // lose the height their titles need. With the scroll bar beside it, it
+    // still stands beside the scope's 696 pixels on a screen of 1366, and on
+    // either side of it centred on one of 1920.
     root->addStrut(kLeastWidth - 12 - scroll_->barWidth());
     runBar_ = new RunBar(bench_);
     triggerBar_ = new TriggerBar(bench_);

@@ -182,7 +182,7 @@ protected:
 
 private:
     static constexpr int kWidthStep = 8; // the widths tried for a low screen
-    static constexpr int kLeastWidth = 660;
+    static constexpr int kLeastWidth = 600;
     static constexpr int kLeastHeight = 300; // lower, the panels scroll
 
     Size wholeFrame(std::span<const Rect> screens, const Margins& margins) const;

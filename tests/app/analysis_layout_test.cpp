@@ -27,8 +27,9 @@
 
 namespace {
 
-// Beside the scope's window (696 px) on a 1366 px screen.
-constexpr int kLeastWidth = 660;
+// Beside the scope's window (696 px) on a 1366 px screen, and on either side
+// of it where a window manager centres it on a 1920 px screen (612 px each).
+constexpr int kLeastWidth = 600;
 
 // Each language the program speaks; a test that installs one leaves English behind.
 struct Language {

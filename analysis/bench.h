@@ -239,6 +239,8 @@ public:
     // from them.
     void clearHistory();
     void keep(const values::Frame& frame);
+    // One of its frames past those the history keeps: in the trend alone.
+    void trendAlone(const values::Frame& frame);
     void historyRead();
     // Another source followed: nothing kept, shown or averaged (the settings
     // stay), its frames taken again one by one as they came, and the waterfall

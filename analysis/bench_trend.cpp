@@ -25,6 +25,11 @@ void Bench::setTrendShown(bool on)
     changed(Changes::kTrend);
 }
 
+void Bench::trendAlone(const values::Frame& frame)
+{
+    changed(trendTaken(frame));
+}
+
 Changes Bench::trendTaken(const values::Frame& frame)
 {
     return trends_.take(frame) ? Changes::kTrend : Changes{};

@@ -22,6 +22,16 @@ namespace {
 void InChild()
 {
     setsid();
+    // A signal ignored stays ignored across exec: what this program ignores
+    // (SIGXFSZ) or was started ignoring (a SIGTERM) would keep the time
+    // limit's SIGTERM from the command, or make it live on past a size limit.
+    struct sigaction byDefault { };
+    byDefault.sa_handler = SIG_DFL;
+    for (int s = 1; s < NSIG; ++s)
+        sigaction(s, &byDefault, nullptr); // those it may not change refuse, and stay as they are
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     // The program's own descriptors (the board's port, the broker's sockets)
     // are not the command's: closed at exec, whichever were opened without it.
     if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {

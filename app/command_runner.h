@@ -32,11 +32,12 @@ struct CommandEnd {
 // One command at a time: a program and its arguments, never through a shell,
 // standard input from /dev/null, in a session and process group of its own
 // (so neither a terminal's keys nor the program's own signals reach it), and
-// the program's descriptors other than 0, 1 and 2 closed in it. At its time
-// limit the whole group is sent SIGTERM, and SIGKILL `grace` later; when its
-// program ends, whatever it left running in the group is ended the same way,
-// so nothing a command starts outlives its run. Nothing here waits: start()
-// returns at once, and ended() follows on this thread.
+// the program's descriptors other than 0, 1 and 2 closed in it, every signal
+// at its default. At its time limit the whole group is sent SIGTERM, and
+// SIGKILL `grace` later; when its program ends, whatever it left running in
+// the group is ended the same way, so nothing a command starts outlives its
+// run. Nothing here waits: start() returns at once, and ended() follows on
+// this thread.
 class CommandRunner : public QObject {
     Q_OBJECT
 public:

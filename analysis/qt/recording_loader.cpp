@@ -88,13 +88,15 @@ void RecordingLoader::read(QString path, std::size_t limit, unsigned run)
         return;
     }
     std::vector<values::Frame> batch;
+    bool pastLimit = false; // the batch's frames are past the limit
     std::size_t count = 0;
     auto sent = std::chrono::steady_clock::now();
     auto send = [&] {
-        post(run, [this, frames = std::move(batch), done = reader.bytesRead(), total = reader.totalBytes()]() {
-            calls_.frames(frames);
-            calls_.progress(done, total);
-        });
+        post(run,
+             [this, frames = std::move(batch), pastLimit, done = reader.bytesRead(), total = reader.totalBytes()]() {
+                 (pastLimit ? calls_.pastLimit : calls_.frames)(frames);
+                 calls_.progress(done, total);
+             });
         batch.clear();
         sent = std::chrono::steady_clock::now();
     };
@@ -102,7 +104,11 @@ void RecordingLoader::read(QString path, std::size_t limit, unsigned run)
     while (!stopping_ && reader.next(frame)) {
         if (count == limit) {
             notes << files::LimitText(path, limit);
-            break;
+            if (!calls_.pastLimit)
+                break;
+            if (!batch.empty())
+                send();
+            pastLimit = true;
         }
         batch.push_back(frame);
         ++count;

@@ -31,12 +31,15 @@ public:
         // At the end: whether the file could be read at all, and what to say
         // (the rows skipped, the frames past the limit, a read that stopped).
         std::function<void(bool opened, const QStringList& notes)> finished;
+        // Frames past the limit, which the history does not keep: given, the
+        // rest of the file is read for them; none, the reading stops there.
+        std::function<void(const std::vector<values::Frame>&)> pastLimit;
     };
 
     explicit RecordingLoader(Calls calls, QObject* parent = nullptr);
     ~RecordingLoader() override;
 
-    // Reads at most `limit` frames; a load under way is stopped first.
+    // Hands over `limit` frames, the rest to pastLimit; a load under way is stopped first.
     void start(const QString& path, std::size_t limit);
     void stop();
     bool running() const { return running_; }

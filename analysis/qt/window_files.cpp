@@ -69,7 +69,12 @@ void AnalysisWindow::openRecording(const QString& path)
                 QProgressBar* progress = viewsBar_->progress();
                 progress->setValue(total > 0 ? static_cast<int>(done * progress->maximum() / total) : 0);
             },
-            [this](bool opened, const QStringList& notes) { loadFinished(opened, notes); }});
+            [this](bool opened, const QStringList& notes) { loadFinished(opened, notes); },
+            [this](const std::vector<values::Frame>& frames) {
+                const Bench::Batch batch(bench_);
+                for (const values::Frame& f : frames)
+                    bench_.trendAlone(f);
+            }});
     applySetupBeside(path);
     firstRead_ = true;
     viewsBar_->progress()->setValue(0);

@@ -36,7 +36,8 @@ analysis::RecordingLoader::Calls callsInto(Told& told)
             [&told](bool opened, const QStringList& notes) {
                 told.opened = opened;
                 told.notes = notes;
-            }};
+            },
+            {}}; // nothing past the limit
 }
 
 TEST(RecordingLoader, AFifoIsRefusedAtOnceAndTheNextFileOpens)

@@ -306,6 +306,31 @@ TEST_F(ViewsTest, ARecordingLongerThanTheHistoryFillsItAndSaysSo)
               QStringList{QStringLiteral("%1 holds more than 3 frames: only the first 3 were opened.").arg(path)});
 }
 
+// The history keeps the first frames of a long recording; its trend is of all of them.
+TEST_F(ViewsTest, ARecordingLongerThanTheHistoryIsTrendedWhole)
+{
+    const QTemporaryDir folder;
+    const QString path = writeFrames(folder, 5);
+    ASSERT_FALSE(path.isEmpty());
+    child<QSpinBox>("HistorySize")->setValue(3);
+    window.bench().setTrendQuantity(Quantity::Max);
+    QSignalSpy opened(&window, &AnalysisWindow::recordingOpened);
+    window.openRecording(path);
+    ASSERT_TRUE(opened.wait(20000));
+    ASSERT_EQ(window.history().size(), 3u);
+    EXPECT_EQ(window.history().samples(2), flat(30)) << "the first frames, as ever";
+    const Trend& trend = window.bench().trends().chosen();
+    long frames = 0;
+    for (const TrendBucket& b : trend.buckets())
+        frames += b.frames;
+    EXPECT_EQ(frames, 5) << "every frame of the file";
+    ASSERT_FALSE(trend.empty());
+    EXPECT_EQ(trend.buckets().back().last, 50) << "the file's last frame";
+    EXPECT_EQ(window.bench().statistics().frames(), 3) << "the statistics are the history's";
+    EXPECT_EQ(said,
+              QStringList{QStringLiteral("%1 holds more than 3 frames: only the first 3 were opened.").arg(path)});
+}
+
 // Rows that are no frames anywhere in a file, at random (a fixed seed,
 // printed): the history holds exactly the frames written, in order, and the
 // message counts exactly the rows left out.

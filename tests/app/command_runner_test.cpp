@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -143,6 +145,34 @@ TEST(CommandRunner, RunsInAGroupOfItsOwnWithItsWordsAndNoneOfTheProgramsDescript
     EXPECT_NE(pgrp, getpgrp());
     EXPECT_EQ(session, pid) << "the leader of its own session: no terminal";
     EXPECT_EQ(run.end->lines, (QStringList{QStringLiteral("closed"), QStringLiteral("nothing to read")}));
+}
+
+// What the program ignores or blocks (SIGXFSZ, which main() ignores; a
+// SIGTERM that the shell starting it for the night ignored) is not the
+// command's: its time limit's SIGTERM reaches it, a write past the size
+// limit ends it as it would anywhere.
+TEST(CommandRunner, StartsWithNoSignalIgnoredOrBlocked)
+{
+    QTemporaryDir dir;
+    const std::string script = Script(dir, "signals.sh", "grep -E '^Sig(Blk|Ign):' /proc/$$/status\n");
+    struct sigaction ignore {
+    }, xfsz{}, term{};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &xfsz), 0);
+    ASSERT_EQ(sigaction(SIGTERM, &ignore, &term), 0);
+    sigset_t usr1, before;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &usr1, &before), 0);
+    app::CommandRunner runner;
+    const Ran run = RunToItsEnd(runner, {script}, 30s);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    sigaction(SIGTERM, &term, nullptr);
+    sigaction(SIGXFSZ, &xfsz, nullptr);
+    ASSERT_TRUE(run.end.has_value());
+    EXPECT_EQ(run.end->exitCode, 0);
+    EXPECT_EQ(run.end->lines,
+              (QStringList{QStringLiteral("SigBlk:\t0000000000000000"), QStringLiteral("SigIgn:\t0000000000000000")}));
 }
 
 TEST(CommandRunner, SaysHowItEndedAndTheFirstLinesItWrote)

@@ -208,10 +208,8 @@ int runView(int argc, char* argv[], const app::CommandLine& line)
     QApplication application(argc, argv);
     app::InstallTranslation();
     QGuiApplication::setDesktopFileName(QStringLiteral("korvane-scope"));
-    const std::unique_ptr<analysis::AnalysisWindow> window =
-        app::ViewRecording(line.view, dataDirectory(line), {}, [](const QString& said) { app::Say(said); });
-    if (line.setup)
-        window->applySetup(*line.setup);
+    const std::unique_ptr<analysis::AnalysisWindow> window = app::ViewRecording(
+        line.view, dataDirectory(line), {}, [](const QString& said) { app::Say(said); }, line.setup);
     const auto remote = listenRemote(*window, line);
     if (line.remote && !remote)
         return 1;

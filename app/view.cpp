@@ -9,7 +9,8 @@ namespace app {
 
 std::unique_ptr<analysis::AnalysisWindow> ViewRecording(const QString& path, const QString& dataDir,
                                                         analysis::AnalysisWindow::MessageSink tell,
-                                                        std::function<void(const QString& line)> note)
+                                                        std::function<void(const QString& line)> note,
+                                                        const std::optional<analysis::Setup>& setup)
 {
     auto window = std::make_unique<analysis::AnalysisWindow>();
     window->setAutoRunning(false); // a recording: nothing acquires, the trigger waits for nothing
@@ -22,8 +23,10 @@ std::unique_ptr<analysis::AnalysisWindow> ViewRecording(const QString& path, con
                 note(QCoreApplication::translate("app", "the setup beside the recording is in force: %1").arg(setup));
             });
     window->show();
+    if (setup)
+        window->applySetup(*setup);
     // Frames come on the window's thread once the event loop runs: the window is there first.
-    window->openRecording(path);
+    window->openRecording(path, !setup);
     return window;
 }
 

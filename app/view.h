@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace app {
 
@@ -16,9 +17,11 @@ namespace app {
 // recording or session into its history (no port, no scope window). What the
 // file held of no frame is said through `tell` once it is read; that the
 // setup beside it (FILE.setup.ini) is in force, through `note` (a line for
-// the standard error).
+// the standard error). A `setup` given (--setup) is in force instead of the
+// one beside it, which is then neither read nor said.
 std::unique_ptr<analysis::AnalysisWindow> ViewRecording(const QString& path, const QString& dataDir,
                                                         analysis::AnalysisWindow::MessageSink tell = {},
-                                                        std::function<void(const QString& line)> note = {});
+                                                        std::function<void(const QString& line)> note = {},
+                                                        const std::optional<analysis::Setup>& setup = std::nullopt);
 
 } // namespace app

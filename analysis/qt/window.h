@@ -137,8 +137,9 @@ public:
     // Reads a recording (CSV) or session (.sr) into the history on a thread of
     // its own: the first frame is shown as soon as it is read, what was
     // skipped is said once at the end. recordingOpened() follows. The setup
-    // beside it (FILE.setup.ini), when there is one, is put in force first.
-    void openRecording(const QString& path);
+    // beside it (FILE.setup.ini), when there is one, is put in force first,
+    // unless `setupBeside` is false: the caller put another in its place.
+    void openRecording(const QString& path, bool setupBeside = true);
     bool loading() const;
 
     // A warning with an OK button; returns once it is dismissed.

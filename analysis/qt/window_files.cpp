@@ -60,7 +60,7 @@ void AnalysisWindow::chooseRecording()
         openRecording(path);
 }
 
-void AnalysisWindow::openRecording(const QString& path)
+void AnalysisWindow::openRecording(const QString& path, bool setupBeside)
 {
     if (!loader_)
         loader_ = std::make_unique<RecordingLoader>(RecordingLoader::Calls{
@@ -75,7 +75,9 @@ void AnalysisWindow::openRecording(const QString& path)
                 for (const values::Frame& f : frames)
                     bench_.trendAlone(f);
             }});
-    applySetupBeside(path);
+    besideNote_.clear();
+    if (setupBeside)
+        applySetupBeside(path);
     firstRead_ = true;
     viewsBar_->progress()->setValue(0);
     viewsBar_->progress()->show();
@@ -88,7 +90,6 @@ void AnalysisWindow::openRecording(const QString& path)
 // and the frames open in what is in force.
 void AnalysisWindow::applySetupBeside(const QString& path)
 {
-    besideNote_.clear();
     const QString beside = path + QStringLiteral(".setup.ini");
     if (!QFileInfo(beside).isFile())
         return;

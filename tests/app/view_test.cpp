@@ -11,6 +11,7 @@
 #include "tests/analysis/frames.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -86,16 +87,22 @@ TEST(View, TheFramesOfARecordingFillTheHistoryAndTheSkippedRowsAreSaidOnce)
 }
 
 // A recording made under a calibration has its setup beside it: --view reads
-// it, puts it in force and says so on the standard error, once.
+// it, puts it in force and says so on the standard error, once; a --setup
+// given is in force instead, and the one beside is not said to be.
 TEST(View, TheSetupBesideARecordingIsInForceAndSaid)
 {
+    analysis::Setup given;
+    given.calibration = {0.5, 1, "mA"};
     const struct {
         const char* name;
         bool beside;
+        std::optional<analysis::Setup> setup;
         analysis::Calibration calibration;
     } rows[] = {
-        {"none beside", false, {}},
-        {"a calibration beside", true, {0.02, -2.5, "V"}},
+        {"none beside", false, std::nullopt, {}},
+        {"a calibration beside", true, std::nullopt, {0.02, -2.5, "V"}},
+        {"one beside and --setup", true, given, {0.5, 1, "mA"}},
+        {"--setup alone", false, given, {0.5, 1, "mA"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -110,13 +117,17 @@ TEST(View, TheSetupBesideARecordingIsInForceAndSaid)
         }
         QStringList noted;
         const auto window = app::ViewRecording(
-            path, folder.path(), [](const QString&) {}, [&](const QString& line) { noted << line; });
+            path, folder.path(), [](const QString&) {}, [&](const QString& line) { noted << line; }, row.setup);
         QSignalSpy opened(window.get(), &analysis::AnalysisWindow::recordingOpened);
         ASSERT_TRUE(opened.wait(20000));
         EXPECT_EQ(window->setup().calibration, row.calibration);
+        const bool besideInForce = row.beside && !row.setup;
         EXPECT_EQ(noted,
-                  row.beside ? QStringList{QStringLiteral("the setup beside the recording is in force: ") + setup}
-                             : QStringList{});
+                  besideInForce ? QStringList{QStringLiteral("the setup beside the recording is in force: ") + setup}
+                                : QStringList{});
+        EXPECT_EQ(window->statusText(),
+                  besideInForce ? QStringLiteral("1 frame opened; setup from ") + QFileInfo(setup).fileName()
+                                : QStringLiteral("1 frame opened"));
     }
 }
 

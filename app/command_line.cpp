@@ -378,6 +378,13 @@ std::optional<Answer> readMeasure(const QCommandLineParser& parser, CommandLine&
         if (parser.isSet(QLatin1String(name)))
             return refuse(
                 QCoreApplication::translate("app", "%1 does nothing with %2").arg(dashed(name), dashed("measure")));
+    // The table is CSV whatever the name: one that says otherwise would be a file not of its kind.
+    if (const QString output = parser.value(QStringLiteral("output"));
+        !output.isEmpty() && files::FormatOfName(output) != files::FrameFormat::Csv)
+        return refuse(QCoreApplication::translate("app",
+                                                  "--measure writes a CSV table, and --output %1 names another "
+                                                  "kind of file")
+                          .arg(output));
     line.measure = list.quantities;
     return std::nullopt;
 }

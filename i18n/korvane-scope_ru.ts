@@ -1655,6 +1655,10 @@ SIGINT или SIGTERM завершает --capture после текущего �
         <source>every name for it is taken</source>
         <translation>все имена для него заняты</translation>
     </message>
+    <message>
+        <source>--measure writes a CSV table, and --output %1 names another kind of file</source>
+        <translation>--measure пишет таблицу CSV, а --output %1 называет файл другого вида</translation>
+    </message>
 </context>
 <context>
     <name>app::Controls</name>

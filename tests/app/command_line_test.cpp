@@ -69,6 +69,9 @@ TEST(CommandLine, OptionsThatCannotWorkAreRefusedWithTheReason)
          "--measure: 'volts' is no measurement; they are min, max, mean, vpp, rms, acrms, period, freq, duty"},
         {"--measure of an empty name", {"--view", "/", "--measure", "freq,"}, "--measure: '' is no measurement"},
         {"--measure naming one twice", {"--capture", "1", "--measure", "vpp,freq,vpp"}, "--measure names 'vpp' twice"},
+        {"--measure to a session's name",
+         {"--capture", "1", "--measure", "vpp", "--output", "m.sr"},
+         "--measure writes a CSV table, and --output m.sr names another kind of file"},
         {"--measure with --format",
          {"--capture", "1", "--measure", "vpp", "--format", "sr"},
          "--format does nothing with --measure"},
@@ -98,7 +101,7 @@ TEST(CommandLine, OptionsThatCannotWorkAreRefusedWithTheReason)
 TEST(CommandLine, MeasurementsAreTakenInTheOrderGiven)
 {
     using analysis::Quantity;
-    const auto capture = read({"--capture", "2", "--measure", "duty,freq,acrms", "--output", "m.sr"});
+    const auto capture = read({"--capture", "2", "--measure", "duty,freq,acrms", "--output", "m.csv"});
     ASSERT_TRUE(std::holds_alternative<app::CommandLine>(capture));
     EXPECT_EQ(std::get<app::CommandLine>(capture).measure,
               (std::vector<Quantity>{Quantity::DutyCycle, Quantity::Frequency, Quantity::AcRms}));

@@ -213,7 +213,8 @@ std::vector<Rect> roomBetweenControls(const ScopeLayout& scope, const Rect& scre
 // before the others.
 Rect leastCovering(const ScopeLayout& scope, const WindowSizes& sizes, const std::vector<Rect>& screens)
 {
-    const auto [wanted, whole, least] = sizes;
+    // Named, not bound: a structured binding cannot be captured by the lambdas below in every compiler.
+    const Size wanted = sizes.wanted, whole = sizes.whole, least = sizes.least;
     std::optional<Rect> best;
     Cover bestCover;
     const auto consider = [&](const Rect& place) {

@@ -62,6 +62,7 @@ public:
     }
     std::optional<analysis::FrameSpectrum> spectrum() const override { return analysis::FrameSpectrum{{-3, -140}, {}}; }
     std::optional<remote::Statistics> statistics(std::string_view) const override { return remote::Statistics{}; }
+    void resetStatistics() override { }
     analysis::Setup setup() const override { return kept; }
     void applySetup(const analysis::Setup& s) override { kept = s; }
     std::optional<std::string> startRecording(const std::string& file) override

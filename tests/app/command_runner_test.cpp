@@ -154,7 +154,10 @@ TEST(CommandRunner, RunsInAGroupOfItsOwnWithItsWordsAndNoneOfTheProgramsDescript
 TEST(CommandRunner, StartsWithNoSignalIgnoredOrBlocked)
 {
     QTemporaryDir dir;
-    const std::string script = Script(dir, "signals.sh", "grep -E '^Sig(Blk|Ign):' /proc/$$/status\n");
+    // Read by the program the shell becomes, not by a child of it: while the
+    // shell forks one it blocks every signal for a moment, and a child that
+    // read the shell's status then would see that.
+    const std::string script = Script(dir, "signals.sh", "exec grep -E '^Sig(Blk|Ign):' /proc/self/status\n");
     struct sigaction ignore {
     }, xfsz{}, term{};
     ignore.sa_handler = SIG_IGN;

@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QLocale>
 #include <QTextDocumentFragment>
 #include <QValueAxis>
 
@@ -22,6 +23,11 @@ Translator WindowTranslator()
     return Translator([](const char* context, const char* source) {
         return QCoreApplication::translate(context, source).toStdString();
     });
+}
+
+std::string WindowDecimalPoint()
+{
+    return QLocale().decimalPoint().toStdString();
 }
 
 int TickTarget(double pixels, bool upright)

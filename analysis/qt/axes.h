@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <string>
 #include <string_view>
 
 class QAbstractAxis;
@@ -19,6 +20,8 @@ namespace analysis {
 
 // The Qt-free parts' texts in the language the window speaks.
 Translator WindowTranslator();
+// The decimal mark the window shows numbers with (the locale's), as the Qt-free parts take it.
+std::string WindowDecimalPoint();
 
 // The charts' axes as a person reads them: ticks on 1-2-5 steps, in the unit
 // that keeps their labels short, with the decimal mark given.

@@ -12,7 +12,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QVBoxLayout>
 
 namespace analysis {
@@ -34,7 +33,7 @@ CalibrationDialog::CalibrationDialog(const Calibration& current, QWidget* parent
 {
     setObjectName(QStringLiteral("CalibrationDialog"));
     setWindowTitle(tr("Calibration"));
-    const CalibrationEntries shown = EntriesOf(current, QLocale().decimalPoint().toStdString());
+    const CalibrationEntries shown = EntriesOf(current, WindowDecimalPoint());
     on_ = new QCheckBox(tr("Read the counts in a unit"));
     on_->setObjectName(QStringLiteral("CalibrationOn"));
     on_->setChecked(shown.on);
@@ -76,7 +75,7 @@ void CalibrationDialog::accept()
 {
     const CalibrationEntries typed{on_->isChecked(), gain_->text().toStdString(), offset_->text().toStdString(),
                                    unit_->text().toStdString()};
-    const auto read = ReadEntries(typed, QLocale().decimalPoint().toStdString(), WindowTranslator());
+    const auto read = ReadEntries(typed, WindowDecimalPoint(), WindowTranslator());
     if (const auto* wrong = std::get_if<EntryProblem>(&read)) {
         problem_->setText(QString::fromStdString(wrong->text));
         QLineEdit* at = wrong->entry == EntryProblem::Gain ? gain_

@@ -8,8 +8,6 @@
 #include "analysis/setup.h"
 #include "analysis/unit_texts.h"
 
-#include <QLocale>
-
 namespace analysis {
 
 LevelBox::LevelBox(QWidget* parent)
@@ -33,7 +31,7 @@ void LevelBox::stepBy(int steps)
 
 QString LevelBox::textFromValue(int counts) const
 {
-    return QString::fromStdString(LevelNumber(counts, calibration_, QLocale().decimalPoint().toStdString()));
+    return QString::fromStdString(LevelNumber(counts, calibration_, WindowDecimalPoint()));
 }
 
 // The text without the unit after it.
@@ -48,15 +46,14 @@ QString LevelBox::typed(const QString& text) const
 
 int LevelBox::valueFromText(const QString& text) const
 {
-    return LevelCounts(typed(text).toStdString(), calibration_, QLocale().decimalPoint().toStdString())
-        .value_or(value());
+    return LevelCounts(typed(text).toStdString(), calibration_, WindowDecimalPoint()).value_or(value());
 }
 
 // A number on its way to one (a sign, a mark) may still be typed; one past the counts may not be left.
 QValidator::State LevelBox::validate(QString& text, int&) const
 {
     const QString number = typed(text);
-    if (LevelCounts(number.toStdString(), calibration_, QLocale().decimalPoint().toStdString()))
+    if (LevelCounts(number.toStdString(), calibration_, WindowDecimalPoint()))
         return QValidator::Acceptable;
     return number.size() <= 40 ? QValidator::Intermediate : QValidator::Invalid;
 }

@@ -14,16 +14,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QVBoxLayout>
 
 namespace analysis {
 namespace {
-
-std::string point()
-{
-    return QLocale().decimalPoint().toStdString();
-}
 
 QLineEdit* entry(const std::string& text, const QString& name, const QString& tip)
 {
@@ -42,7 +36,7 @@ LimitsDialog::LimitsDialog(const Bench& bench, QWidget* parent)
     setObjectName(QStringLiteral("LimitsDialog"));
     setWindowTitle(tr("Limits"));
     const Setup setup = bench.setup();
-    const LimitEntries shown = LimitEntriesOf(setup.limits, setup.mask, point());
+    const LimitEntries shown = LimitEntriesOf(setup.limits, setup.mask, WindowDecimalPoint());
     problem_ = new QLabel;
     problem_->setTextFormat(Qt::PlainText); // it quotes what was typed
     problem_->setObjectName(QStringLiteral("LimitsProblem"));
@@ -130,7 +124,7 @@ void LimitsDialog::accept()
             typed.ranges[i][end] = ranges_[i][end]->text().toStdString();
     typed.tolerance = tolerance_->text().toStdString();
     typed.inUnit = ChoiceOf<int>(toleranceIn_) == 1;
-    const auto read = ReadLimitEntries(typed, point(), WindowTranslator());
+    const auto read = ReadLimitEntries(typed, WindowDecimalPoint(), WindowTranslator());
     if (const auto* wrong = std::get_if<LimitEntryProblem>(&read)) {
         problem_->setText(QString::fromStdString(wrong->text));
         entryAt(wrong->entry)->setFocus();

@@ -200,7 +200,7 @@ void SpectrumPanel::drawSpectrum()
     spectrumLine_->setPoints(std::move(line));
     QList<QPointF> peaks;
     QStringList words;
-    const std::string point = QLocale().decimalPoint().toStdString();
+    const std::string point = WindowDecimalPoint();
     const QString unit = decibels ? tr("dB") : QString::fromStdString(UnitText(calibration.unit, WindowTranslator()));
     for (const Peak& p : spectrum.peaks) {
         peaks.append(QPointF(p.bin, shownLevel(p.level)));
@@ -256,7 +256,7 @@ void SpectrumPanel::showWaterfall(Changes c)
         const WaterfallRange range = waterfallRange(settings.decibels);
         QStringList legend;
         for (const std::string& said : WaterfallLegend(range, settings.decibels, bench_.viewer().calibration(),
-                                                       QLocale().decimalPoint().toStdString(), WindowTranslator()))
+                                                       WindowDecimalPoint(), WindowTranslator()))
             legend << QString::fromStdString(said);
         waterfall_->setRange(range, legend);
         waterfall_->rebuild(bench_.overlays().waterfall());
@@ -313,7 +313,7 @@ QString SpectrumPanel::waterfallPointText(int row, int bin) const
     at.level = levels[static_cast<std::size_t>(bin)];
     at.decibels = viewer.spectrumSettings().decibels;
     return QString::fromStdString(
-        WaterfallPointText(at, viewer.calibration(), QLocale().decimalPoint().toStdString(), WindowTranslator()));
+        WaterfallPointText(at, viewer.calibration(), WindowDecimalPoint(), WindowTranslator()));
 }
 
 } // namespace analysis

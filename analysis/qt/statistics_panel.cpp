@@ -7,7 +7,6 @@
 #include "analysis/qt/controls.h"
 
 #include <QHeaderView>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -81,8 +80,7 @@ void StatisticsPanel::show(Changes changes)
 // Only a cell whose text is another is set: each set repaints it, and no more.
 void StatisticsPanel::fill()
 {
-    const std::vector<StatisticsRow> rows =
-        StatisticsRows(bench_.statistics(), {QLocale().decimalPoint().toStdString(), true});
+    const std::vector<StatisticsRow> rows = StatisticsRows(bench_.statistics(), {WindowDecimalPoint(), true});
     for (int r = 0; r < static_cast<int>(rows.size()) && r < table_->rowCount(); ++r) {
         const auto cells = CellsOf(rows[static_cast<std::size_t>(r)]);
         for (int c = 0; c < kColumns; ++c) {

@@ -9,7 +9,6 @@
 #include "analysis/qt/steady_label.h"
 
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -116,9 +115,9 @@ QString StatusRow::verdictText() const
     if (!verdict->failed())
         return tr("limits passed");
     const LimitCheck& check = bench_.limitCheck();
-    const QString first = QString::fromStdString(
-        FailureText(verdict->failures.front(), check.mask(), check.sampleRate(), check.calibration(),
-                    QLocale().decimalPoint().toStdString(), WindowTranslator()));
+    const QString first =
+        QString::fromStdString(FailureText(verdict->failures.front(), check.mask(), check.sampleRate(),
+                                           check.calibration(), WindowDecimalPoint(), WindowTranslator()));
     const int more = static_cast<int>(verdict->failures.size()) - 1;
     return more > 0 ? tr("failed: %1 (and %n more)", nullptr, more).arg(first) : tr("failed: %1").arg(first);
 }

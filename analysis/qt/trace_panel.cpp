@@ -259,7 +259,7 @@ void TracePanel::fillTable()
     const Viewer& viewer = bench_.viewer();
     const Measurements& measured = viewer.measurements();
     // The locale's decimal mark on screen; what is copied keeps ".".
-    const std::vector<Reading> readings = viewer.readings({QLocale().decimalPoint().toStdString(), true});
+    const std::vector<Reading> readings = viewer.readings({WindowDecimalPoint(), true});
     // The items stay; only what changed is set (each new item would lay the table out again).
     for (int r = 0; r < static_cast<int>(readings.size()) && r < table_->rowCount(); ++r) {
         const Reading& reading = readings[static_cast<std::size_t>(r)];
@@ -293,8 +293,8 @@ void TracePanel::showCursors()
     const Viewer& viewer = bench_.viewer();
     const Cursors cursors{trace_->cursorX(0), trace_->cursorX(1), trace_->cursorY(0), trace_->cursorY(1)};
     Say(cursorText_,
-        QString::fromStdString(CursorText(cursors, viewer.sampleRate(), viewer.calibration(),
-                                          QLocale().decimalPoint().toStdString(), WindowTranslator())));
+        QString::fromStdString(
+            CursorText(cursors, viewer.sampleRate(), viewer.calibration(), WindowDecimalPoint(), WindowTranslator())));
 }
 
 // The persistence under the trace, and how far the frame shown is from the reference.
@@ -308,7 +308,7 @@ void TracePanel::drawViews()
     const QString line = !overlays.reference()
         ? QString()
         : QString::fromStdString(DifferenceText(overlays.difference(), bench_.viewer().calibration(),
-                                                QLocale().decimalPoint().toStdString(), WindowTranslator()));
+                                                WindowDecimalPoint(), WindowTranslator()));
     Say(differenceText_, line);
 }
 

@@ -151,7 +151,7 @@ void TrendView::paintAxes(QPainter& painter, const QRect& area) const
     const PlotColours& colours = PlotColoursOn(this);
     const QFontMetrics metrics = fontMetrics();
     const int line = metrics.height();
-    const std::string point = QLocale().decimalPoint().toStdString();
+    const std::string point = WindowDecimalPoint();
     for (std::size_t i = 0; i < timeTicks_.at.size(); ++i) {
         const int x = static_cast<int>(std::lround(xOf(timeTicks_.at[i])));
         painter.setPen(Rgb(colours.grid));
@@ -292,7 +292,7 @@ QString TrendView::textAt(QPoint at) const
     const Trends& trends = bench_.trends();
     return QString::fromStdString(TrendPointText(trends.chosen().buckets()[*i], trends.timed(), valueAxis_.unit,
                                                  TrendResolution(trends.quantity(), trends.calibration()),
-                                                 QLocale().decimalPoint().toStdString(), WindowTranslator()));
+                                                 WindowDecimalPoint(), WindowTranslator()));
 }
 
 // The ticks follow the room there is.

@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QKeySequence>
-#include <QLocale>
 #include <QPushButton>
 
 #include <utility>
@@ -83,9 +82,9 @@ std::vector<QWidget*> TriggerBar::buildAutosetButtons()
     autoset->addAction(undo_);
     autoset->setContextMenuPolicy(Qt::ActionsContextMenu);
     // The numbers said as the window shows them.
-    const auto point = [] { return QLocale().decimalPoint().toStdString(); };
-    connect(level, &QPushButton::clicked, this, [this, point] { bench_.levelToMiddle(point(), WindowTranslator()); });
-    connect(autoset, &QPushButton::clicked, this, [this, point] { bench_.autoset(point(), WindowTranslator()); });
+    connect(level, &QPushButton::clicked, this,
+            [this] { bench_.levelToMiddle(WindowDecimalPoint(), WindowTranslator()); });
+    connect(autoset, &QPushButton::clicked, this, [this] { bench_.autoset(WindowDecimalPoint(), WindowTranslator()); });
     connect(undo_, &QAction::triggered, this, [this] { bench_.undoAutoset(WindowTranslator()); });
     return {level, autoset};
 }

@@ -36,7 +36,6 @@ SteadyLabel* SteadyLine(QLabel*& label, const char* name, int leastWidth)
     auto* box = new SteadyLabel(leastWidth);
     label = box->label();
     label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
     return box;
 }
 

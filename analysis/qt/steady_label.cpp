@@ -50,13 +50,13 @@ bool SteadyLabel::event(QEvent* event)
 {
     // A text set while the window was hidden asked no one: measured when shown.
     if (event->type() == QEvent::Show && label_->wordWrap()) {
-        lines_ = static_cast<int>(label_->text().count(QLatin1Char('\n'))) + 1;
+        lines_ = textLines();
         updateGeometry();
     }
     if (event->type() == QEvent::LayoutRequest && label_->wordWrap()) {
         // The layout keeps what it measured at each width: a text of other
         // lines makes that stale even where this box's height still matches.
-        const int lines = static_cast<int>(label_->text().count(QLatin1Char('\n'))) + 1;
+        const int lines = textLines();
         if (lines != lines_ || heightForWidth(width()) != height()) {
             lines_ = lines;
             updateGeometry();
@@ -71,9 +71,14 @@ QSize SteadyLabel::minimumSizeHint() const
 {
     if (!label_->wordWrap())
         return label_->minimumSizeHint();
-    const int lines = static_cast<int>(label_->text().count(QLatin1Char('\n'))) + 1;
+    const int lines = textLines();
     const QMargins m = label_->contentsMargins();
     return {label_->minimumWidth(), lines * label_->fontMetrics().lineSpacing() + m.top() + m.bottom()};
+}
+
+int SteadyLabel::textLines() const
+{
+    return static_cast<int>(label_->text().count(QLatin1Char('\n'))) + 1;
 }
 
 void SteadyLabel::resizeEvent(QResizeEvent* event)

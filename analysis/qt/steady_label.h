@@ -33,6 +33,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    int textLines() const; // the lines of the text as it is, before any wrapping
+
     QLabel* label_ = nullptr;
     int lines_ = 1; // the text's own lines when the layout last measured the box
 };

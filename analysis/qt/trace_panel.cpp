@@ -49,12 +49,18 @@ QString shown(const std::string& word)
     return QCoreApplication::translate("analysis::Readings", word.c_str());
 }
 
-// A frame's samples as a line's points; a missing sample breaks the line.
+// Sample i of a line; a missing sample (below 0) breaks the line.
+QPointF linePoint(std::size_t i, double value)
+{
+    return QPointF(static_cast<double>(i), value >= 0 ? value : std::nan(""));
+}
+
+// A frame's samples as a line's points.
 std::vector<QPointF> linePoints(std::span<const std::int16_t> samples)
 {
     std::vector<QPointF> points(samples.size());
     for (std::size_t i = 0; i < points.size(); ++i)
-        points[i] = QPointF(static_cast<double>(i), samples[i] >= 0 ? samples[i] : std::nan(""));
+        points[i] = linePoint(i, samples[i]);
     return points;
 }
 
@@ -247,10 +253,8 @@ void TracePanel::drawTrace()
     std::vector<QPointF> points(drawn.size());
     // A mean is drawn as it is, between the counts.
     const std::vector<double>* mean = viewer.averaged() ? &viewer.average() : nullptr;
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        const double y = mean && i < mean->size() ? (*mean)[i] : drawn[i];
-        points[i] = QPointF(static_cast<double>(i), y >= 0 ? y : std::nan(""));
-    }
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        points[i] = linePoint(i, mean && i < mean->size() ? (*mean)[i] : drawn[i]);
     trace_->trace()->setPoints(std::move(points));
 }
 

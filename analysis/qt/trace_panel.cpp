@@ -214,8 +214,11 @@ void TracePanel::show(Changes c)
     statistics_->show(c);
     if (c.touch(Changes::kTrigger))
         markers_->setTrigger(bench_.viewer().triggerSettings());
-    if (c.touch(Changes::kRate | Changes::kCalibration))
+    // The cursors' line says where they are, never what the frame holds.
+    if (c.touch(Changes::kRate | Changes::kCalibration)) {
         labelAxes();
+        showCursors();
+    }
     if (c.touch(Changes::kReference)) {
         const auto& reference = bench_.overlays().reference();
         referenceLine_->setPoints(reference ? linePoints(reference->frame.samples) : std::vector<QPointF>{});
@@ -223,7 +226,6 @@ void TracePanel::show(Changes c)
     if (c.touch(Changes::kShown | Changes::kSpectrum | Changes::kRate | Changes::kCalibration)) {
         drawTrace();
         fillTable();
-        showCursors();
         drawViews();
     } else if (c.touch(Changes::kPersistence | Changes::kReference)) {
         drawViews();

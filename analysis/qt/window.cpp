@@ -97,8 +97,8 @@ void AnalysisWindow::placePanels()
     split->addWidget(tracePanel_);
     split->addWidget(trendView_ = new TrendView(bench_));
     split->addWidget(spectrumPanel_);
-    // What the window has over their least goes to both alike.
-    for (int panel : {0, 1})
+    // What the window has over their least goes to each shown alike.
+    for (int panel = 0; panel < split->count(); ++panel)
         split->setStretchFactor(panel, 1);
     root->addWidget(split, 1);
     root->addWidget(historyBar_);

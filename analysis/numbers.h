@@ -23,6 +23,7 @@ struct Ticks {
     double first = 0; // the lowest multiple of step in the range
     int count = 0;
     double at(int i) const { return first + i * step; }
+    bool operator==(const Ticks&) const = default;
 };
 
 // The finest 1-2-5 step that puts at most `target` ticks (2 to kMostTicks) in
@@ -35,6 +36,12 @@ Ticks NiceTicks(double low, double high, int target);
 struct Unit {
     const char* name;
     double scale;
+    // By the name's letters: a calibration's unit is no literal of these tables.
+    bool operator==(const Unit& other) const
+    {
+        const auto text = [](const char* n) { return n ? std::string_view(n) : std::string_view(); };
+        return text(name) == text(other.name) && scale == other.scale;
+    }
 };
 inline constexpr Unit kSeconds{"s", 1}, kHertz{"Hz", 1};
 inline constexpr Unit kTimeUnits[] = {{"ns", 1e-9}, {"\u00b5s", 1e-6}, {"ms", 1e-3}, kSeconds};
@@ -64,6 +71,7 @@ struct Axis {
     Ticks ticks;
     double origin = 0; // the labels' value where the axis is at 0
     double at(int i) const { return (ticks.at(i) - origin) * perUnit; }
+    bool operator==(const Axis&) const = default;
 };
 // Samples [low, high] in s, ms, µs or ns once the rate is known, else in samples.
 Axis TimeAxis(double lowSample, double highSample, double rateHz, int target);

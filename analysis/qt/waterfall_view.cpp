@@ -55,6 +55,10 @@ WaterfallView::WaterfallView(QWidget* parent)
 void WaterfallView::setAxes(const Axis& frequency, double bins, const QString& frequencyTitle, const Axis& time,
                             const QString& timeTitle)
 {
+    // Told with every frame: the legend is drawn again only when they change.
+    if (frequency == frequency_ && bins == bins_ && frequencyTitle == frequencyTitle_ && time == time_ &&
+        timeTitle == timeTitle_)
+        return;
     frequency_ = frequency;
     bins_ = bins;
     frequencyTitle_ = frequencyTitle;

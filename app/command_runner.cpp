@@ -106,9 +106,7 @@ void CommandRunner::read()
         if (end_.lines.size() >= kShownLines)
             return; // read all the same, so that the pipe never fills
         if (c == '\n') {
-            end_.lines << QString::fromUtf8(partial_) + (cut_ ? QStringLiteral("\u2026") : QString());
-            partial_.clear();
-            cut_ = false;
+            endLine();
         } else if (c == '\r') {
             continue;
         } else if (partial_.size() < kLongestLine) {
@@ -117,6 +115,14 @@ void CommandRunner::read()
             cut_ = true;
         }
     }
+}
+
+// The line read so far shown, an ellipsis where its rest was left out.
+void CommandRunner::endLine()
+{
+    end_.lines << QString::fromUtf8(partial_) + (cut_ ? QStringLiteral("\u2026") : QString());
+    partial_.clear();
+    cut_ = false;
 }
 
 void CommandRunner::timedOut()
@@ -139,7 +145,7 @@ void CommandRunner::finish(int exitCode, bool crashed)
     limit_->stop();
     read();
     if (!partial_.isEmpty() && end_.lines.size() < kShownLines)
-        end_.lines << QString::fromUtf8(partial_) + (cut_ ? QStringLiteral("\u2026") : QString());
+        endLine();
     (crashed ? end_.signal : end_.exitCode) = exitCode;
     // What it left running in its group goes with it.
     if (group_ > 0 && ::kill(-group_, 0) == 0)

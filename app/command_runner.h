@@ -59,6 +59,7 @@ signals:
 
 private:
     void read();
+    void endLine();
     void timedOut();
     void finish(int exitCode, bool crashed);
     void failedToStart();

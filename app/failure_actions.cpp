@@ -95,7 +95,7 @@ void FailureActions::failed(const values::Frame& frame, const analysis::Verdict&
     QString saved;
     if (choices_.save) {
         const QString folder = choices_.folder.empty() ? dataFolder_ : QString::fromStdString(choices_.folder);
-        saved = saveFrame(frame, folder);
+        saved = saveFrame(frame, folder, setup);
     }
     if (choices_.beep)
         hooks_.beep();
@@ -109,12 +109,12 @@ void FailureActions::failed(const values::Frame& frame, const analysis::Verdict&
 
 // The frame whole through its format's writer, under a name of its own; the
 // path, or empty (and why said) when it could not be written.
-QString FailureActions::saveFrame(const values::Frame& frame, const QString& folder)
+QString FailureActions::saveFrame(const values::Frame& frame, const QString& folder, const analysis::Setup& setup)
 {
     const files::FrameFormat format = FormatChosen(choices_);
     QString why;
     const QString path = ReservedName(QDir(folder), frame, format, why);
-    const panel::Outcome done = path.isEmpty() ? panel::Outcome::Failed(why) : writeFrame(frame, path, format);
+    const panel::Outcome done = path.isEmpty() ? panel::Outcome::Failed(why) : writeFrame(frame, path, format, setup);
     if (done.ok()) {
         say(tr("frame %1 saved to %2").arg(QString::number(frame.number), path));
         return path;
@@ -125,10 +125,9 @@ QString FailureActions::saveFrame(const values::Frame& frame, const QString& fol
     return {};
 }
 
-panel::Outcome FailureActions::writeFrame(const values::Frame& frame, const QString& path,
-                                          files::FrameFormat format) const
+panel::Outcome FailureActions::writeFrame(const values::Frame& frame, const QString& path, files::FrameFormat format,
+                                          const analysis::Setup& setup)
 {
-    const analysis::Setup setup = setup_ ? setup_() : analysis::Setup{};
     const std::unique_ptr<files::FrameWriter> writer = format->writer();
     panel::Outcome done =
         writer->open(path, files::WriteOptions{analysis::SessionOptionsFor(setup.calibration, setup.rateHz)});
@@ -185,7 +184,7 @@ void FailureActions::runCommand(const values::Frame& frame, const analysis::Verd
         commandFiles_ = std::make_unique<QTemporaryDir>();
         file = commandFiles_->filePath(
             QString::fromStdString(analysis::FailedFrameName(frame.at, frame.number, format->extension)));
-        if (const panel::Outcome done = commandFiles_->isValid() ? writeFrame(frame, file, format)
+        if (const panel::Outcome done = commandFiles_->isValid() ? writeFrame(frame, file, format, setup)
                                                                  : panel::Outcome::Failed(commandFiles_->errorString());
             !done.ok()) {
             say(tr("frame %1 could not be written for the command: %2")

@@ -88,8 +88,9 @@ signals:
 private:
     void say(const QString& line);
     void record(const QString& line);
-    QString saveFrame(const values::Frame& frame, const QString& folder);
-    panel::Outcome writeFrame(const values::Frame& frame, const QString& path, files::FrameFormat format) const;
+    QString saveFrame(const values::Frame& frame, const QString& folder, const analysis::Setup& setup);
+    static panel::Outcome writeFrame(const values::Frame& frame, const QString& path, files::FrameFormat format,
+                                     const analysis::Setup& setup);
     void publish(const values::Frame& frame, const analysis::Failure& first, const analysis::Setup& setup);
     void runCommand(const values::Frame& frame, const analysis::Verdict& verdict, const analysis::Setup& setup,
                     const QString& saved);

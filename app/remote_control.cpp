@@ -147,7 +147,7 @@ std::optional<values::Frame> BenchInstrument::frame() const
     std::copy_n(measured.begin(), std::min(measured.size(), f.samples.size()), f.samples.begin());
     f.at = viewer().shownTime();
     f.number = viewer().shownNumber();
-    f.missing = static_cast<int>(std::count(f.samples.begin(), f.samples.end(), analysis::kMissingSample));
+    f.missing = values::MissingSamples(f.samples);
     f.suspect = viewer().measuredSuspect();
     return f;
 }

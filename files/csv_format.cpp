@@ -6,7 +6,7 @@
 #include "files/export.h"
 #include "files/formats.h"
 #include "files/recording_reader.h"
-#include "files/writing.h"
+#include "files/table_file.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,46 +17,39 @@ namespace files {
 
 namespace {
 
-// Rows to standard output, to a recording added to, or to an export that
-// replaces its file whole at close.
+// Rows to standard output or to a recording added to, as any table is
+// written, or to an export that replaces its file whole at close.
 class CsvWriter : public FrameWriter {
 public:
     panel::Outcome open(const QString& path, const WriteOptions& options) override
     {
         path_ = path;
-        adding_ = options.existing == Existing::AddTo;
-        if (path.isEmpty())
-            return WriteToStandardOutput(RecordingHeader());
-        if (adding_)
-            return recording_.open(path);
+        replacing_ = !path.isEmpty() && options.existing == Existing::Replace;
+        if (!replacing_)
+            return table_.open(path, RecordingHeader());
         export_ = RecordingHeader();
         return panel::Outcome::Done();
     }
     panel::Outcome append(const values::Frame& f) override
     {
         const QByteArray row = RecordingRow(f);
-        if (path_.isEmpty())
-            return WriteToStandardOutput(row);
-        if (adding_)
-            return recording_.append(row);
+        if (!replacing_)
+            return table_.append(row);
         export_ += row;
         return panel::Outcome::Done();
     }
     panel::Outcome close() override
     {
-        if (path_.isEmpty())
-            return panel::Outcome::Done();
-        if (adding_) {
-            recording_.close();
-            return panel::Outcome::Done();
-        }
-        return WriteExport(path_, export_);
+        if (replacing_)
+            return WriteExport(path_, export_);
+        table_.close();
+        return panel::Outcome::Done();
     }
 
 private:
     QString path_;
-    bool adding_ = false;
-    Recording recording_;
+    bool replacing_ = false;
+    TableFile table_;
     QByteArray export_;
 };
 

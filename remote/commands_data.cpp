@@ -96,6 +96,18 @@ std::optional<double> Reading(Context& c, const char* name)
     return value;
 }
 
+// "FREQ, PER, ... or DUTY": the short forms a statistics query takes.
+std::string MeasurementChoices()
+{
+    std::string choices;
+    for (std::size_t i = 0; i < std::size(kMeasurements); ++i) {
+        if (i > 0)
+            choices += i + 1 == std::size(kMeasurements) ? " or " : ", ";
+        choices += ShortForm(kMeasurements[i].mnemonic);
+    }
+    return choices;
+}
+
 template <std::size_t K> void Measure(Context& c)
 {
     const std::optional<double> value = Reading(c, kMeasurements[K].reading());
@@ -111,7 +123,7 @@ void StatisticsQuery(Context& c)
         return a.kind == Argument::Kind::Word && MnemonicMatches(m.mnemonic, a.text);
     });
     if (m == std::end(kMeasurements))
-        return c.fail(Code::IllegalParameterValue, "FREQ, PER, VPP, VMAX, VMIN, VAV, VRMS or DUTY");
+        return c.fail(Code::IllegalParameterValue, MeasurementChoices());
     const std::optional<Statistics> s = c.instrument.statistics(m->reading());
     if (!s) {
         c.fail(Code::SettingsConflict, "no statistics kept");

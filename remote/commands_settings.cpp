@@ -39,22 +39,24 @@ void TakeCalibration(Context& c, const char* key, const std::string& value)
         c.instrument.setCalibration(s.calibration);
 }
 
+// A change to the trigger's settings: the others kept as they are.
+template <typename Change> void ChangeTrigger(Context& c, Change change)
+{
+    analysis::TriggerSettings t = c.instrument.trigger();
+    change(t);
+    c.instrument.setTrigger(t);
+}
+
 void Mode(Context& c)
 {
-    if (const auto k = c.choice(kModes)) {
-        analysis::TriggerSettings t = c.instrument.trigger();
-        t.mode = static_cast<analysis::TriggerMode>(*k);
-        c.instrument.setTrigger(t);
-    }
+    if (const auto k = c.choice(kModes))
+        ChangeTrigger(c, [&](analysis::TriggerSettings& t) { t.mode = static_cast<analysis::TriggerMode>(*k); });
 }
 
 void EdgeSet(Context& c)
 {
-    if (const auto k = c.choice(kEdges)) {
-        analysis::TriggerSettings t = c.instrument.trigger();
-        t.edge = static_cast<analysis::Edge>(*k);
-        c.instrument.setTrigger(t);
-    }
+    if (const auto k = c.choice(kEdges))
+        ChangeTrigger(c, [&](analysis::TriggerSettings& t) { t.edge = static_cast<analysis::Edge>(*k); });
 }
 
 int LevelCount(const Context& c)
@@ -76,9 +78,7 @@ void Level(Context& c)
                       "the level lies from " + NumberAnswer(std::min(low, high)) + " to " +
                           NumberAnswer(std::max(low, high)) + " " + cal.unit);
     }
-    analysis::TriggerSettings t = c.instrument.trigger();
-    t.level = *counts;
-    c.instrument.setTrigger(t);
+    ChangeTrigger(c, [&](analysis::TriggerSettings& t) { t.level = *counts; });
 }
 
 void LevelQuery(Context& c)

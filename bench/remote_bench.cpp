@@ -14,11 +14,9 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,17 +31,14 @@ namespace {
 class Script {
 public:
     explicit Script(quint16 port)
-        : fd_(socket(AF_INET, SOCK_STREAM, 0))
+        : socket_(port, IPPROTO_TCP, TCP_NODELAY, 1),
+          ok_(socket_.connected())
     {
-        const int on = 1;
-        setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        ok_ = ConnectToLoopback(fd_, port);
     }
-    ~Script() { close(fd_); }
     bool ok() const { return ok_; }
     void send(const std::string& line)
     {
-        ok_ = ok_ && ::send(fd_, line.data(), line.size(), 0) == ssize_t(line.size());
+        ok_ = ok_ && ::send(socket_.fd(), line.data(), line.size(), 0) == ssize_t(line.size());
     }
     // One answer: a block and its '\n', or a line.
     std::string answer()
@@ -52,7 +47,7 @@ public:
         std::size_t whole = std::string::npos;
         while (ok_ && got.size() != whole) {
             char buffer[65536];
-            const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+            const ssize_t n = recv(socket_.fd(), buffer, sizeof buffer, 0);
             ok_ = n > 0;
             got.append(buffer, n > 0 ? std::size_t(n) : 0);
             if (got.size() >= 2 && got[0] == '#' && got.size() >= std::size_t(2 + got[1] - '0')) {
@@ -66,8 +61,8 @@ public:
     }
 
 private:
-    int fd_;
-    bool ok_ = false;
+    LoopbackSocket socket_;
+    bool ok_;
 };
 
 struct Result {

@@ -5,23 +5,14 @@
 // screens have room, and always whole on a screen.
 
 #include "analysis/placement.h"
+#include "tests/analysis/rect_print.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
-
-namespace analysis {
-
-void PrintTo(const Rect& r, std::ostream* out)
-{
-    *out << r.width << "x" << r.height << "+" << r.x << "+" << r.y;
-}
-
-} // namespace analysis
 
 namespace {
 

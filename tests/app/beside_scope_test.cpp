@@ -9,6 +9,7 @@
 #include "app/beside_scope.h"
 #include "app/controls.h"
 #include "app/scope_window.h"
+#include "tests/analysis/rect_print.h"
 #include "tests/support/recording_board.h"
 
 #include <QCoreApplication>
@@ -21,17 +22,7 @@
 
 #include <algorithm>
 #include <optional>
-#include <ostream>
 #include <vector>
-
-namespace analysis {
-
-void PrintTo(const Rect& r, std::ostream* out)
-{
-    *out << r.width << "x" << r.height << "+" << r.x << "+" << r.y;
-}
-
-} // namespace analysis
 
 namespace {
 

@@ -15,11 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <cerrno>
-#include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -135,23 +132,18 @@ TEST_F(ServerTest, OperationCompleteAnswersOnceTheFrameIsInAndOthersAreServedMea
 class StalledClient {
 public:
     explicit StalledClient(quint16 port)
-        : fd_(socket(AF_INET, SOCK_STREAM, 0))
+        : socket_(port, SOL_SOCKET, SO_RCVBUF, 1)
     {
-        const int least = 1;
-        setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &least, sizeof least);
-        connected_ = ConnectToLoopback(fd_, port);
     }
-    ~StalledClient() { close(fd_); }
-    bool connected() const { return connected_; }
+    bool connected() const { return socket_.connected(); }
     // As much of the line as the system takes now; false once the server has closed the connection.
     bool send(const std::string& line)
     {
-        return ::send(fd_, line.data(), line.size(), MSG_DONTWAIT | MSG_NOSIGNAL) >= 0 || errno == EAGAIN;
+        return ::send(socket_.fd(), line.data(), line.size(), MSG_DONTWAIT | MSG_NOSIGNAL) >= 0 || errno == EAGAIN;
     }
 
 private:
-    int fd_;
-    bool connected_ = false;
+    LoopbackSocket socket_;
 };
 
 TEST_F(ServerTest, ClientThatStopsReadingIsDroppedAndTheOthersGoOn)

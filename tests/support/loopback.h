@@ -22,6 +22,28 @@ inline bool ConnectToLoopback(int fd, int port)
     return connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
 }
 
+// A plain blocking socket of a test's or a benchmark's own client, connected
+// to `port` on 127.0.0.1 with one option set first (a buffer's size, say,
+// which must be set before the connection is made); closed when it goes.
+class LoopbackSocket {
+public:
+    LoopbackSocket(int port, int level, int option, int value)
+        : fd_(socket(AF_INET, SOCK_STREAM, 0))
+    {
+        setsockopt(fd_, level, option, &value, sizeof value);
+        connected_ = ConnectToLoopback(fd_, port);
+    }
+    ~LoopbackSocket() { close(fd_); }
+    LoopbackSocket(const LoopbackSocket&) = delete;
+    LoopbackSocket& operator=(const LoopbackSocket&) = delete;
+    int fd() const { return fd_; }
+    bool connected() const { return connected_; }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
 inline bool Listening(int port)
 {
     const int s = socket(AF_INET, SOCK_STREAM, 0);

@@ -31,7 +31,7 @@ bool Verdicts::follow(LimitCheck check, const TriggerSettings& trigger, const Hi
 
 // What the viewer computed for the frame it shows is the frame's own only
 // when it shows the frame itself, not a mean with it.
-bool Verdicts::taken(const values::Frame& frame, const Viewer& viewer, bool shownAsItCame)
+bool Verdicts::taken(const values::Frame& frame, const Measurements& measured, const Viewer& viewer, bool shownAsItCame)
 {
     const std::size_t kept = viewer.history().size();
     if (!judging()) {
@@ -39,10 +39,10 @@ bool Verdicts::taken(const values::Frame& frame, const Viewer& viewer, bool show
         return false;
     }
     if (shownAsItCame) {
-        last_ = check_.judge(viewer.measurements(), viewer.drawn());
+        last_ = check_.judge(measured, viewer.drawn());
     } else {
         const Aligned drawn = AlignOnTrigger(frame.samples, viewer.triggerSettings());
-        last_ = check_.judge(MeasureFrame(frame.samples, frame.suspect), drawn.shown);
+        last_ = check_.judge(measured, drawn.shown);
     }
     marks_.push_back(markOf(*last_));
     fit(kept);

@@ -5,7 +5,6 @@
 
 #include "analysis/measure.h"
 #include "analysis/readout.h"
-#include "analysis/trigger.h"
 
 #include <charconv>
 #include <utility>
@@ -64,9 +63,7 @@ Verdict MeasurementTable::judged(const values::Frame& frame, const Measurements&
 {
     if (!judges())
         return {};
-    if (!check_.masking()) // the limits alone need no drawn frame
-        return check_.judge(m, {});
-    return check_.judge(m, AlignOnTrigger(frame.samples, trigger_).shown);
+    return check_.judgeAsDrawn(m, frame.samples, trigger_);
 }
 
 Verdict MeasurementTable::judge(const values::Frame& frame)

@@ -38,12 +38,8 @@ bool Verdicts::taken(const values::Frame& frame, const Measurements& measured, c
         keptUnjudged(kept);
         return false;
     }
-    if (shownAsItCame) {
-        last_ = check_.judge(measured, viewer.drawn());
-    } else {
-        const Aligned drawn = AlignOnTrigger(frame.samples, viewer.triggerSettings());
-        last_ = check_.judge(measured, drawn.shown);
-    }
+    last_ = shownAsItCame ? check_.judge(measured, viewer.drawn())
+                          : check_.judgeAsDrawn(measured, frame.samples, viewer.triggerSettings());
     marks_.push_back(markOf(*last_));
     fit(kept);
     return true;
@@ -63,9 +59,7 @@ void Verdicts::judgeAll(const History& history)
         return;
     for (std::size_t i = 0; i < history.size(); ++i) {
         const std::vector<std::int16_t> samples = history.samples(i);
-        const Measurements m = MeasureFrame(samples, history.suspect(i));
-        const bool drawn = check_.masking(); // the alignment only where the mask needs it
-        marks_[i] = markOf(check_.judge(m, drawn ? AlignOnTrigger(samples, trigger_).shown : samples));
+        marks_[i] = markOf(check_.judgeAsDrawn(MeasureFrame(samples, history.suspect(i)), samples, trigger_));
     }
 }
 

@@ -235,15 +235,17 @@ void Bench::setSource(const std::string& source)
     changed(Changes::kSource);
 }
 
-// The waterfall gets its row (the spectrum already computed when it is the
-// frame shown as it came), the frame shown its persistence and difference.
+// The waterfall gets its row, the trend and the check the frame's values (the
+// spectrum and measurements already computed when it is the frame shown as it
+// came), the frame shown its persistence and difference.
 Viewer::Taken Bench::take(const values::Frame& frame)
 {
     const Viewer::Taken taken = viewer_.take(frame);
-    const bool sameSpectrum = taken.shown && !viewer_.averaged();
-    overlays_.taken(frame.samples, sameSpectrum ? &viewer_.spectrum() : nullptr, viewer_.spectrumSettings());
-    Changes changes = Changes::kHistory | Changes::kTriggerState | Changes::kWaterfallRow | trendTaken(frame);
-    if (verdicts_.taken(frame, viewer_, taken.shown && !viewer_.averaged()))
+    const bool asItCame = taken.shown && !viewer_.averaged();
+    overlays_.taken(frame.samples, asItCame ? &viewer_.spectrum() : nullptr, viewer_.spectrumSettings());
+    const Measurements measured = asItCame ? viewer_.measurements() : MeasureFrame(frame.samples, frame.suspect);
+    Changes changes = Changes::kHistory | Changes::kTriggerState | Changes::kWaterfallRow | trendTaken(frame, measured);
+    if (verdicts_.taken(frame, measured, viewer_, asItCame))
         changes |= Changes::kVerdict;
     if (taken.shown) {
         overlays_.shown(viewer_.drawn());

@@ -265,6 +265,7 @@ private:
     // In other units (bench_trend.cpp): the trends made again from the history.
     Changes trendUnitsChanged();
     Changes trendTaken(const values::Frame& frame);
+    Changes trendTaken(const values::Frame& frame, const Measurements& measured);
     Changes trendCleared();
 
     Viewer viewer_;

@@ -35,6 +35,11 @@ Changes Bench::trendTaken(const values::Frame& frame)
     return trends_.take(frame) ? Changes::kTrend : Changes{};
 }
 
+Changes Bench::trendTaken(const values::Frame& frame, const Measurements& measured)
+{
+    return trends_.take(frame, measured) ? Changes::kTrend : Changes{};
+}
+
 Changes Bench::trendCleared()
 {
     trends_.reset(trends_.sampleRate(), trends_.calibration());

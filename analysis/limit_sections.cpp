@@ -3,6 +3,8 @@
 
 #include "analysis/limit_sections.h"
 
+#include "analysis/setup_keys.h"
+
 namespace analysis {
 namespace {
 
@@ -56,14 +58,11 @@ Problem range(std::string_view key, std::string_view value, Bounds& out, const T
 
 Problem tolerance(std::string_view value, MaskSettings& out, const Translator& tr)
 {
-    const std::optional<double> v = ReadNumber(value);
-    if (!v)
-        return Fill(tr.translate("analysis::Setup", "%1 takes a number, not '%2'"), {kTolerance, value});
-    if (*v < 0 || *v > kMostOffset)
-        return Fill(tr.translate("analysis::Setup", "%1 must be from %2 to %3, not %4"),
-                    {kTolerance, "0", NumberText(kMostOffset), value});
-    out.tolerance = v;
-    return std::nullopt;
+    double v = 0;
+    Problem p = TakeNumber(kTolerance, value, 0, kMostOffset, v, tr);
+    if (!p)
+        out.tolerance = v;
+    return p;
 }
 
 Problem toleranceIn(std::string_view value, MaskSettings& out, const Translator& tr)

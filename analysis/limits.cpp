@@ -38,6 +38,14 @@ Verdict LimitCheck::judge(const Measurements& m, std::span<const std::int16_t> s
     return verdict;
 }
 
+Verdict LimitCheck::judgeAsDrawn(const Measurements& m, std::span<const std::int16_t> samples,
+                                 const TriggerSettings& trigger)
+{
+    if (!masking())
+        return judge(m, {});
+    return judge(m, AlignOnTrigger(samples, trigger).shown);
+}
+
 Verdict LimitCheck::verdictOf(const Measurements& m, std::span<const std::int16_t> samples) const
 {
     Verdict verdict;

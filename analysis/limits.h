@@ -7,6 +7,7 @@
 #include "analysis/measure.h"
 #include "analysis/quantities.h"
 #include "analysis/texts.h"
+#include "analysis/trigger.h"
 
 #include <array>
 #include <cstdint>
@@ -72,6 +73,9 @@ public:
 
     // A frame's measurements, and the samples the mask holds up to the reference (as drawn): counted.
     Verdict judge(const Measurements& m, std::span<const std::int16_t> samples);
+    // The same from the samples as they came, aligned on `trigger` as they are
+    // drawn only where the mask needs them.
+    Verdict judgeAsDrawn(const Measurements& m, std::span<const std::int16_t> samples, const TriggerSettings& trigger);
     // The same, not counted: a frame looked at again.
     Verdict verdictOf(const Measurements& m, std::span<const std::int16_t> samples) const;
     // Whether the mask holds frames to a reference (a tolerance, and a reference to hold them to).

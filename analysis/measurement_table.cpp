@@ -5,10 +5,9 @@
 
 #include "analysis/measure.h"
 #include "analysis/readout.h"
-#include "analysis/trigger.h"
 
-#include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace analysis {
 
@@ -20,8 +19,6 @@ MeasurementTable::MeasurementTable(std::vector<Quantity> quantities, const Setup
       trigger_(setup.trigger),
       check_(setup.limits, setup.mask, setup.rateHz, setup.calibration)
 {
-    masks_ = setup.mask.tolerance && !reference.empty();
-    judges_ = masks_ || std::any_of(setup.limits.begin(), setup.limits.end(), [](const Bounds& b) { return b.set(); });
     check_.setReference(std::move(reference));
 }
 
@@ -59,16 +56,14 @@ std::string MeasurementTable::header() const
     std::string head = "time,frame,whole";
     for (Quantity q : quantities_)
         head += ',' + CsvField(std::string(ShortNameOf(q)) + " [" + UnitOf(q, rate_, calibration_) + "]");
-    return head + (judges_ ? ",pass\n" : "\n");
+    return head + (judges() ? ",pass\n" : "\n");
 }
 
 Verdict MeasurementTable::judged(const values::Frame& frame, const Measurements& m)
 {
-    if (!judges_)
+    if (!judges())
         return {};
-    if (!masks_) // the limits alone need no drawn frame
-        return check_.judge(m, {});
-    return check_.judge(m, AlignOnTrigger(frame.samples, trigger_).shown);
+    return check_.judgeAsDrawn(m, frame.samples, trigger_);
 }
 
 Verdict MeasurementTable::judge(const values::Frame& frame)
@@ -88,7 +83,7 @@ std::string MeasurementTable::row(const values::Frame& frame)
         if (const std::optional<double> v = values[IndexOf(q)])
             line += cell(*v);
     }
-    if (judges_)
+    if (judges())
         line += !verdict.tested ? "," : verdict.failed() ? ",0" : ",1";
     return line + '\n';
 }

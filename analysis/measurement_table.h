@@ -35,7 +35,7 @@ public:
 
     // Whether the table judges frames (and has a pass column): a limit set,
     // or a mask with a reference to hold frames to.
-    bool judges() const { return judges_; }
+    bool judges() const { return check_.judging(); }
     // The head row, with its line end.
     std::string header() const;
     // The frame's row, with its line end, the frame judged when the table judges.
@@ -53,8 +53,6 @@ private:
     Calibration calibration_;
     TriggerSettings trigger_;
     LimitCheck check_;
-    bool judges_ = false;
-    bool masks_ = false;
 };
 
 // A field of a CSV row as RFC 4180 writes it: quoted, its quotes doubled,

@@ -106,7 +106,10 @@ std::string bound(double v)
     return std::string(text, std::to_chars(text, text + sizeof text, v, std::chars_format::fixed).ptr);
 }
 
-Problem number(std::string_view key, std::string_view value, double low, double high, double& out, const Translator& tr)
+} // namespace
+
+std::optional<std::string> TakeNumber(std::string_view key, std::string_view value, double low, double high,
+                                      double& out, const Translator& tr)
 {
     const std::optional<double> v = ReadNumber(value);
     if (!v)
@@ -117,6 +120,8 @@ Problem number(std::string_view key, std::string_view value, double low, double 
     out = *v;
     return std::nullopt;
 }
+
+namespace {
 
 Problem whole(std::string_view key, std::string_view value, int low, int high, int& out, const Translator& tr)
 {
@@ -134,7 +139,7 @@ Problem whole(std::string_view key, std::string_view value, int low, int high, i
 Problem gain(std::string_view value, double& out, const Translator& tr)
 {
     double v = 0;
-    if (Problem p = number("gain", value, -kMostGain, kMostGain, v, tr))
+    if (Problem p = TakeNumber("gain", value, -kMostGain, kMostGain, v, tr))
         return p;
     if (std::abs(v) < kLeastGain)
         return Fill(tr.translate("analysis::Setup", "gain must be at least %1 either side of 0, not %2"),
@@ -240,7 +245,7 @@ const SetupKey kKeys[] = {
      [](const BenchSettings& s) { return NumberText(s.calibration.gain); }, "calibration/gain", Kept::Text},
     {"calibration", "offset",
      [](std::string_view v, BenchSettings& s, const Translator& tr) {
-         return number("offset", v, -kMostOffset, kMostOffset, s.calibration.offset, tr);
+         return TakeNumber("offset", v, -kMostOffset, kMostOffset, s.calibration.offset, tr);
      },
      [](const BenchSettings& s) { return NumberText(s.calibration.offset); }, "calibration/offset", Kept::Text},
     {"calibration", "unit",
@@ -266,7 +271,7 @@ const SetupKey kKeys[] = {
      wordAt<kDc>},
     {"display", "rate",
      [](std::string_view v, BenchSettings& s, const Translator& tr) {
-         return number("rate", v, 0, kMostSampleRateHz, s.rateHz, tr);
+         return TakeNumber("rate", v, 0, kMostSampleRateHz, s.rateHz, tr);
      },
      [](const BenchSettings& s) { return NumberText(s.rateHz); }, "sampleRate", Kept::Number, 0, kMostSampleRateHz},
     {"display", "average",

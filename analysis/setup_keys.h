@@ -38,6 +38,11 @@ struct SetupKey {
     const char* (*word)(std::size_t i) = nullptr; // Kept::Index and Kept::Flag: the i-th word, null past the last
 };
 
+// A number from low to high as `key` takes it (ReadNumber); what is wrong
+// with it, in the words every key's problems are said in, `out` left as it was.
+std::optional<std::string> TakeNumber(std::string_view key, std::string_view value, double low, double high,
+                                      double& out, const Translator& tr);
+
 // Every key, setups' in the order a setup file is written.
 std::span<const SetupKey> SetupKeys();
 // The key of that name in that section of a setup file; none when setups have no such key.

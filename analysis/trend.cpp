@@ -143,6 +143,11 @@ void Trends::setSpan(TrendSpan span)
 
 bool Trends::take(const values::Frame& frame)
 {
+    return take(frame, frame.whole() ? MeasureFrame(frame.samples, frame.suspect) : Measurements{});
+}
+
+bool Trends::take(const values::Frame& frame, const Measurements& measured)
+{
     const bool hasTime = frame.at != values::kNoTime;
     if (!timed_) {
         timed_ = hasTime;
@@ -157,7 +162,7 @@ bool Trends::take(const values::Frame& frame)
         newest_ += 1;
     QuantityValues v{};
     if (frame.whole())
-        v = ValuesOf(MeasureFrame(frame.samples, frame.suspect), rate_, calibration_);
+        v = ValuesOf(measured, rate_, calibration_);
     bool changed = false;
     for (Quantity q : kAllQuantities) {
         const bool drawn = trends_[IndexOf(q)].add(newest_, v[IndexOf(q)]);

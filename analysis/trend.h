@@ -102,6 +102,8 @@ public:
 
     // Whether the chosen quantity's trend changed as drawn.
     bool take(const values::Frame& frame);
+    // The same, the frame already measured as it came (MeasureFrame).
+    bool take(const values::Frame& frame, const Measurements& measured);
     // Nothing kept, from now on in these units.
     void reset(double sampleRateHz, const Calibration& calibration);
     bool inUnits(double sampleRateHz, const Calibration& calibration) const

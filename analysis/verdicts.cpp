@@ -31,19 +31,15 @@ bool Verdicts::follow(LimitCheck check, const TriggerSettings& trigger, const Hi
 
 // What the viewer computed for the frame it shows is the frame's own only
 // when it shows the frame itself, not a mean with it.
-bool Verdicts::taken(const values::Frame& frame, const Viewer& viewer, bool shownAsItCame)
+bool Verdicts::taken(const values::Frame& frame, const Measurements& measured, const Viewer& viewer, bool shownAsItCame)
 {
     const std::size_t kept = viewer.history().size();
     if (!judging()) {
         keptUnjudged(kept);
         return false;
     }
-    if (shownAsItCame) {
-        last_ = check_.judge(viewer.measurements(), viewer.drawn());
-    } else {
-        const Aligned drawn = AlignOnTrigger(frame.samples, viewer.triggerSettings());
-        last_ = check_.judge(MeasureFrame(frame.samples, frame.suspect), drawn.shown);
-    }
+    last_ = shownAsItCame ? check_.judge(measured, viewer.drawn())
+                          : check_.judgeAsDrawn(measured, frame.samples, viewer.triggerSettings());
     marks_.push_back(markOf(*last_));
     fit(kept);
     return true;
@@ -63,9 +59,7 @@ void Verdicts::judgeAll(const History& history)
         return;
     for (std::size_t i = 0; i < history.size(); ++i) {
         const std::vector<std::int16_t> samples = history.samples(i);
-        const Measurements m = MeasureFrame(samples, history.suspect(i));
-        const bool drawn = check_.masking(); // the alignment only where the mask needs it
-        marks_[i] = markOf(check_.judge(m, drawn ? AlignOnTrigger(samples, trigger_).shown : samples));
+        marks_[i] = markOf(check_.judgeAsDrawn(MeasureFrame(samples, history.suspect(i)), samples, trigger_));
     }
 }
 

@@ -33,8 +33,9 @@ public:
 
     // The frame the viewer has just taken into its history: judged, counted
     // and marked (true), or marked unjudged when nothing is checked. A frame
-    // the viewer shows as it came is judged as the viewer measured and drew it.
-    bool taken(const values::Frame& frame, const Viewer& viewer, bool shownAsItCame);
+    // the viewer shows as it came is judged as the viewer drew it.
+    // `measured`: the frame's own measurements (MeasureFrame).
+    bool taken(const values::Frame& frame, const Measurements& measured, const Viewer& viewer, bool shownAsItCame);
     // A frame kept and not judged (yet): a file's, or one taken again, until the history is judged whole.
     void keptUnjudged(std::size_t kept);
     // The history as it is now, judged whole: the counts are its frames'.
